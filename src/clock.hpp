@@ -1,0 +1,10 @@
+#pragma once
+
+// The wall clock that times the workloads: seconds from a fixed origin, as a
+// double. Only the difference of two readings means anything.
+
+// Takes the clock's first reading, which may pay for setting the clock up,
+// so that no measured interval does.
+void start_clock();
+
+double read_clock();

@@ -1,0 +1,69 @@
+#pragma once
+
+// Runs the program under test as a child process in a folder of the test's
+// choosing, with its standard input, output and error under the test's
+// control.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum class ChildOutput {
+  // Kept in a file and returned with the result.
+  captured,
+  // A pipe whose reading end is already closed: the console went away.
+  broken_pipe,
+  // A device on which every write fails for lack of space (POSIX only).
+  full_device,
+};
+
+struct ChildSpec {
+  // The program and its arguments; the first element is run as it stands.
+  std::vector<std::string> command;
+  std::filesystem::path working_directory;
+  // Holds the files that stand in for the child's output and error.
+  std::filesystem::path scratch_directory;
+  ChildOutput output = ChildOutput::captured;
+  // Runs the child as an unprivileged user when the test runs as root, so
+  // that file permissions apply to it (POSIX only).
+  bool unprivileged = false;
+};
+
+struct ChildResult {
+  // The exit status, or -1 if the child was ended by a signal.
+  int exit_code = -1;
+  std::string output;
+  std::string error;
+};
+
+class Child {
+public:
+  explicit Child(const ChildSpec &spec);
+  ~Child();
+  Child(const Child &) = delete;
+  Child &operator=(const Child &) = delete;
+
+  // What the child has written to its captured output so far.
+  std::string output_so_far() const;
+  bool has_exited();
+  // Sends the text to the child's standard input and ends that input.
+  void finish_input(const std::string &text);
+  ChildResult wait();
+
+private:
+  struct Handles;
+  ChildSpec spec_;
+  std::unique_ptr<Handles> handles_;
+  bool exited_ = false;
+  int exit_code_ = -1;
+};
+
+// Runs the child to its end with the given standard input.
+ChildResult run_child(const ChildSpec &spec, const std::string &input);
+
+// The folder of the running test executable, where the programs under test
+// are built too.
+std::filesystem::path executable_directory();
+
+std::string read_file(const std::filesystem::path &path);
