@@ -135,6 +135,8 @@ const WorkloadCase workload_cases[] = {
     {"dna", dna_simulation, 65536, 2, 0, 0, holds_letter_of_previous_draw},
 };
 
+void PrintTo(const WorkloadCase &c, std::ostream *out) { *out << c.name; }
+
 class Workload : public testing::TestWithParam<WorkloadCase> {};
 
 TEST_P(Workload, FillsAndReleasesOneFreshBufferWithOneDrawPerElement) {
