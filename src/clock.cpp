@@ -1,7 +1,34 @@
 #include "clock.hpp"
 
+#ifdef _WIN32
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace {
+
+double query_seconds_per_tick() {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return 1.0 / static_cast<double>(frequency.QuadPart);
+}
+
+const double seconds_per_tick = query_seconds_per_tick();
+
+} // namespace
+
+double read_clock() {
+  LARGE_INTEGER count;
+  QueryPerformanceCounter(&count);
+  return static_cast<double>(count.QuadPart) * seconds_per_tick;
+}
+
+#else
+
 #include <omp.h>
 
-void start_clock() { read_clock(); }
-
 double read_clock() { return omp_get_wtime(); }
+
+#endif
+
+void start_clock() { read_clock(); }

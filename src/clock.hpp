@@ -1,7 +1,9 @@
 #pragma once
 
 // The wall clock that times the workloads: seconds from a fixed origin, as a
-// double. Only the difference of two readings means anything.
+// double. Only the difference of two readings means anything. It is the
+// OpenMP runtime's clock, or on Windows the performance counter, since the
+// runtime there reads a clock that steps by whole milliseconds.
 
 // Takes the clock's first reading, which may pay for setting the clock up,
 // so that no measured interval does.
