@@ -174,6 +174,8 @@ struct UnwritableFile {
   const char *message;
 };
 
+// Windows has no full device, and a folder's read-only attribute does not
+// keep files from being created in it; opening a folder as a file is denied.
 const UnwritableFile unwritable_files[] = {
 #ifdef _WIN32
     {"name taken by a folder",
@@ -222,6 +224,7 @@ TEST_F(Run, SaysWhyTheResultFileIsMissingAndCompletesTheRun) {
 }
 
 TEST_F(Run, OutlivesItsConsole) {
+  // Windows has no full device.
   const ChildOutput consoles[] = {
       ChildOutput::broken_pipe,
 #ifndef _WIN32

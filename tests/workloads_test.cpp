@@ -92,6 +92,8 @@ Element element_at(const std::vector<unsigned char> &bytes,
 using ElementCheck = bool (*)(const std::vector<unsigned char> &buffer,
                               const std::vector<int> &draws, std::size_t i);
 
+// Draws reach RAND_MAX: 2^31 - 1 with glibc, 32767 on Windows, where a draw of
+// 32767 stores -5368676352.
 bool holds_offset_less_remainder(const std::vector<unsigned char> &buffer,
                                  const std::vector<int> &draws, std::size_t i) {
   return element_at<std::int64_t>(buffer, 8 * i) ==
