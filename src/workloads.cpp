@@ -10,14 +10,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 
 namespace {
 
-// A long double in a 16-byte slot. x86-64 pads long double to 16 bytes, but
-// 32-bit x86 packs it in 12; the alignment gives every platform the same
-// buffer and the same memory traffic.
-struct alignas(16) extended_slot {
-  long double value;
-};
-static_assert(sizeof(extended_slot) == 16);
-
 // The buffers are never read back, so an optimiser may drop the stores, the
 // loop and the allocation itself (Clang does). An empty asm that receives the
 // buffer and may read any memory forbids that without adding an instruction
@@ -28,41 +20,36 @@ void keep_contents(const void *buffer) {
 
 } // namespace
 
-void integer_simulation() {
+void fill_integers(std::int64_t *buffer) {
   constexpr double divisor = 127.0;
   constexpr double offset = -5368676351.0;
 
-  auto *buffer = new std::int64_t[element_count];
   for (std::int64_t i = 0; i < element_count; ++i) {
     const double remainder =
         std::fmod(static_cast<double>(std::rand()), divisor);
     buffer[i] = static_cast<std::int64_t>(offset - remainder);
   }
   keep_contents(buffer);
-  delete[] buffer;
 }
 
-void float_simulation() {
+void fill_extended(extended_slot *buffer) {
   constexpr long double divisor = 127.0L;
   // Near this value extended numbers lie 2^835 apart, so subtracting any
   // remainder leaves it unchanged: every slot ends up holding exactly it.
   constexpr long double offset = 0x1.4000004000004p+898L;
 
-  auto *buffer = new extended_slot[element_count];
   for (std::int64_t i = 0; i < element_count; ++i) {
     const long double remainder =
         std::fmod(static_cast<long double>(std::rand()), divisor);
     buffer[i].value = offset - remainder;
   }
   keep_contents(buffer);
-  delete[] buffer;
 }
 
-void dna_simulation() {
+void fill_letters(std::uint16_t *buffer) {
   const std::uint16_t dna_alphabet[8] = {u'A', u'G', u'C', u'T',
                                          u'G', u'A', u'T', u'C'};
 
-  auto *buffer = new std::uint16_t[element_count];
   // Each element gets its letter before its draw, so the letter is the one
   // that the previous draw picked; the first element gets the first letter.
   unsigned draw = 0;
@@ -71,5 +58,22 @@ void dna_simulation() {
     draw = static_cast<unsigned>(std::rand());
   }
   keep_contents(buffer);
+}
+
+void integer_simulation() {
+  auto *buffer = new std::int64_t[element_count];
+  fill_integers(buffer);
+  delete[] buffer;
+}
+
+void float_simulation() {
+  auto *buffer = new extended_slot[element_count];
+  fill_extended(buffer);
+  delete[] buffer;
+}
+
+void dna_simulation() {
+  auto *buffer = new std::uint16_t[element_count];
+  fill_letters(buffer);
   delete[] buffer;
 }
