@@ -157,6 +157,7 @@ TEST_F(Run, WaitsForEnterAfterItsLastLine) {
   while (child.output_so_far() != transcript && !child.has_exited() &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Time enough for a run that does not wait to have ended.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
   EXPECT_EQ(child.output_so_far(), transcript);
@@ -171,24 +172,26 @@ struct UnwritableFile {
   void (*prepare)(const fs::path &work);
   bool unprivileged;
   // The message on standard error, after "complex32dynamic: ".
-  const char *message;
+  std::string message;
 };
 
-// Windows has no full device, and a folder's read-only attribute does not
-// keep files from being created in it; opening a folder as a file is denied.
-const UnwritableFile unwritable_files[] = {
 #ifdef _WIN32
-    {"name taken by a folder",
-     [](const fs::path &work) {
-       fs::create_directory(work / result_file_name);
-     },
-     false, "cannot create results_complex_dynamic_32.txt: Permission denied"},
+constexpr const char *folder_as_file_error = "Permission denied";
 #else
+constexpr const char *folder_as_file_error = "Is a directory";
+#endif
+
+// Windows has no full device, and a folder's read-only attribute does not
+// keep files from being created in it.
+const UnwritableFile unwritable_files[] = {
     {"name taken by a folder",
      [](const fs::path &work) {
        fs::create_directory(work / result_file_name);
      },
-     false, "cannot create results_complex_dynamic_32.txt: Is a directory"},
+     false,
+     std::string("cannot create results_complex_dynamic_32.txt: ") +
+         folder_as_file_error},
+#ifndef _WIN32
     {"folder without write permission",
      [](const fs::path &work) {
        fs::permissions(work,
@@ -219,7 +222,7 @@ TEST_F(Run, SaysWhyTheResultFileIsMissingAndCompletesTheRun) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(split_lines(result.output), expected_console(scripted_figures));
     EXPECT_EQ(split_lines(result.error),
-              Lines{std::string("complex32dynamic: ") + c.message});
+              Lines{"complex32dynamic: " + c.message});
   }
 }
 
