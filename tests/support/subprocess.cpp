@@ -1,5 +1,6 @@
 #include "subprocess.hpp"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
