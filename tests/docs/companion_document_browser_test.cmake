@@ -46,7 +46,7 @@ endif()
 execute_process(
   COMMAND ${CHROMIUM} ${chromium_options}
     --user-data-dir=${OUTPUT_DIR}/profile
-    --window-size=1000,2600
+    --window-size=1000,3600
     --screenshot=${OUTPUT_DIR}/companion_document.png file://${DOCUMENT}
   OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE status TIMEOUT 120)
 set(screenshot ${OUTPUT_DIR}/companion_document.png)
