@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -23,12 +22,6 @@ namespace {
 // What runs a program of this build: nothing, or the emulator that runs the
 // tests when the build is for another machine.
 std::vector<std::string> launcher;
-
-#ifdef _WIN32
-constexpr const char *executable_suffix = ".exe";
-#else
-constexpr const char *executable_suffix = "";
-#endif
 
 // The benchmark, and builds of it that differ in one part only.
 constexpr const char *benchmark = "complex32dynamic";
@@ -61,9 +54,7 @@ void expect_consistent(const Figures &figures) {
 class Run : public testing::Test {
 protected:
   void SetUp() override {
-    std::random_device random;
-    root_ = fs::temp_directory_path() /
-            ("complex32dynamic-test-" + std::to_string(random()));
+    root_ = create_scratch_directory();
     fs::create_directories(work());
   }
 
@@ -84,9 +75,7 @@ protected:
   ChildSpec spec(const char *program,
                  const std::vector<std::string> &arguments = {}) const {
     ChildSpec spec{launcher, work(), root_};
-    spec.command.push_back(
-        (executable_directory() / (program + std::string(executable_suffix)))
-            .string());
+    spec.command.push_back(program_path(program).string());
     spec.command.insert(spec.command.end(), arguments.begin(), arguments.end());
     return spec;
   }

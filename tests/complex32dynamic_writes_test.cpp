@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <regex>
 #include <sstream>
 #include <utility>
@@ -77,15 +76,13 @@ std::vector<Write> writes_of_run(const Lines &console, const Lines &file) {
 }
 
 TEST(Writes, EachLineWholeInTheOrderOfTheRun) {
-  std::random_device random;
-  const fs::path root = fs::temp_directory_path() /
-                        ("complex32dynamic-test-" + std::to_string(random()));
+  const fs::path root = create_scratch_directory();
   fs::create_directories(root / "work");
   const fs::path trace = root / "trace";
   const ChildSpec spec{
       {strace, "-f", "-qq", "-s", "4096", "-e", "trace=open,openat,write", "-e",
        "signal=none", "-o", trace.string(), "--",
-       (executable_directory() / "complex32dynamic_scripted_clock").string()},
+       program_path("complex32dynamic_scripted_clock").string()},
       root / "work",
       root};
 

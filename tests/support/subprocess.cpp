@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -179,12 +180,18 @@ ChildResult Child::wait() {
           read_file(error_path(spec_))};
 }
 
+namespace {
+
 fs::path executable_directory() {
   std::wstring path(32768, L'\0');
   path.resize(GetModuleFileNameW(nullptr, path.data(),
                                  static_cast<DWORD>(path.size())));
   return fs::path(path).parent_path();
 }
+
+constexpr const char *executable_suffix = ".exe";
+
+} // namespace
 
 #else
 
@@ -302,8 +309,27 @@ ChildResult Child::wait() {
           read_file(error_path(spec_))};
 }
 
+namespace {
+
 fs::path executable_directory() {
   return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
+constexpr const char *executable_suffix = "";
+
+} // namespace
+
 #endif
+
+fs::path program_path(const std::string &name) {
+  return executable_directory() / (name + executable_suffix);
+}
+
+fs::path create_scratch_directory() {
+  std::random_device random;
+  const fs::path directory =
+      fs::temp_directory_path() /
+      ("complex32dynamic-test-" + std::to_string(random()));
+  fs::create_directories(directory);
+  return directory;
+}

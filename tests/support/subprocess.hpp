@@ -62,8 +62,12 @@ private:
 // Runs the child to its end with the given standard input.
 ChildResult run_child(const ChildSpec &spec, const std::string &input);
 
-// The folder of the running test executable, where the programs under test
-// are built too.
-std::filesystem::path executable_directory();
+// A program built beside the running test, by its name without the
+// platform's executable suffix.
+std::filesystem::path program_path(const std::string &name);
+
+// A new empty folder in the system's temporary folder, for one test to use
+// and remove.
+std::filesystem::path create_scratch_directory();
 
 std::string read_file(const std::filesystem::path &path);
