@@ -1,7 +1,11 @@
 # Windows console programs built with MinGW-w64 (Debian's
 # g++-mingw-w64-<arch>-posix), for the architecture in MINGW_ARCH. The
 # programs are linked statically, so that they need no DLL beyond the
-# system's own.
+# system's own. Include it from a file that sets MINGW_ARCH.
+if(NOT MINGW_ARCH)
+  message(FATAL_ERROR "MINGW_ARCH is not set: use cmake/windows-x64.cmake "
+    "or cmake/windows-x86.cmake as the toolchain file")
+endif()
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${MINGW_ARCH})
 set(toolchain_prefix ${MINGW_ARCH}-w64-mingw32)

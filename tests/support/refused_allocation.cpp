@@ -31,3 +31,16 @@ void *operator new[](std::size_t size, std::align_val_t alignment) {
     refuse();
   return ::operator new(size, alignment);
 }
+
+// The arrays come from the single-object allocation, so they go back to it.
+void operator delete[](void *address) noexcept { ::operator delete(address); }
+void operator delete[](void *address, std::size_t) noexcept {
+  ::operator delete(address);
+}
+void operator delete[](void *address, std::align_val_t alignment) noexcept {
+  ::operator delete(address, alignment);
+}
+void operator delete[](void *address, std::size_t,
+                       std::align_val_t alignment) noexcept {
+  ::operator delete(address, alignment);
+}
