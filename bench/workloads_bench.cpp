@@ -4,16 +4,12 @@
 // turn within every iteration, so that their ratio comes from one run.
 
 #include "../src/workloads.hpp"
+#include "fresh_buffer.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstddef>
 #include <cstdlib>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -21,20 +17,6 @@ using bench_clock = std::chrono::steady_clock;
 
 double seconds_since(bench_clock::time_point start) {
   return std::chrono::duration<double>(bench_clock::now() - start).count();
-}
-
-// Allocates a buffer of the workload's size, writes one byte on each page,
-// and releases it: what a workload pays for its memory before its loop.
-template <class Element> void touch_fresh_buffer() {
-  constexpr std::size_t page_size = 4096;
-  constexpr std::size_t size = sizeof(Element) * element_count;
-  auto *buffer = new Element[element_count];
-  auto *bytes = reinterpret_cast<unsigned char *>(buffer);
-  for (std::size_t offset = 0; offset < size; offset += page_size)
-    bytes[offset] = 0;
-  benchmark::DoNotOptimize(bytes);
-  benchmark::ClobberMemory();
-  delete[] buffer;
 }
 
 template <class Element>
@@ -83,13 +65,7 @@ BENCHMARK_CAPTURE(workload_over_floor, dna, dna_simulation, fill_letters)
 } // namespace
 
 int main(int argc, char **argv) {
-#ifdef __GLIBC__
-  // In the program every buffer is the first of its size and lands on pages
-  // the process has never touched. Called again and again, the allocator
-  // would hand back the same warm pages instead; a fixed threshold below
-  // every buffer's size has each one mapped fresh from the system.
-  mallopt(M_MMAP_THRESHOLD, 16 * 1024);
-#endif
+  map_every_buffer_fresh();
   std::srand(1);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
