@@ -1,0 +1,92 @@
+cmake_minimum_required(VERSION 3.25)
+# Checks that the companion document reads on a phone: framed 360 px wide,
+# nothing in it reaches past the frame's right edge, so the page never
+# scrolls sideways (a wide table or block may scroll in its own box). Headless
+# Chromium's window is never narrower than 500 px, and the page's policy
+# forbids scripts, so a wrapper page frames it and its script writes the
+# measure into the DOM that Chromium prints. Screenshots at 360 px and at a
+# desktop width are kept in OUTPUT_DIR.
+# Run with -D CHROMIUM=... -D DOCUMENT=... -D OUTPUT_DIR=....
+
+file(REMOVE_RECURSE ${OUTPUT_DIR})
+file(MAKE_DIRECTORY ${OUTPUT_DIR})
+set(chromium_options
+  --headless --no-sandbox --disable-gpu --no-first-run
+  --disable-background-networking --disable-component-update --disable-sync
+  --disable-quic --hide-scrollbars --allow-file-access-from-files
+  --user-data-dir=${OUTPUT_DIR}/profile)
+
+# The frame is as tall as a long page, so that the screenshot shows all of
+# it; its width is what a phone gives.
+set(wrapper ${OUTPUT_DIR}/at_360px.html)
+file(WRITE ${wrapper} [=[
+<!DOCTYPE html>
+<html><head><meta charset="utf-8"></head>
+<body style="margin: 0">
+<iframe id="page" src="file://@DOCUMENT@"
+  style="width: 360px; height: 9000px; border: 0; display: block"></iframe>
+<pre id="measure">not measured</pre>
+<script>
+window.addEventListener("load", () => {
+  const page = document.getElementById("page").contentDocument;
+  const root = page.documentElement;
+  const in_own_scroll_box = element => {
+    for (let box = element.parentElement; box !== page.body; box = box.parentElement)
+      if (page.defaultView.getComputedStyle(box).overflowX !== "visible")
+        return true;
+    return false;
+  };
+  const sticking_out = [...page.body.querySelectorAll("*")]
+    .filter(element => !in_own_scroll_box(element))
+    .filter(element => element.getBoundingClientRect().right > root.clientWidth + 0.5)
+    .map(element => element.tagName.toLowerCase() + " " +
+      Math.round(element.getBoundingClientRect().right) + "px: " +
+      element.textContent.replace(/\s+/g, " ").trim().slice(0, 40))
+    .slice(0, 12);
+  document.getElementById("measure").textContent =
+    "scrollWidth=" + root.scrollWidth + " clientWidth=" + root.clientWidth +
+    "\n" + sticking_out.join("\n");
+});
+</script>
+</body></html>
+]=])
+file(READ ${wrapper} wrapper_text)
+string(REPLACE "@DOCUMENT@" "${DOCUMENT}" wrapper_text "${wrapper_text}")
+file(WRITE ${wrapper} "${wrapper_text}")
+
+execute_process(
+  COMMAND ${CHROMIUM} ${chromium_options} --virtual-time-budget=5000
+    --dump-dom file://${wrapper}
+  OUTPUT_VARIABLE dom ERROR_QUIET RESULT_VARIABLE status TIMEOUT 120)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Chromium could not load ${wrapper}: ${status}")
+endif()
+if(NOT dom MATCHES "scrollWidth=([0-9]+) clientWidth=([0-9]+)\n([^<]*)</pre>")
+  message(FATAL_ERROR "the wrapper could not measure the framed page:\n${dom}")
+endif()
+set(scroll_width ${CMAKE_MATCH_1})
+set(client_width ${CMAKE_MATCH_2})
+set(sticking_out "${CMAKE_MATCH_3}")
+if(NOT client_width EQUAL 360)
+  message(FATAL_ERROR "the frame is ${client_width} px wide, not 360 px")
+endif()
+if(scroll_width GREATER client_width OR NOT sticking_out STREQUAL "")
+  message(FATAL_ERROR "at 360 px the page is ${scroll_width} px wide; "
+    "these reach past its right edge:\n${sticking_out}")
+endif()
+
+foreach(shot "at_360px;500,9000;${wrapper}"
+    "at_desktop_width;1280,5200;${DOCUMENT}")
+  list(GET shot 0 name)
+  list(GET shot 1 size)
+  list(GET shot 2 page)
+  execute_process(
+    COMMAND ${CHROMIUM} ${chromium_options} --window-size=${size}
+      --virtual-time-budget=5000
+      --screenshot=${OUTPUT_DIR}/${name}.png file://${page}
+    OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE status TIMEOUT 120)
+  if(NOT status EQUAL 0 OR NOT EXISTS ${OUTPUT_DIR}/${name}.png)
+    message(FATAL_ERROR "Chromium took no screenshot of ${page}")
+  endif()
+  message(STATUS "screenshot: ${OUTPUT_DIR}/${name}.png")
+endforeach()
