@@ -19,7 +19,6 @@ runs=${1:-50}
 readme=bench/README.md
 linux_program=$PWD/build/default/complex32dynamic
 windows_program=$PWD/build/windows-x64/complex32dynamic.exe
-wine=/usr/lib/wine/wine64
 measured_core=0
 other_core=1
 
@@ -45,6 +44,7 @@ cmake --build --preset default --target complex32dynamic workloads_bench \
   share_bench remainder_bench clock_bench >/dev/null
 [[ -f build/windows-x64/CMakeCache.txt ]] || cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 --target complex32dynamic >/dev/null
+wine=$(sed -n 's/^WINE:FILEPATH=//p' build/windows-x64/CMakeCache.txt)
 
 # The machine as one line: system, C library, processor, cores, and the load
 # average when the measuring began (the machine may be shared).
