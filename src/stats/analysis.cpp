@@ -1,0 +1,123 @@
+#include "analysis.hpp"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::size_t fewest_runs = 10;
+constexpr double widest_interval = 0.05;
+constexpr double significance = 0.05;
+
+std::string percent(double fraction) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f %%", 100 * fraction);
+  return text;
+}
+
+std::string machine_text(const Machine &machine) {
+  return machine.cpu + " / " + std::to_string(machine.logical_processors) +
+         " / " + machine.os + " " + machine.os_version;
+}
+
+} // namespace
+
+std::vector<double> rates_of(const Series &series, std::size_t test) {
+  std::vector<double> rates;
+  rates.reserve(series.runs.size());
+  for (const RunFigures &run : series.runs)
+    rates.push_back(run[test].rate);
+  return rates;
+}
+
+SeriesReport describe_series(const Series &series) {
+  SeriesReport report;
+  report.series = &series;
+  for (std::size_t test = 0; test < report.tests.size(); ++test)
+    report.tests[test] = summarize(rates_of(series, test));
+
+  const std::string &name = series.name;
+  if (series.runs.size() < fewest_runs)
+    report.warnings.push_back(
+        name + ": only " + std::to_string(series.runs.size()) +
+        " runs; with fewer than 10 the median's interval is little use");
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    const Summary &summary = report.tests[test];
+    const double below =
+        (summary.median - summary.median_interval.low) / summary.median;
+    const double above =
+        (summary.median_interval.high - summary.median) / summary.median;
+    if (below > widest_interval || above > widest_interval)
+      report.warnings.push_back(
+          name + ": the " + test_names[test] + " median's interval spans -" +
+          percent(below) + " to +" + percent(above) +
+          ", wider than 5 %; run more");
+  }
+  const SeriesContext &context = series.context;
+  const std::string &governor = context.machine.cpu_governor;
+  if (!governor.empty() && governor != "performance")
+    report.warnings.push_back(name + ": the CPU frequency governor was \"" +
+                              governor +
+                              "\", not \"performance\": the clock speed "
+                              "may have changed between runs");
+  if (context.interrupted)
+    report.warnings.push_back(
+        name + ": interrupted after " + std::to_string(series.runs.size()) +
+        " of " + std::to_string(context.runs_requested) + " runs");
+  return report;
+}
+
+ComparisonReport compare_series(const Series &base, const Series &fresh) {
+  ComparisonReport report;
+  report.base = describe_series(base);
+  report.fresh = describe_series(fresh);
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    const std::vector<double> base_rates = rates_of(base, test);
+    const std::vector<double> fresh_rates = rates_of(fresh, test);
+    TestComparison &comparison = report.tests[test];
+    comparison.ratio =
+        report.fresh.tests[test].median / report.base.tests[test].median;
+    // Each test draws from its own stream, so that its interval does not
+    // depend on how many draws the tests before it took.
+    comparison.ratio_interval =
+        bootstrap_ratio_interval(base_rates, fresh_rates, bootstrap_seed + test);
+    comparison.p_value = mann_whitney_p_value(base_rates, fresh_rates);
+    const Interval &interval = comparison.ratio_interval;
+    if (comparison.p_value >= significance ||
+        (interval.low <= 1 && 1 <= interval.high))
+      comparison.verdict = Verdict::no_clear_difference;
+    else
+      comparison.verdict =
+          interval.low > 1 ? Verdict::faster : Verdict::slower;
+  }
+
+  if (!base.has_context || !fresh.has_context) {
+    report.notes.push_back(
+        "a folder of result files does not say which program or machine ran "
+        "it");
+    return report;
+  }
+  const std::string &base_sha = base.context.program_sha256;
+  const std::string &fresh_sha = fresh.context.program_sha256;
+  if (!base_sha.empty() && !fresh_sha.empty() && base_sha != fresh_sha)
+    report.notes.push_back("the series ran different program files (SHA-256 " +
+                           base_sha.substr(0, 12) + "... and " +
+                           fresh_sha.substr(0, 12) + "...)");
+  const std::string base_machine = machine_text(base.context.machine);
+  const std::string fresh_machine = machine_text(fresh.context.machine);
+  if (base_machine != fresh_machine)
+    report.notes.push_back("the series come from different machines (" +
+                           base_machine + " and " + fresh_machine + ")");
+  return report;
+}
+
+const char *verdict_text(Verdict verdict) {
+  switch (verdict) {
+  case Verdict::faster:
+    return "faster";
+  case Verdict::slower:
+    return "slower";
+  case Verdict::no_clear_difference:
+    break;
+  }
+  return "no clear difference";
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// What show and compare state about series, before any of it is written.
+
+#include "series.hpp"
+#include "statistics.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+enum class Verdict { faster, slower, no_clear_difference };
+
+struct SeriesReport {
+  const Series *series = nullptr;
+  // Per test, of the "It is" rates.
+  std::array<Summary, 3> tests;
+  std::vector<std::string> warnings;
+};
+
+struct TestComparison {
+  // NEW/BASE of the median rates: above 1, NEW is faster.
+  double ratio = 0;
+  Interval ratio_interval;
+  double p_value = 1;
+  Verdict verdict = Verdict::no_clear_difference;
+};
+
+struct ComparisonReport {
+  SeriesReport base;
+  SeriesReport fresh;
+  std::array<TestComparison, 3> tests;
+  // What sets the two series apart besides their figures.
+  std::vector<std::string> notes;
+};
+
+// The "It is" rates of one test over the runs of the series.
+std::vector<double> rates_of(const Series &series, std::size_t test);
+
+SeriesReport describe_series(const Series &series);
+
+ComparisonReport compare_series(const Series &base, const Series &fresh);
+
+const char *verdict_text(Verdict verdict);

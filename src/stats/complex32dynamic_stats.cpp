@@ -1,0 +1,244 @@
+// complex32dynamic-stats: runs the benchmark many times, and states what the
+// figures of one series, or the difference between two, say with confidence.
+
+#include "analysis.hpp"
+#include "input_error.hpp"
+#include "plot.hpp"
+#include "runner.hpp"
+#include "series.hpp"
+#include "tables.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char *tool_name = "complex32dynamic-stats";
+
+// Exit statuses.
+constexpr int success = 0;
+constexpr int run_failed = 1;
+constexpr int bad_input = 2;
+constexpr int interrupted = 130;
+
+struct Options {
+  std::size_t runs = 30;
+  std::size_t warmup = 1;
+  std::optional<unsigned> cpu;
+  std::string program;
+  std::string output;
+  std::string format = "text";
+  std::string plot;
+  std::vector<std::string> series;
+};
+
+void print_error(const std::string &message) {
+  std::string line = message;
+  for (char &c : line)
+    if (c == '\n' || c == '\r')
+      c = ' ';
+  std::fprintf(stderr, "%s: %s\n", tool_name, line.c_str());
+}
+
+bool write_output(const std::string &text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+         std::fflush(stdout) == 0;
+}
+
+std::vector<PlotPanel> show_panels(const std::vector<SeriesReport> &reports) {
+  std::vector<PlotPanel> panels(test_names.size());
+  for (std::size_t test = 0; test < panels.size(); ++test) {
+    panels[test].title = test_names[test];
+    for (const SeriesReport &report : reports)
+      panels[test].rows.push_back({report.series->name,
+                                   rates_of(*report.series, test),
+                                   report.tests[test]});
+  }
+  return panels;
+}
+
+std::vector<PlotPanel> compare_panels(const ComparisonReport &report) {
+  std::vector<PlotPanel> panels =
+      show_panels({report.base, report.fresh});
+  for (std::size_t test = 0; test < panels.size(); ++test) {
+    const TestComparison &c = report.tests[test];
+    char interval[96];
+    std::snprintf(interval, sizeof interval, "%.3f, 95 %% interval [%.3f, %.3f]",
+                  c.ratio, c.ratio_interval.low, c.ratio_interval.high);
+    const std::string caption = std::string("NEW/BASE ") + interval +
+                                ", p " + p_value_text(c.p_value) + ": " +
+                                verdict_text(c.verdict);
+    panels[test].caption = caption;
+    panels[test].rows[0].label = "BASE " + panels[test].rows[0].label;
+    panels[test].rows[1].label = "NEW " + panels[test].rows[1].label;
+  }
+  return panels;
+}
+
+// Writes the report, and the picture if asked, once nothing can fail before.
+int finish(const std::string &report, const std::vector<PlotPanel> &panels,
+           const Options &options) {
+  if (!options.plot.empty()) {
+    try {
+      write_file_whole(options.plot, svg_plot(panels));
+    } catch (const std::exception &error) {
+      print_error(error.what());
+      return run_failed;
+    }
+  }
+  if (!write_output(report)) {
+    print_error("cannot write the report to standard output");
+    return run_failed;
+  }
+  return success;
+}
+
+int show(const Options &options) {
+  std::vector<Series> series;
+  for (const std::string &path : options.series)
+    series.push_back(load_series(path));
+  std::vector<SeriesReport> reports;
+  for (const Series &one : series)
+    reports.push_back(describe_series(one));
+  return finish(show_output(reports, *format_named(options.format)),
+                show_panels(reports), options);
+}
+
+int compare(const Options &options) {
+  const Series base = load_series(options.series[0]);
+  const Series fresh = load_series(options.series[1]);
+  const ComparisonReport report = compare_series(base, fresh);
+  return finish(compare_output(report, *format_named(options.format)),
+                compare_panels(report), options);
+}
+
+int run(const Options &options) {
+  RunSettings settings;
+  settings.runs = options.runs;
+  settings.warmup = options.warmup;
+  settings.cpu = options.cpu;
+  settings.program = options.program.empty() ? find_benchmark()
+                                             : std::filesystem::path(
+                                                   options.program);
+  if (settings.program.empty())
+    throw InputError("complex32dynamic",
+                     "not found beside this tool or on PATH; name it with "
+                     "--program");
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(settings.program, error))
+    throw InputError(settings.program.string(), "no such program");
+  settings.show_progress = standard_error_is_terminal();
+  if (settings.cpu) {
+    try {
+      pin_to_cpu(*settings.cpu);
+    } catch (const std::exception &pinning) {
+      print_error(std::string("--cpu: ") + pinning.what());
+      return bad_input;
+    }
+  }
+
+  keep_runs_on_interrupt();
+  Series series;
+  try {
+    series = run_series(settings);
+  } catch (const RunFailure &failure) {
+    print_error(failure.what());
+    return run_failed;
+  }
+  if (series.context.interrupted && series.runs.empty()) {
+    print_error("interrupted before the first run completed; " +
+                options.output + " is left as it was");
+    return interrupted;
+  }
+  try {
+    write_file_whole(options.output, series_file_text(series));
+  } catch (const std::exception &writing) {
+    print_error(writing.what());
+    return run_failed;
+  }
+  if (series.context.interrupted) {
+    print_error("interrupted: " + std::to_string(series.runs.size()) +
+                " completed runs kept in " + options.output);
+    return interrupted;
+  }
+  return success;
+}
+
+void add_report_options(CLI::App &verb, Options &options) {
+  verb.add_option("--format", options.format,
+                  "text (an aligned table, the default), markdown, csv or "
+                  "json")
+      ->check(CLI::IsMember({"text", "markdown", "csv", "json"}));
+  verb.add_option("--plot", options.plot,
+                  "also write a self-contained SVG picture to this file");
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  CLI::App app("Runs complex32dynamic many times and states what its figures "
+               "say, with confidence.",
+               tool_name);
+  app.set_version_flag("--version", STATS_VERSION);
+  app.require_subcommand(1);
+  Options options;
+
+  CLI::App *run_verb = app.add_subcommand(
+      "run", "Run the benchmark many times and write a series file");
+  run_verb->add_option("--runs,-n", options.runs, "counted runs (default 30)")
+      ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
+  run_verb->add_option("--warmup,-w", options.warmup,
+                       "uncounted runs first (default 1)")
+      ->check(CLI::Range(std::size_t{0}, std::size_t{1000000}));
+  run_verb->add_option("--cpu", options.cpu, "pin the runs to this processor");
+  run_verb->add_option("--program", options.program,
+                       "the benchmark to run (default: the complex32dynamic "
+                       "beside this tool, else the one on PATH)");
+  run_verb->add_option("--output,-o", options.output,
+                       "the series file to write")
+      ->required();
+
+  CLI::App *show_verb = app.add_subcommand(
+      "show", "Summarise series: medians, their intervals, spread");
+  show_verb->add_option("series", options.series,
+                        "series files or folders of result files")
+      ->required();
+  add_report_options(*show_verb, options);
+
+  CLI::App *compare_verb = app.add_subcommand(
+      "compare", "Compare series NEW with series BASE, test by test");
+  compare_verb
+      ->add_option("series", options.series,
+                   "BASE and NEW: series files or folders of result files")
+      ->required()
+      ->expected(2);
+  add_report_options(*compare_verb, options);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError &error) {
+    // Help and the version print and succeed; anything else is one line.
+    if (error.get_exit_code() == 0)
+      return app.exit(error);
+    print_error(error.what());
+    return bad_input;
+  }
+
+  try {
+    if (run_verb->parsed())
+      return run(options);
+    if (show_verb->parsed())
+      return show(options);
+    return compare(options);
+  } catch (const InputError &error) {
+    print_error(error.what());
+    return bad_input;
+  } catch (const std::exception &error) {
+    print_error(error.what());
+    return run_failed;
+  }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// One self-contained SVG picture: a panel per test, a row per series with
+// its runs as dots and its median and interval marked.
+
+#include "statistics.hpp"
+
+#include <string>
+#include <vector>
+
+struct PlotRow {
+  std::string label;
+  std::vector<double> values;
+  Summary summary;
+};
+
+struct PlotPanel {
+  std::string title;
+  // A line under the title, such as the ratio of a comparison.
+  std::string caption;
+  std::vector<PlotRow> rows;
+};
+
+std::string svg_plot(const std::vector<PlotPanel> &panels);

@@ -1,0 +1,147 @@
+#include "result_file.hpp"
+
+#include "input_error.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t line_count = 17;
+// A result file is under 500 bytes; anything far larger is something else,
+// and is not read whole into lines.
+constexpr std::size_t largest_result_file = 4096;
+constexpr std::size_t iterations_per_test = 32768;
+
+constexpr std::string_view banner = "Korvendal Benchmark Standard Complex "
+                                    "Dynamic for x86_32bit system 2006.08.08";
+constexpr std::array<std::string_view, 3> titles = {
+    "1. Numeric Simulation. <Integer>", "2. Numeric Simulation. <Float>",
+    "3. DNA Simulation. <Logic>"};
+constexpr std::string_view spends_prefix = "It spends: ";
+constexpr std::string_view spends_suffix = " Secs";
+constexpr std::string_view rate_prefix = "It is:     ";
+constexpr std::string_view rate_suffix = " M Executions/Secs";
+
+// Lines end in LF, or CR LF as Windows writes them; the last line may lack
+// its end.
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (end != std::string_view::npos && line.ends_with('\r'))
+      line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos)
+      break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+bool is_text(std::string_view line) {
+  for (char c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      return false;
+  return true;
+}
+
+// The text quoted in a message, short enough for one line.
+std::string quoted(std::string_view text) {
+  constexpr std::size_t longest = 40;
+  if (text.size() > longest)
+    return '"' + std::string(text.substr(0, longest)) + "...\"";
+  return '"' + std::string(text) + '"';
+}
+
+class ResultFileReader {
+public:
+  ResultFileReader(std::vector<std::string_view> lines,
+                   const std::string &file_name)
+      : lines_(std::move(lines)), file_name_(file_name) {}
+
+  void expect_line(std::size_t number, std::string_view expected,
+                   const char *what) const {
+    if (line(number) != expected)
+      fail(number, std::string("expected ") + what + ", found " +
+                       quoted(line(number)));
+  }
+
+  double read_figure(std::size_t number, std::string_view prefix,
+                     std::string_view suffix, const char *what) const {
+    const std::string_view text = line(number);
+    if (!text.starts_with(prefix) || !text.ends_with(suffix) ||
+        text.size() < prefix.size() + suffix.size())
+      fail(number, std::string("expected the line \"") +
+                       std::string(prefix) + "<" + what + ">" +
+                       std::string(suffix) + "\", found " + quoted(text));
+    const std::string_view figure = text.substr(
+        prefix.size(), text.size() - prefix.size() - suffix.size());
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(figure.data(), figure.data() + figure.size(), value);
+    if (error != std::errc() || end != figure.data() + figure.size())
+      fail(number, std::string("garbled ") + what + " " + quoted(figure));
+    if (!std::isfinite(value) || value <= 0)
+      fail(number, std::string("unusable ") + what + " " + quoted(figure) +
+                       ": the clock did not advance or the file was edited");
+    return value;
+  }
+
+  [[noreturn]] void fail(std::size_t number, const std::string &what) const {
+    throw InputError(file_name_, number, what);
+  }
+
+private:
+  std::string_view line(std::size_t number) const { return lines_[number - 1]; }
+
+  std::vector<std::string_view> lines_;
+  const std::string &file_name_;
+};
+
+} // namespace
+
+RunFigures parse_result_file(std::string_view text,
+                             const std::string &file_name) {
+  if (text.size() > largest_result_file)
+    throw InputError(file_name, "not a result file: " +
+                                    std::to_string(text.size()) +
+                                    " bytes, far more than one holds");
+  std::vector<std::string_view> lines = split_lines(text);
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    if (!is_text(lines[k]))
+      throw InputError(file_name, k + 1,
+                       "not a result file: binary data on the line");
+  if (lines.size() != line_count)
+    throw InputError(file_name, "not a result file: " +
+                                    std::to_string(lines.size()) +
+                                    " lines instead of 17");
+
+  const ResultFileReader reader(std::move(lines), file_name);
+  reader.expect_line(1, banner, "the benchmark's banner");
+  reader.expect_line(2, "", "an empty line");
+  reader.expect_line(3, "", "an empty line");
+  RunFigures figures;
+  for (std::size_t test = 0; test < figures.size(); ++test) {
+    const std::size_t first = 4 + 5 * test;
+    reader.expect_line(first, titles[test], "the test's title");
+    reader.expect_line(first + 1, "", "an empty line");
+    if (test + 1 < figures.size())
+      reader.expect_line(first + 4, "", "an empty line");
+    TestFigures &test_figures = figures[test];
+    test_figures.seconds =
+        reader.read_figure(first + 2, spends_prefix, spends_suffix, "seconds");
+    test_figures.rate =
+        reader.read_figure(first + 3, rate_prefix, rate_suffix, "rate");
+    // Each figure is rounded to six significant digits, so the two agree
+    // to about 1e-5.
+    const double expected_rate =
+        static_cast<double>(iterations_per_test) / test_figures.seconds / 1e6;
+    if (std::fabs(test_figures.rate - expected_rate) > 2e-5 * expected_rate)
+      reader.fail(first + 3, "the rate disagrees with the seconds above it");
+  }
+  return figures;
+}

@@ -1,0 +1,413 @@
+#include "runner.hpp"
+
+#include "input_error.hpp"
+#include "sha256.hpp"
+#include "system_info.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+std::string read_text(const fs::path &path, std::size_t largest) {
+  std::ifstream file(path, std::ios::binary);
+  std::string text;
+  char buffer[4096];
+  while (text.size() <= largest &&
+         (file.read(buffer, sizeof buffer) || file.gcount() > 0))
+    text.append(buffer, static_cast<std::size_t>(file.gcount()));
+  return text;
+}
+
+// The first line of what the run wrote on standard error, for the message.
+std::string first_error_line(const fs::path &path) {
+  std::string text = read_text(path, 200);
+  text = text.substr(0, text.find_first_of("\r\n"));
+  return text.empty() ? "" : ": " + text;
+}
+
+// What happened to a run that did not exit normally, or "" if it did.
+struct Ending {
+  bool exited_cleanly = false;
+  std::string what;
+};
+
+#ifdef _WIN32
+
+std::wstring quote_argument(const fs::path &path) {
+  // A path holds no quote; only backslashes before the closing quote need
+  // doubling for the C runtime to split the command line back.
+  std::wstring quoted = L"\"" + path.wstring();
+  std::size_t backslashes = 0;
+  while (backslashes < quoted.size() - 1 &&
+         quoted[quoted.size() - 1 - backslashes] == L'\\')
+    ++backslashes;
+  quoted.append(backslashes, L'\\');
+  return quoted + L"\"";
+}
+
+fs::path create_run_folder() {
+  const fs::path base = fs::temp_directory_path();
+  static unsigned counter = 0;
+  for (;;) {
+    const fs::path folder =
+        base / ("complex32dynamic-stats-" +
+                std::to_string(GetCurrentProcessId()) + "-" +
+                std::to_string(GetTickCount64()) + "-" +
+                std::to_string(counter++));
+    // Fails if the folder exists: then another name is tried.
+    if (CreateDirectoryW(folder.c_str(), nullptr))
+      return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS)
+      throw std::runtime_error("cannot create a temporary folder in " +
+                               base.string());
+  }
+}
+
+BOOL WINAPI note_interrupt(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+    return FALSE;
+  interrupted = 1;
+  return TRUE;
+}
+
+HANDLE open_inheritable(const wchar_t *path, DWORD access, DWORD creation) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &inherit, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+Ending run_process(const fs::path &program, const fs::path &work,
+                   const fs::path &error_file) {
+  HANDLE input = open_inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  HANDLE output = open_inheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
+  HANDLE error =
+      open_inheritable(error_file.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = output;
+  startup.hStdError = error;
+  PROCESS_INFORMATION process{};
+  std::wstring command_line = quote_argument(program);
+  const BOOL started = input != INVALID_HANDLE_VALUE &&
+                       output != INVALID_HANDLE_VALUE &&
+                       error != INVALID_HANDLE_VALUE &&
+                       CreateProcessW(program.c_str(), command_line.data(),
+                                      nullptr, nullptr, TRUE, 0, nullptr,
+                                      work.c_str(), &startup, &process);
+  const DWORD start_error = GetLastError();
+  for (HANDLE handle : {input, output, error})
+    if (handle != INVALID_HANDLE_VALUE)
+      CloseHandle(handle);
+  if (!started)
+    return {false, "could not be started: " +
+                       std::system_category().message(
+                           static_cast<int>(start_error))};
+  CloseHandle(process.hThread);
+  while (WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT)
+    if (interrupted)
+      TerminateProcess(process.hProcess, 1);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  if (code != 0)
+    return {false, "exited with status " + std::to_string(code)};
+  return {true, ""};
+}
+
+fs::path executable_directory() {
+  std::wstring path(32768, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(),
+                                 static_cast<DWORD>(path.size())));
+  return fs::path(path).parent_path();
+}
+
+constexpr const char *benchmark_name = "complex32dynamic.exe";
+constexpr char path_separator = ';';
+
+bool is_runnable(const fs::path &path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+#else
+
+fs::path create_run_folder() {
+  std::string name =
+      (fs::temp_directory_path() / "complex32dynamic-stats-XXXXXX").string();
+  if (mkdtemp(name.data()) == nullptr)
+    throw std::runtime_error("cannot create a temporary folder: " +
+                             std::string(std::strerror(errno)));
+  return name;
+}
+
+void note_interrupt(int) { interrupted = 1; }
+
+// Starts the program without a shell; a failure to start it comes back
+// through a pipe that closes on exec.
+Ending run_process(const fs::path &program, const fs::path &work,
+                   const fs::path &error_file) {
+  int start_report[2];
+  if (pipe2(start_report, O_CLOEXEC) != 0)
+    return {false, "could not be started: cannot create a pipe"};
+  const std::string program_text = program.string();
+  const std::string work_text = work.string();
+  const std::string error_text = error_file.string();
+  char *const argv[] = {const_cast<char *>(program_text.c_str()), nullptr};
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int input = open("/dev/null", O_RDONLY);
+    const int output = open("/dev/null", O_WRONLY);
+    const int error = open(error_text.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                           0644);
+    if (input >= 0 && output >= 0 && error >= 0 && dup2(input, 0) >= 0 &&
+        dup2(output, 1) >= 0 && dup2(error, 2) >= 0 &&
+        chdir(work_text.c_str()) == 0)
+      execv(argv[0], argv);
+    const int reason = errno;
+    [[maybe_unused]] const ssize_t written =
+        write(start_report[1], &reason, sizeof reason);
+    _exit(127);
+  }
+  close(start_report[1]);
+  if (pid < 0) {
+    close(start_report[0]);
+    return {false, "could not be started: " + std::string(std::strerror(errno))};
+  }
+  int reason = 0;
+  ssize_t got = 0;
+  do
+    got = read(start_report[0], &reason, sizeof reason);
+  while (got < 0 && errno == EINTR);
+  close(start_report[0]);
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    // Ctrl+C reaches the run too; a signal sent to this tool alone must
+    // end the run just the same.
+    if (errno == EINTR && interrupted)
+      kill(pid, SIGKILL);
+    else if (errno != EINTR)
+      return {false, "was lost: " + std::string(std::strerror(errno))};
+  }
+  if (got == sizeof reason)
+    return {false, "could not be started: " + std::string(std::strerror(reason))};
+  if (WIFSIGNALED(status))
+    return {false, "was killed by signal " + std::to_string(WTERMSIG(status)) +
+                       " (" + strsignal(WTERMSIG(status)) + ")"};
+  if (WEXITSTATUS(status) != 0)
+    return {false,
+            "exited with status " + std::to_string(WEXITSTATUS(status))};
+  return {true, ""};
+}
+
+fs::path executable_directory() {
+  std::error_code error;
+  return fs::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+constexpr const char *benchmark_name = "complex32dynamic";
+constexpr char path_separator = ':';
+
+bool is_runnable(const fs::path &path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
+}
+
+#endif
+
+struct FolderRemover {
+  fs::path folder;
+  ~FolderRemover() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+};
+
+// One run, in a folder of its own that is removed afterwards.
+RunFigures run_once(const fs::path &program, const std::string &run_name) {
+  const FolderRemover remover{create_run_folder()};
+  const fs::path work = remover.folder / "work";
+  const fs::path error_file = remover.folder / "stderr";
+  fs::create_directory(work);
+  const Ending ending = run_process(program, work, error_file);
+  if (interrupted)
+    return {};
+  if (!ending.exited_cleanly)
+    throw RunFailure(run_name + " " + ending.what +
+                     first_error_line(error_file));
+  const fs::path result_file = work / result_file_name;
+  std::error_code error;
+  if (!fs::exists(result_file, error))
+    throw RunFailure(run_name + " left no result file" +
+                     first_error_line(error_file));
+  try {
+    return parse_result_file(read_text(result_file, 8192),
+                             result_file_name);
+  } catch (const InputError &bad_file) {
+    throw RunFailure(run_name + " left a broken result file: " +
+                     bad_file.what());
+  }
+}
+
+std::string format_duration(double seconds) {
+  const auto whole = static_cast<long long>(seconds + 0.5);
+  if (whole < 60)
+    return std::to_string(whole) + " s";
+  return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) +
+         " s";
+}
+
+class Progress {
+public:
+  Progress(bool shown, std::size_t total) : shown_(shown), total_(total) {}
+
+  void update(std::size_t done) {
+    if (!shown_)
+      return;
+    const std::chrono::duration<double> elapsed =
+        std::chrono::steady_clock::now() - start_;
+    std::string line = "run " + std::to_string(done) + " of " +
+                       std::to_string(total_);
+    if (done > 0)
+      line += ", about " +
+              format_duration(elapsed.count() / static_cast<double>(done) *
+                              static_cast<double>(total_ - done)) +
+              " left";
+    std::fprintf(stderr, "\r%-50s", line.c_str());
+    std::fflush(stderr);
+  }
+
+  ~Progress() {
+    if (shown_)
+      std::fprintf(stderr, "\r%-50s\r", "");
+  }
+
+private:
+  bool shown_;
+  std::size_t total_;
+  std::chrono::steady_clock::time_point start_ =
+      std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+bool standard_error_is_terminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+fs::path find_benchmark() {
+  const fs::path beside = executable_directory() / benchmark_name;
+  if (is_runnable(beside))
+    return beside;
+  const char *search_path = std::getenv("PATH");
+  std::string folders = search_path == nullptr ? "" : search_path;
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(path_separator, start);
+    if (end == std::string::npos)
+      end = folders.size();
+    const std::string folder = folders.substr(start, end - start);
+    const fs::path candidate =
+        (folder.empty() ? fs::path(".") : fs::path(folder)) / benchmark_name;
+    if (is_runnable(candidate))
+      return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+void pin_to_cpu(unsigned cpu) {
+#ifdef _WIN32
+  if (cpu >= sizeof(DWORD_PTR) * 8 ||
+      !SetProcessAffinityMask(GetCurrentProcess(), DWORD_PTR{1} << cpu))
+    throw std::runtime_error("cannot pin the runs to processor " +
+                             std::to_string(cpu));
+#else
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (cpu >= CPU_SETSIZE)
+    throw std::runtime_error("no processor " + std::to_string(cpu));
+  CPU_SET(cpu, &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0)
+    throw std::runtime_error("cannot pin the runs to processor " +
+                             std::to_string(cpu) + ": " +
+                             std::strerror(errno));
+#endif
+}
+
+void keep_runs_on_interrupt() {
+#ifdef _WIN32
+  SetConsoleCtrlHandler(note_interrupt, TRUE);
+#else
+  struct sigaction action {};
+  action.sa_handler = note_interrupt;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: the wait for a run must see the interrupt.
+  action.sa_flags = 0;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+#endif
+}
+
+Series run_series(const RunSettings &settings) {
+  Series series;
+  series.has_context = true;
+  SeriesContext &context = series.context;
+  context.machine = describe_machine(settings.cpu);
+  context.program_path = fs::absolute(settings.program).string();
+  context.program_sha256 = sha256_hex_of_file(settings.program);
+  context.tool_version = STATS_VERSION;
+  context.date = utc_timestamp();
+  context.runs_requested = settings.runs;
+  context.warmup = settings.warmup;
+  context.pinned_cpu = settings.cpu;
+
+  const std::size_t total = settings.warmup + settings.runs;
+  Progress progress(settings.show_progress, total);
+  for (std::size_t k = 0; k < total && !interrupted; ++k) {
+    progress.update(k);
+    const bool warmup = k < settings.warmup;
+    const std::string run_name =
+        warmup ? "warm-up run " + std::to_string(k + 1) + " of " +
+                     std::to_string(settings.warmup)
+               : "run " + std::to_string(k - settings.warmup + 1) + " of " +
+                     std::to_string(settings.runs);
+    const RunFigures figures = run_once(settings.program, run_name);
+    if (!warmup && !interrupted)
+      series.runs.push_back(figures);
+  }
+  context.interrupted = interrupted != 0;
+  return series;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// Runs the benchmark as a user would: each run a fresh process in a fresh
+// temporary folder, its input at its end, its output discarded; its figures
+// come from the result file it leaves.
+
+#include "series.hpp"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+struct RunSettings {
+  std::filesystem::path program;
+  std::size_t runs = 30;
+  std::size_t warmup = 1;
+  std::optional<unsigned> cpu;
+  // Draws the runs done and the time left on standard error.
+  bool show_progress = false;
+};
+
+// A run that failed; the message names the run and what happened.
+class RunFailure : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The complex32dynamic beside this tool, else the first one on PATH; empty
+// if there is none.
+std::filesystem::path find_benchmark();
+
+// Pins this process, and so every run it starts, to one processor. Throws
+// std::runtime_error if the processor cannot be used.
+void pin_to_cpu(unsigned cpu);
+
+// From now on Ctrl+C ends the series after the completed runs instead of
+// ending the tool.
+void keep_runs_on_interrupt();
+
+// Runs the warm-ups and the counted runs. A failing run throws RunFailure.
+// After Ctrl+C the series holds the runs completed so far and is marked
+// interrupted.
+Series run_series(const RunSettings &settings);
+
+bool standard_error_is_terminal();

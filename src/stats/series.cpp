@@ -1,0 +1,325 @@
+#include "series.hpp"
+
+#include "input_error.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Far beyond any real series (a million runs take about 200 MB less).
+constexpr std::size_t largest_series_file = 256u << 20;
+
+nlohmann::ordered_json string_or_null(const std::string &text) {
+  return text.empty() ? nlohmann::ordered_json(nullptr)
+                      : nlohmann::ordered_json(text);
+}
+
+nlohmann::ordered_json run_json(const RunFigures &figures) {
+  nlohmann::ordered_json run = nlohmann::ordered_json::object();
+  for (std::size_t test = 0; test < figures.size(); ++test)
+    run[test_names[test]] = {{"seconds", figures[test].seconds},
+                             {"rate", figures[test].rate}};
+  return run;
+}
+
+// Reads the members of a parsed series file, naming what is wrong by its
+// place in the file, such as results[3].float.rate.
+class SeriesReader {
+public:
+  explicit SeriesReader(const std::string &file_name) : file_name_(file_name) {}
+
+  [[noreturn]] void fail(const std::string &place,
+                         const std::string &what) const {
+    throw InputError(file_name_, "not a series file: " + place + " " + what);
+  }
+
+  const json &member(const json &object, const char *key,
+                     const std::string &place) const {
+    const auto found = object.find(key);
+    if (found == object.end())
+      fail(place + key, "is missing");
+    return *found;
+  }
+
+  const json &object_member(const json &object, const char *key,
+                            const std::string &place) const {
+    const json &value = member(object, key, place);
+    if (!value.is_object())
+      fail(place + key, "is not an object");
+    return value;
+  }
+
+  // A string that may be null or absent: unknown.
+  std::string text(const json &object, const char *key,
+                   const std::string &place) const {
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+      return "";
+    if (!found->is_string())
+      fail(place + key, "is not a string");
+    return found->get<std::string>();
+  }
+
+  std::optional<std::uint64_t> count(const json &object, const char *key,
+                                     const std::string &place) const {
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+      return std::nullopt;
+    if (!found->is_number_unsigned())
+      fail(place + key, "is not a count");
+    return found->get<std::uint64_t>();
+  }
+
+  double figure(const json &object, const char *key,
+                const std::string &place) const {
+    const json &value = member(object, key, place);
+    if (!value.is_number() || !std::isfinite(value.get<double>()) ||
+        value.get<double>() <= 0)
+      fail(place + key, "is not a positive number");
+    return value.get<double>();
+  }
+
+private:
+  const std::string &file_name_;
+};
+
+std::size_t line_of_byte(std::string_view text, std::size_t byte) {
+  const std::size_t end = std::min(byte, text.size());
+  return 1 + static_cast<std::size_t>(
+                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] parse
+// error at line 1, column 2: "; the file and line are said otherwise.
+std::string parse_error_reason(const json::parse_error &error) {
+  std::string reason = error.what();
+  const std::size_t colon = reason.find(": ");
+  if (colon != std::string::npos)
+    reason.erase(0, colon + 2);
+  return reason;
+}
+
+std::string read_whole_file(const fs::path &path, const std::string &name,
+                            std::size_t largest) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file)
+    throw InputError(name, "cannot be read");
+  std::string text;
+  char buffer[65536];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(file.gcount()));
+    // One byte over the largest is enough for the parser to say so.
+    if (text.size() > largest)
+      break;
+  }
+  if (file.bad())
+    throw InputError(name, "cannot be read");
+  return text;
+}
+
+Series load_result_folder(const fs::path &folder, const std::string &name) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end;
+       !error && entry != end; entry.increment(error)) {
+    if (entry->path().filename().string().starts_with('.'))
+      continue;
+    std::error_code type_error;
+    if (entry->is_regular_file(type_error))
+      files.push_back(entry->path());
+  }
+  if (error)
+    throw InputError(name, "cannot be read: " + error.message());
+  if (files.empty())
+    throw InputError(name, "no result files in the folder");
+  std::sort(files.begin(), files.end());
+
+  Series series;
+  series.name = name;
+  for (const fs::path &file : files) {
+    const std::string file_name = (fs::path(name) / file.filename()).string();
+    // A result file is small: a little more is read than it can hold.
+    const std::string text = read_whole_file(file, file_name, 8192);
+    series.runs.push_back(parse_result_file(text, file_name));
+  }
+  return series;
+}
+
+} // namespace
+
+std::string series_file_text(const Series &series) {
+  // Written in the order a reader expects: the version first.
+  using written = nlohmann::ordered_json;
+  const SeriesContext &context = series.context;
+  const Machine &machine = context.machine;
+  written runs = written::array();
+  for (const RunFigures &figures : series.runs)
+    runs.push_back(run_json(figures));
+  const written file = {
+      {"format_version", series_format_version},
+      {"tool",
+       {{"name", "complex32dynamic-stats"},
+        {"version", string_or_null(context.tool_version)}}},
+      {"date", string_or_null(context.date)},
+      {"program",
+       {{"path", string_or_null(context.program_path)},
+        {"sha256", string_or_null(context.program_sha256)}}},
+      {"machine",
+       {{"cpu", string_or_null(machine.cpu)},
+        {"logical_processors", machine.logical_processors == 0
+                                   ? written(nullptr)
+                                   : written(machine.logical_processors)},
+        {"os", string_or_null(machine.os)},
+        {"os_version", string_or_null(machine.os_version)},
+        {"c_library", string_or_null(machine.c_library)},
+        {"c_library_version", string_or_null(machine.c_library_version)},
+        {"cpu_governor", string_or_null(machine.cpu_governor)}}},
+      {"settings",
+       {{"runs", context.runs_requested},
+        {"warmup", context.warmup},
+        {"cpu", context.pinned_cpu ? written(*context.pinned_cpu)
+                                   : written(nullptr)}}},
+      {"interrupted", context.interrupted},
+      {"results", runs}};
+  return file.dump(2) + "\n";
+}
+
+Series parse_series_file(std::string_view text, const std::string &file_name) {
+  if (text.size() > largest_series_file)
+    throw InputError(file_name, "not a series file: larger than 256 MiB");
+  json file;
+  try {
+    file = json::parse(text);
+  } catch (const json::parse_error &error) {
+    throw InputError(file_name, line_of_byte(text, error.byte),
+                     "not a series file: " + parse_error_reason(error));
+  }
+  const SeriesReader reader(file_name);
+  if (!file.is_object())
+    reader.fail("its top", "is not an object");
+  const json &version = reader.member(file, "format_version", "");
+  if (!version.is_number_integer())
+    reader.fail("format_version", "is not a number");
+  if (version.get<std::int64_t>() != series_format_version)
+    throw InputError(file_name, "unknown series format version " +
+                                    version.dump() + " (this tool reads " +
+                                    std::to_string(series_format_version) +
+                                    ")");
+
+  Series series;
+  series.name = file_name;
+  series.has_context = true;
+  SeriesContext &context = series.context;
+  const json &tool = reader.object_member(file, "tool", "");
+  context.tool_version = reader.text(tool, "version", "tool.");
+  context.date = reader.text(file, "date", "");
+  const json &program = reader.object_member(file, "program", "");
+  context.program_path = reader.text(program, "path", "program.");
+  context.program_sha256 = reader.text(program, "sha256", "program.");
+  const json &machine = reader.object_member(file, "machine", "");
+  context.machine.cpu = reader.text(machine, "cpu", "machine.");
+  context.machine.logical_processors = static_cast<unsigned>(
+      std::min<std::uint64_t>(
+          reader.count(machine, "logical_processors", "machine.").value_or(0),
+          UINT32_MAX));
+  context.machine.os = reader.text(machine, "os", "machine.");
+  context.machine.os_version = reader.text(machine, "os_version", "machine.");
+  context.machine.c_library = reader.text(machine, "c_library", "machine.");
+  context.machine.c_library_version =
+      reader.text(machine, "c_library_version", "machine.");
+  context.machine.cpu_governor =
+      reader.text(machine, "cpu_governor", "machine.");
+  const json &settings = reader.object_member(file, "settings", "");
+  context.runs_requested = static_cast<std::size_t>(
+      reader.count(settings, "runs", "settings.").value_or(0));
+  context.warmup = static_cast<std::size_t>(
+      reader.count(settings, "warmup", "settings.").value_or(0));
+  if (const auto cpu = reader.count(settings, "cpu", "settings.");
+      cpu && *cpu <= UINT32_MAX)
+    context.pinned_cpu = static_cast<unsigned>(*cpu);
+  const auto interrupted = file.find("interrupted");
+  if (interrupted != file.end() && !interrupted->is_boolean())
+    reader.fail("interrupted", "is not true or false");
+  context.interrupted = interrupted != file.end() && interrupted->get<bool>();
+
+  const json &results = reader.member(file, "results", "");
+  if (!results.is_array())
+    reader.fail("results", "is not an array");
+  if (results.empty())
+    reader.fail("results", "holds no runs");
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    const std::string place = "results[" + std::to_string(k) + "]";
+    if (!results[k].is_object())
+      reader.fail(place, "is not an object");
+    RunFigures figures;
+    for (std::size_t test = 0; test < figures.size(); ++test) {
+      const json &figure_pair =
+          reader.object_member(results[k], test_names[test], place + ".");
+      const std::string test_place = place + "." + test_names[test] + ".";
+      figures[test] = {reader.figure(figure_pair, "seconds", test_place),
+                       reader.figure(figure_pair, "rate", test_place)};
+    }
+    series.runs.push_back(figures);
+  }
+  return series;
+}
+
+Series load_series(const std::string &path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status))
+    throw InputError(path, "no such file or folder");
+  if (fs::is_directory(status))
+    return load_result_folder(path, path);
+  return parse_series_file(
+      read_whole_file(path, path, largest_series_file), path);
+}
+
+void write_file_whole(const fs::path &path, std::string_view text) {
+  fs::path temporary = path;
+#ifdef _WIN32
+  temporary += ".tmp" + std::to_string(GetCurrentProcessId());
+#else
+  temporary += ".tmp" + std::to_string(getpid());
+#endif
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) {
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      throw std::runtime_error("cannot write " + temporary.string());
+    }
+  }
+#ifdef _WIN32
+  const bool renamed =
+      MoveFileExW(temporary.c_str(), path.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+  const bool renamed = std::rename(temporary.c_str(), path.c_str()) == 0;
+#endif
+  if (!renamed) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw std::runtime_error("cannot rename " + temporary.string() + " to " +
+                             path.string());
+  }
+}

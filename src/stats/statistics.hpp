@@ -1,0 +1,77 @@
+#pragma once
+
+// The statistics of a series of runs, written so that the same figures give
+// the same results, to the last bit, on every platform.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct Interval {
+  double low = 0;
+  double high = 0;
+};
+
+// The 1-based ranks of the order statistics that bound the median's
+// interval in a sample of n.
+struct Ranks {
+  std::size_t low = 0;
+  std::size_t high = 0;
+};
+
+struct Summary {
+  std::size_t runs = 0;
+  double median = 0;
+  Interval median_interval;
+  double p10 = 0;
+  double p90 = 0;
+  double min = 0;
+  double max = 0;
+};
+
+// The middle value; for an even count, the mean of the middle two.
+double median_of_sorted(const std::vector<double> &sorted);
+
+// The widest pair of ranks (k, n + 1 - k) whose interval still covers the
+// median with probability at least 95 % for any continuous distribution.
+// Below 6 values no pair reaches 95 %: the whole range is returned.
+Ranks median_interval_ranks(std::size_t n);
+
+// The fraction-th quantile with linear interpolation between the closest
+// ranks: (n - 1) * fraction counted from the smallest value.
+double percentile_of_sorted(const std::vector<double> &sorted, double fraction);
+
+// Summarises a non-empty sample.
+Summary summarize(std::vector<double> values);
+
+// The two-sided p-value of the Mann-Whitney U test that neither sample tends
+// to be larger than the other: normal approximation with mid-ranks for ties,
+// the tie correction of the variance and a continuity correction. 1 when
+// every value is the same.
+double mann_whitney_p_value(const std::vector<double> &first,
+                            const std::vector<double> &second);
+
+// A generator of 64-bit words, splitmix64: small, fast, and fully defined,
+// so that a seed gives the same draws everywhere.
+class Generator {
+public:
+  explicit Generator(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t next();
+  // A uniform index below count, with no bias: draws that fall in the
+  // incomplete last block of count values are drawn again.
+  std::size_t index_below(std::size_t count);
+
+private:
+  std::uint64_t state_;
+};
+
+inline constexpr std::uint64_t bootstrap_seed = 0x636f6d706c657832;
+inline constexpr std::size_t bootstrap_resamples = 10000;
+
+// The 95 % percentile bootstrap interval of median(second) / median(first):
+// both samples are resampled with replacement, each time, from one
+// generator seeded with seed.
+Interval bootstrap_ratio_interval(const std::vector<double> &first,
+                                  const std::vector<double> &second,
+                                  std::uint64_t seed = bootstrap_seed,
+                                  std::size_t resamples = bootstrap_resamples);

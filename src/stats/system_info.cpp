@@ -1,0 +1,113 @@
+#include "system_info.hpp"
+
+#include <array>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <thread>
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/utsname.h>
+#endif
+
+#ifdef __GLIBC__
+#include <gnu/libc-version.h>
+#endif
+
+namespace {
+
+std::string trimmed(std::string text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return "";
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// The brand string the processor reports through cpuid, as "Intel(R) Core(TM)
+// i5-...": the model without any operating system's naming of it.
+std::string cpu_brand() {
+#if defined(__i386__) || defined(__x86_64__)
+  if (__get_cpuid_max(0x80000000, nullptr) < 0x80000004)
+    return "";
+  std::array<unsigned, 12> words{};
+  for (unsigned leaf = 0; leaf < 3; ++leaf)
+    __get_cpuid(0x80000002 + leaf, &words[4 * leaf], &words[4 * leaf + 1],
+                &words[4 * leaf + 2], &words[4 * leaf + 3]);
+  char brand[49] = {};
+  std::memcpy(brand, words.data(), 48);
+  return trimmed(brand);
+#else
+  return "";
+#endif
+}
+
+void describe_system(Machine &machine) {
+#ifdef _WIN32
+  // GetVersionEx reports the version the program was built for, not the
+  // system's; ntdll's RtlGetVersion tells the truth.
+  using GetVersion = LONG(WINAPI *)(OSVERSIONINFOW *);
+  machine.os = "Windows";
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  const auto get_version = ntdll == nullptr
+                               ? nullptr
+                               : reinterpret_cast<GetVersion>(
+                                     reinterpret_cast<void (*)()>(
+                                         GetProcAddress(ntdll, "RtlGetVersion")));
+  OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (get_version != nullptr && get_version(&version) == 0)
+    machine.os_version = std::to_string(version.dwMajorVersion) + "." +
+                         std::to_string(version.dwMinorVersion) + "." +
+                         std::to_string(version.dwBuildNumber);
+  machine.c_library = "msvcrt";
+#else
+  utsname names{};
+  if (uname(&names) == 0) {
+    machine.os = names.sysname;
+    machine.os_version = names.release;
+  }
+#endif
+#ifdef __GLIBC__
+  machine.c_library = "glibc";
+  machine.c_library_version = gnu_get_libc_version();
+#endif
+}
+
+std::string cpu_governor(unsigned cpu) {
+  std::ifstream file("/sys/devices/system/cpu/cpu" + std::to_string(cpu) +
+                     "/cpufreq/scaling_governor");
+  std::string governor;
+  std::getline(file, governor);
+  return governor;
+}
+
+} // namespace
+
+Machine describe_machine(std::optional<unsigned> pinned_cpu) {
+  Machine machine;
+  machine.cpu = cpu_brand();
+  machine.logical_processors = std::thread::hardware_concurrency();
+  describe_system(machine);
+  machine.cpu_governor = cpu_governor(pinned_cpu.value_or(0));
+  return machine;
+}
+
+std::string utc_timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+#ifdef _WIN32
+  gmtime_s(&parts, &now);
+#else
+  gmtime_r(&now, &parts);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}

@@ -1,0 +1,404 @@
+#include "tables.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+using Row = std::vector<std::string>;
+
+struct Table {
+  Row header;
+  std::vector<Row> rows;
+};
+
+constexpr const char *unit_line =
+    "Figures: \"It is\", M Executions/Secs (higher is faster); interval: "
+    "95 % confidence interval of the median.";
+
+// Four significant digits: the runs of one series rarely agree closer.
+std::string rounded(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value,
+                                    std::chars_format::general, 4);
+  return std::string(text, result.ptr);
+}
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value,
+                                    std::chars_format::fixed, decimals);
+  return std::string(text, result.ptr);
+}
+
+std::string bracketed(const std::string &low, const std::string &high) {
+  std::string text(1, '[');
+  text += low;
+  text += ", ";
+  text += high;
+  return text + "]";
+}
+
+std::string interval_text(const Interval &interval) {
+  return bracketed(rounded(interval.low), rounded(interval.high));
+}
+
+
+std::string text_table(const Table &table) {
+  std::vector<std::size_t> widths(table.header.size());
+  auto widen = [&widths](const Row &row) {
+    for (std::size_t k = 0; k < row.size(); ++k)
+      widths[k] = std::max(widths[k], row[k].size());
+  };
+  widen(table.header);
+  for (const Row &row : table.rows)
+    widen(row);
+  // The first column holds names, left-aligned; the rest figures.
+  auto line = [&widths](const Row &row) {
+    std::string text;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      const std::string padding(widths[k] - row[k].size(), ' ');
+      if (k > 0)
+        text += "  ";
+      text += k == 0 ? row[k] + padding : padding + row[k];
+    }
+    while (text.ends_with(' '))
+      text.pop_back();
+    return text + "\n";
+  };
+  std::string text = line(table.header);
+  for (const Row &row : table.rows)
+    text += line(row);
+  return text;
+}
+
+std::string markdown_table(const Table &table) {
+  auto line = [](const Row &row) {
+    std::string text = "|";
+    for (const std::string &cell : row)
+      text += " " + cell + " |";
+    return text + "\n";
+  };
+  std::string text = line(table.header) + "|";
+  for (std::size_t k = 0; k < table.header.size(); ++k)
+    text += k == 0 ? "---|" : "---:|";
+  text += "\n";
+  for (const Row &row : table.rows)
+    text += line(row);
+  return text;
+}
+
+std::string csv_cell(const std::string &cell) {
+  if (cell.find_first_of(",\"\r\n") == std::string::npos)
+    return cell;
+  std::string quoted = "\"";
+  for (char c : cell)
+    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string csv_table(const Table &table) {
+  auto line = [](const Row &row) {
+    std::string text;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      text += (k == 0 ? "" : ",");
+      text += csv_cell(row[k]);
+    }
+    return text + "\n";
+  };
+  std::string text = line(table.header);
+  for (const Row &row : table.rows)
+    text += line(row);
+  return text;
+}
+
+std::string list_lines(const char *heading,
+                       const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &line : lines)
+    text += std::string(heading) + line + "\n";
+  return text;
+}
+
+// Where the series came from, as far as it is known.
+std::string origin_text(const Series &series) {
+  std::string text =
+      series.name + ": " + std::to_string(series.runs.size()) + " runs";
+  if (!series.has_context)
+    return text + " (a folder of result files)\n";
+  const SeriesContext &context = series.context;
+  const Machine &machine = context.machine;
+  text += " of " + context.program_path;
+  if (!context.program_sha256.empty())
+    text += " (SHA-256 " + context.program_sha256.substr(0, 12) + "...)";
+  text += ", " + context.date + "\n  on " +
+          (machine.cpu.empty() ? "an unknown processor" : machine.cpu);
+  if (machine.logical_processors != 0)
+    text += ", " + std::to_string(machine.logical_processors) +
+            " logical processors";
+  text += ", " + machine.os + " " + machine.os_version;
+  if (!machine.c_library.empty())
+    text += ", " + machine.c_library + " " + machine.c_library_version;
+  if (context.pinned_cpu)
+    text += ", pinned to processor " + std::to_string(*context.pinned_cpu);
+  return text + "\n";
+}
+
+Table show_table(const std::vector<SeriesReport> &reports, bool with_series,
+                 std::string (*figure)(double)) {
+  Table table;
+  if (with_series)
+    table.header.push_back("series");
+  const Row columns = {"test",   "runs", "median", "ci_low", "ci_high",
+                       "p10",    "p90",  "min",    "max"};
+  table.header.insert(table.header.end(), columns.begin(), columns.end());
+  for (const SeriesReport &report : reports)
+    for (std::size_t test = 0; test < report.tests.size(); ++test) {
+      const Summary &s = report.tests[test];
+      Row row;
+      if (with_series)
+        row.push_back(report.series->name);
+      const Row cells = {test_names[test],
+                         std::to_string(s.runs),
+                         figure(s.median),
+                         figure(s.median_interval.low),
+                         figure(s.median_interval.high),
+                         figure(s.p10),
+                         figure(s.p90),
+                         figure(s.min),
+                         figure(s.max)};
+      row.insert(row.end(), cells.begin(), cells.end());
+      table.rows.push_back(row);
+    }
+  return table;
+}
+
+// The text and markdown table of one series: the interval in one column.
+Table readable_show_table(const SeriesReport &report) {
+  Table table{{"test", "runs", "median", "95% interval", "p10", "p90", "min",
+               "max"},
+              {}};
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    const Summary &s = report.tests[test];
+    table.rows.push_back({test_names[test], std::to_string(s.runs),
+                          rounded(s.median), interval_text(s.median_interval),
+                          rounded(s.p10), rounded(s.p90), rounded(s.min),
+                          rounded(s.max)});
+  }
+  return table;
+}
+
+json summary_json(const Summary &s) {
+  return {{"runs", s.runs},
+          {"median", s.median},
+          {"ci_low", s.median_interval.low},
+          {"ci_high", s.median_interval.high},
+          {"p10", s.p10},
+          {"p90", s.p90},
+          {"min", s.min},
+          {"max", s.max}};
+}
+
+json context_json(const Series &series) {
+  if (!series.has_context)
+    return nullptr;
+  const SeriesContext &context = series.context;
+  const Machine &machine = context.machine;
+  auto text = [](const std::string &value) {
+    return value.empty() ? json(nullptr) : json(value);
+  };
+  return {{"program_path", text(context.program_path)},
+          {"program_sha256", text(context.program_sha256)},
+          {"date", text(context.date)},
+          {"cpu", text(machine.cpu)},
+          {"logical_processors", machine.logical_processors},
+          {"os", text(machine.os)},
+          {"os_version", text(machine.os_version)},
+          {"cpu_governor", text(machine.cpu_governor)},
+          {"interrupted", context.interrupted}};
+}
+
+json series_json(const SeriesReport &report) {
+  json tests = json::array();
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    json entry = summary_json(report.tests[test]);
+    entry["test"] = test_names[test];
+    tests.push_back(entry);
+  }
+  return {{"name", report.series->name},
+          {"context", context_json(*report.series)},
+          {"tests", tests}};
+}
+
+std::vector<std::string> all_warnings(const std::vector<SeriesReport> &reports) {
+  std::vector<std::string> warnings;
+  for (const SeriesReport &report : reports)
+    warnings.insert(warnings.end(), report.warnings.begin(),
+                    report.warnings.end());
+  return warnings;
+}
+
+Table compare_table(const ComparisonReport &report, bool readable) {
+  Table table;
+  if (readable)
+    table.header = {"test",  "base median", "base 95% interval",
+                    "new median", "new 95% interval", "ratio",
+                    "ratio 95% interval", "p", "verdict"};
+  else
+    table.header = {"test",          "base_runs",     "base_median",
+                    "base_ci_low",   "base_ci_high",  "new_runs",
+                    "new_median",    "new_ci_low",    "new_ci_high",
+                    "ratio",         "ratio_ci_low",  "ratio_ci_high",
+                    "p_value",       "verdict"};
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    const Summary &base = report.base.tests[test];
+    const Summary &fresh = report.fresh.tests[test];
+    const TestComparison &c = report.tests[test];
+    if (readable) {
+      table.rows.push_back(
+          {test_names[test], rounded(base.median),
+           interval_text(base.median_interval), rounded(fresh.median),
+           interval_text(fresh.median_interval), fixed(c.ratio, 3),
+           bracketed(fixed(c.ratio_interval.low, 3),
+                     fixed(c.ratio_interval.high, 3)),
+           p_value_text(c.p_value), verdict_text(c.verdict)});
+      continue;
+    }
+    table.rows.push_back(
+        {test_names[test], std::to_string(base.runs), exact_figure(base.median),
+         exact_figure(base.median_interval.low),
+         exact_figure(base.median_interval.high), std::to_string(fresh.runs),
+         exact_figure(fresh.median), exact_figure(fresh.median_interval.low),
+         exact_figure(fresh.median_interval.high), exact_figure(c.ratio),
+         exact_figure(c.ratio_interval.low), exact_figure(c.ratio_interval.high),
+         exact_figure(c.p_value), verdict_text(c.verdict)});
+  }
+  return table;
+}
+
+std::vector<std::string> comparison_remarks(const ComparisonReport &report) {
+  std::vector<std::string> remarks = report.base.warnings;
+  remarks.insert(remarks.end(), report.fresh.warnings.begin(),
+                 report.fresh.warnings.end());
+  return remarks;
+}
+
+} // namespace
+
+std::string exact_figure(double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+std::string p_value_text(double p) {
+  if (p < 0.0001)
+    return "<0.0001";
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, p,
+                                    std::chars_format::general, 2);
+  return std::string(text, result.ptr);
+}
+
+std::optional<Format> format_named(std::string_view name) {
+  if (name == "text")
+    return Format::text;
+  if (name == "markdown")
+    return Format::markdown;
+  if (name == "csv")
+    return Format::csv;
+  if (name == "json")
+    return Format::json;
+  return std::nullopt;
+}
+
+std::string show_output(const std::vector<SeriesReport> &reports,
+                        Format format) {
+  switch (format) {
+  case Format::csv:
+    return csv_table(show_table(reports, true, exact_figure));
+  case Format::json: {
+    json series = json::array();
+    for (const SeriesReport &report : reports)
+      series.push_back(series_json(report));
+    return json{{"series", series}, {"warnings", all_warnings(reports)}}
+               .dump(2) +
+           "\n";
+  }
+  case Format::markdown: {
+    std::string text;
+    for (const SeriesReport &report : reports)
+      text += "### " + report.series->name + "\n\n" +
+              markdown_table(readable_show_table(report)) + "\n";
+    text += std::string(unit_line) + "\n";
+    const std::vector<std::string> warnings = all_warnings(reports);
+    if (!warnings.empty())
+      text += "\n" + list_lines("- Warning: ", warnings);
+    return text;
+  }
+  case Format::text:
+    break;
+  }
+  std::string text;
+  for (const SeriesReport &report : reports)
+    text += origin_text(*report.series) + "\n" +
+            text_table(readable_show_table(report)) + "\n";
+  text += std::string(unit_line) + "\n";
+  return text + list_lines("Warning: ", all_warnings(reports));
+}
+
+std::string compare_output(const ComparisonReport &report, Format format) {
+  const std::vector<std::string> warnings = comparison_remarks(report);
+  switch (format) {
+  case Format::csv:
+    return csv_table(compare_table(report, false));
+  case Format::json: {
+    json tests = json::array();
+    for (std::size_t test = 0; test < report.tests.size(); ++test) {
+      const TestComparison &c = report.tests[test];
+      tests.push_back({{"test", test_names[test]},
+                       {"base", summary_json(report.base.tests[test])},
+                       {"new", summary_json(report.fresh.tests[test])},
+                       {"ratio", c.ratio},
+                       {"ratio_ci_low", c.ratio_interval.low},
+                       {"ratio_ci_high", c.ratio_interval.high},
+                       {"p_value", c.p_value},
+                       {"verdict", verdict_text(c.verdict)}});
+    }
+    return json{{"base", {{"name", report.base.series->name},
+                          {"context", context_json(*report.base.series)}}},
+                {"new", {{"name", report.fresh.series->name},
+                         {"context", context_json(*report.fresh.series)}}},
+                {"bootstrap",
+                 {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
+                {"tests", tests},
+                {"notes", report.notes},
+                {"warnings", warnings}}
+               .dump(2) +
+           "\n";
+  }
+  case Format::markdown:
+    return markdown_table(compare_table(report, true)) + "\n" +
+           "Base: " + report.base.series->name + "; new: " +
+           report.fresh.series->name +
+           ". Ratio: NEW/BASE of the median \"It is\"; above 1, NEW is "
+           "faster.\n" +
+           (report.notes.empty() && warnings.empty() ? "" : "\n") +
+           list_lines("- Note: ", report.notes) +
+           list_lines("- Warning: ", warnings);
+  case Format::text:
+    break;
+  }
+  return "BASE " + origin_text(*report.base.series) + "NEW  " +
+         origin_text(*report.fresh.series) + "\n" +
+         text_table(compare_table(report, true)) + "\n" + unit_line +
+         "\nRatio: NEW/BASE of the medians; above 1, NEW is faster. Verdict: "
+         "the ratio's 95 % bootstrap interval excludes 1 and the "
+         "Mann-Whitney p < 0.05.\n" +
+         list_lines("Note: ", report.notes) +
+         list_lines("Warning: ", warnings);
+}
