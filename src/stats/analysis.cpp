@@ -47,10 +47,10 @@ SeriesReport describe_series(const Series &series) {
     const double above =
         (summary.median_interval.high - summary.median) / summary.median;
     if (below > widest_interval || above > widest_interval)
-      report.warnings.push_back(
-          name + ": the " + test_names[test] + " median's interval spans -" +
-          percent(below) + " to +" + percent(above) +
-          ", wider than 5 %; run more");
+      report.warnings.push_back(name + ": the " + test_names[test] +
+                                " median's interval spans -" + percent(below) +
+                                " to +" + percent(above) +
+                                ", wider than 5 %; run more");
   }
   const SeriesContext &context = series.context;
   const std::string &governor = context.machine.cpu_governor;
@@ -60,9 +60,9 @@ SeriesReport describe_series(const Series &series) {
                               "\", not \"performance\": the clock speed "
                               "may have changed between runs");
   if (context.interrupted)
-    report.warnings.push_back(
-        name + ": interrupted after " + std::to_string(series.runs.size()) +
-        " of " + std::to_string(context.runs_requested) + " runs");
+    report.warnings.push_back(name + ": interrupted after " +
+                              std::to_string(series.runs.size()) + " of " +
+                              std::to_string(context.runs_requested) + " runs");
   return report;
 }
 
@@ -78,16 +78,15 @@ ComparisonReport compare_series(const Series &base, const Series &fresh) {
         report.fresh.tests[test].median / report.base.tests[test].median;
     // Each test draws from its own stream, so that its interval does not
     // depend on how many draws the tests before it took.
-    comparison.ratio_interval =
-        bootstrap_ratio_interval(base_rates, fresh_rates, bootstrap_seed + test);
+    comparison.ratio_interval = bootstrap_ratio_interval(
+        base_rates, fresh_rates, bootstrap_seed + test);
     comparison.p_value = mann_whitney_p_value(base_rates, fresh_rates);
     const Interval &interval = comparison.ratio_interval;
     if (comparison.p_value >= significance ||
         (interval.low <= 1 && 1 <= interval.high))
       comparison.verdict = Verdict::no_clear_difference;
     else
-      comparison.verdict =
-          interval.low > 1 ? Verdict::faster : Verdict::slower;
+      comparison.verdict = interval.low > 1 ? Verdict::faster : Verdict::slower;
   }
 
   if (!base.has_context || !fresh.has_context) {

@@ -62,15 +62,15 @@ std::vector<PlotPanel> show_panels(const std::vector<SeriesReport> &reports) {
 }
 
 std::vector<PlotPanel> compare_panels(const ComparisonReport &report) {
-  std::vector<PlotPanel> panels =
-      show_panels({report.base, report.fresh});
+  std::vector<PlotPanel> panels = show_panels({report.base, report.fresh});
   for (std::size_t test = 0; test < panels.size(); ++test) {
     const TestComparison &c = report.tests[test];
     char interval[96];
-    std::snprintf(interval, sizeof interval, "%.3f, 95 %% interval [%.3f, %.3f]",
-                  c.ratio, c.ratio_interval.low, c.ratio_interval.high);
-    const std::string caption = std::string("NEW/BASE ") + interval +
-                                ", p " + p_value_text(c.p_value) + ": " +
+    std::snprintf(interval, sizeof interval,
+                  "%.3f, 95 %% interval [%.3f, %.3f]", c.ratio,
+                  c.ratio_interval.low, c.ratio_interval.high);
+    const std::string caption = std::string("NEW/BASE ") + interval + ", p " +
+                                p_value_text(c.p_value) + ": " +
                                 verdict_text(c.verdict);
     panels[test].caption = caption;
     panels[test].rows[0].label = "BASE " + panels[test].rows[0].label;
@@ -121,9 +121,9 @@ int run(const Options &options) {
   settings.runs = options.runs;
   settings.warmup = options.warmup;
   settings.cpu = options.cpu;
-  settings.program = options.program.empty() ? find_benchmark()
-                                             : std::filesystem::path(
-                                                   options.program);
+  settings.program = options.program.empty()
+                         ? find_benchmark()
+                         : std::filesystem::path(options.program);
   if (settings.program.empty())
     throw InputError("complex32dynamic",
                      "not found beside this tool or on PATH; name it with "
@@ -191,21 +191,23 @@ int main(int argc, char **argv) {
       "run", "Run the benchmark many times and write a series file");
   run_verb->add_option("--runs,-n", options.runs, "counted runs (default 30)")
       ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
-  run_verb->add_option("--warmup,-w", options.warmup,
-                       "uncounted runs first (default 1)")
+  run_verb
+      ->add_option("--warmup,-w", options.warmup,
+                   "uncounted runs first (default 1)")
       ->check(CLI::Range(std::size_t{0}, std::size_t{1000000}));
   run_verb->add_option("--cpu", options.cpu, "pin the runs to this processor");
   run_verb->add_option("--program", options.program,
                        "the benchmark to run (default: the complex32dynamic "
                        "beside this tool, else the one on PATH)");
-  run_verb->add_option("--output,-o", options.output,
-                       "the series file to write")
+  run_verb
+      ->add_option("--output,-o", options.output, "the series file to write")
       ->required();
 
   CLI::App *show_verb = app.add_subcommand(
       "show", "Summarise series: medians, their intervals, spread");
-  show_verb->add_option("series", options.series,
-                        "series files or folders of result files")
+  show_verb
+      ->add_option("series", options.series,
+                   "series files or folders of result files")
       ->required();
   add_report_options(*show_verb, options);
 
@@ -218,6 +220,14 @@ int main(int argc, char **argv) {
       ->expected(2);
   add_report_options(*compare_verb, options);
 
+  // CLI11 would take an unknown verb for a stray argument.
+  const std::string first_argument = argc > 1 ? argv[1] : "-";
+  if (!first_argument.starts_with('-') && first_argument != "run" &&
+      first_argument != "show" && first_argument != "compare") {
+    print_error("unknown verb \"" + first_argument +
+                "\" (run, show or compare)");
+    return bad_input;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {

@@ -26,7 +26,8 @@ std::string number(double value) {
 
 std::string tick_label(double value, double step) {
   char text[32];
-  const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
+  const int decimals =
+      step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
   const auto result = std::to_chars(text, text + sizeof text, value,
                                     std::chars_format::fixed, decimals);
   return std::string(text, result.ptr);
@@ -98,25 +99,25 @@ std::string panel_svg(const PlotPanel &panel, double top) {
   const double rows_bottom =
       rows_top + row_height * static_cast<double>(panel.rows.size());
   std::string svg = "<g>\n";
-  svg += "<text x=\"20\" y=\"" + number(top + 22) +
-         "\" class=\"title\">" + escaped(panel.title) + "</text>\n";
+  svg += "<text x=\"20\" y=\"" + number(top + 22) + "\" class=\"title\">" +
+         escaped(panel.title) + "</text>\n";
   if (!panel.caption.empty())
-    svg += "<text x=\"20\" y=\"" + number(top + 42) +
-           "\" class=\"caption\">" + escaped(panel.caption) + "</text>\n";
+    svg += "<text x=\"20\" y=\"" + number(top + 42) + "\" class=\"caption\">" +
+           escaped(panel.caption) + "</text>\n";
 
   // Grid and axis.
   const double step = tick_step(scale.high - scale.low);
   for (double tick = std::ceil(scale.low / step) * step; tick <= scale.high;
        tick += step) {
     const std::string x = number(scale.x(tick));
-    svg += "<line x1=\"" + x + "\" y1=\"" + number(rows_top) + "\" x2=\"" +
-           x + "\" y2=\"" + number(rows_bottom + 4) + "\" class=\"grid\"/>\n";
+    svg += "<line x1=\"" + x + "\" y1=\"" + number(rows_top) + "\" x2=\"" + x +
+           "\" y2=\"" + number(rows_bottom + 4) + "\" class=\"grid\"/>\n";
     svg += "<text x=\"" + x + "\" y=\"" + number(rows_bottom + 20) +
            "\" class=\"tick\">" + tick_label(tick, step) + "</text>\n";
   }
-  svg += "<line x1=\"" + number(plot_left) + "\" y1=\"" +
-         number(rows_bottom) + "\" x2=\"" + number(plot_right) + "\" y2=\"" +
-         number(rows_bottom) + "\" class=\"axis\"/>\n";
+  svg += "<line x1=\"" + number(plot_left) + "\" y1=\"" + number(rows_bottom) +
+         "\" x2=\"" + number(plot_right) + "\" y2=\"" + number(rows_bottom) +
+         "\" class=\"axis\"/>\n";
   svg += "<text x=\"" + number((plot_left + plot_right) / 2) + "\" y=\"" +
          number(rows_bottom + 42) +
          "\" class=\"axis-label\">It is, M Executions/Secs</text>\n";
@@ -124,24 +125,24 @@ std::string panel_svg(const PlotPanel &panel, double top) {
   for (std::size_t k = 0; k < panel.rows.size(); ++k) {
     const PlotRow &row = panel.rows[k];
     const std::string colour = colours[k % std::size(colours)];
-    const double middle = rows_top + row_height * (static_cast<double>(k) + 0.5);
-    svg += "<text x=\"" + number(label_width) + "\" y=\"" +
-           number(middle + 5) + "\" class=\"label\">" +
-           escaped(fitted(row.label)) + "</text>\n";
+    const double middle =
+        rows_top + row_height * (static_cast<double>(k) + 0.5);
+    svg += "<text x=\"" + number(label_width) + "\" y=\"" + number(middle + 5) +
+           "\" class=\"label\">" + escaped(fitted(row.label)) + "</text>\n";
     const Interval &interval = row.summary.median_interval;
-    svg += "<rect x=\"" + number(scale.x(interval.low)) + "\" y=\"" +
-           number(middle - 14) + "\" width=\"" +
-           number(std::max(1.0, scale.x(interval.high) - scale.x(interval.low))) +
-           "\" height=\"28\" fill=\"" + colour +
-           "\" fill-opacity=\"0.18\" stroke=\"" + colour + "\"/>\n";
+    svg +=
+        "<rect x=\"" + number(scale.x(interval.low)) + "\" y=\"" +
+        number(middle - 14) + "\" width=\"" +
+        number(std::max(1.0, scale.x(interval.high) - scale.x(interval.low))) +
+        "\" height=\"28\" fill=\"" + colour +
+        "\" fill-opacity=\"0.18\" stroke=\"" + colour + "\"/>\n";
     // The runs, spread a little up and down in a fixed pattern so that
     // equal figures stay visible.
     for (std::size_t run = 0; run < row.values.size(); ++run) {
-      const double offset =
-          (static_cast<double>((run * 7) % 11) - 5) * 1.8;
-      svg += "<circle cx=\"" + number(scale.x(row.values[run])) +
-             "\" cy=\"" + number(middle + offset) + "\" r=\"3\" fill=\"" +
-             colour + "\" fill-opacity=\"0.65\"/>\n";
+      const double offset = (static_cast<double>((run * 7) % 11) - 5) * 1.8;
+      svg += "<circle cx=\"" + number(scale.x(row.values[run])) + "\" cy=\"" +
+             number(middle + offset) + "\" r=\"3\" fill=\"" + colour +
+             "\" fill-opacity=\"0.65\"/>\n";
     }
     const std::string median_x = number(scale.x(row.summary.median));
     svg += "<line x1=\"" + median_x + "\" y1=\"" + number(middle - 18) +

@@ -66,8 +66,8 @@ public:
   void expect_line(std::size_t number, std::string_view expected,
                    const char *what) const {
     if (line(number) != expected)
-      fail(number, std::string("expected ") + what + ", found " +
-                       quoted(line(number)));
+      fail(number,
+           std::string("expected ") + what + ", found " + quoted(line(number)));
   }
 
   double read_figure(std::size_t number, std::string_view prefix,
@@ -75,11 +75,11 @@ public:
     const std::string_view text = line(number);
     if (!text.starts_with(prefix) || !text.ends_with(suffix) ||
         text.size() < prefix.size() + suffix.size())
-      fail(number, std::string("expected the line \"") +
-                       std::string(prefix) + "<" + what + ">" +
-                       std::string(suffix) + "\", found " + quoted(text));
-    const std::string_view figure = text.substr(
-        prefix.size(), text.size() - prefix.size() - suffix.size());
+      fail(number, std::string("expected the line \"") + std::string(prefix) +
+                       "<" + what + ">" + std::string(suffix) + "\", found " +
+                       quoted(text));
+    const std::string_view figure =
+        text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
     double value = 0;
     const auto [end, error] =
         std::from_chars(figure.data(), figure.data() + figure.size(), value);
@@ -107,18 +107,18 @@ private:
 RunFigures parse_result_file(std::string_view text,
                              const std::string &file_name) {
   if (text.size() > largest_result_file)
-    throw InputError(file_name, "not a result file: " +
-                                    std::to_string(text.size()) +
-                                    " bytes, far more than one holds");
+    throw InputError(file_name,
+                     "not a result file: " + std::to_string(text.size()) +
+                         " bytes, far more than one holds");
   std::vector<std::string_view> lines = split_lines(text);
   for (std::size_t k = 0; k < lines.size(); ++k)
     if (!is_text(lines[k]))
       throw InputError(file_name, k + 1,
                        "not a result file: binary data on the line");
   if (lines.size() != line_count)
-    throw InputError(file_name, "not a result file: " +
-                                    std::to_string(lines.size()) +
-                                    " lines instead of 17");
+    throw InputError(file_name,
+                     "not a result file: " + std::to_string(lines.size()) +
+                         " lines instead of 17");
 
   const ResultFileReader reader(std::move(lines), file_name);
   reader.expect_line(1, banner, "the benchmark's banner");

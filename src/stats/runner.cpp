@@ -74,11 +74,10 @@ fs::path create_run_folder() {
   const fs::path base = fs::temp_directory_path();
   static unsigned counter = 0;
   for (;;) {
-    const fs::path folder =
-        base / ("complex32dynamic-stats-" +
-                std::to_string(GetCurrentProcessId()) + "-" +
-                std::to_string(GetTickCount64()) + "-" +
-                std::to_string(counter++));
+    const fs::path folder = base / ("complex32dynamic-stats-" +
+                                    std::to_string(GetCurrentProcessId()) +
+                                    "-" + std::to_string(GetTickCount64()) +
+                                    "-" + std::to_string(counter++));
     // Fails if the folder exists: then another name is tried.
     if (CreateDirectoryW(folder.c_str(), nullptr))
       return folder;
@@ -97,8 +96,8 @@ BOOL WINAPI note_interrupt(DWORD event) {
 
 HANDLE open_inheritable(const wchar_t *path, DWORD access, DWORD creation) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  return CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                     &inherit, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                     creation, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 Ending run_process(const fs::path &program, const fs::path &work,
@@ -115,20 +114,19 @@ Ending run_process(const fs::path &program, const fs::path &work,
   startup.hStdError = error;
   PROCESS_INFORMATION process{};
   std::wstring command_line = quote_argument(program);
-  const BOOL started = input != INVALID_HANDLE_VALUE &&
-                       output != INVALID_HANDLE_VALUE &&
-                       error != INVALID_HANDLE_VALUE &&
-                       CreateProcessW(program.c_str(), command_line.data(),
-                                      nullptr, nullptr, TRUE, 0, nullptr,
-                                      work.c_str(), &startup, &process);
+  const BOOL started =
+      input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
+      error != INVALID_HANDLE_VALUE &&
+      CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr,
+                     TRUE, 0, nullptr, work.c_str(), &startup, &process);
   const DWORD start_error = GetLastError();
   for (HANDLE handle : {input, output, error})
     if (handle != INVALID_HANDLE_VALUE)
       CloseHandle(handle);
   if (!started)
-    return {false, "could not be started: " +
-                       std::system_category().message(
-                           static_cast<int>(start_error))};
+    return {false,
+            "could not be started: " +
+                std::system_category().message(static_cast<int>(start_error))};
   CloseHandle(process.hThread);
   while (WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT)
     if (interrupted)
@@ -185,8 +183,8 @@ Ending run_process(const fs::path &program, const fs::path &work,
   if (pid == 0) {
     const int input = open("/dev/null", O_RDONLY);
     const int output = open("/dev/null", O_WRONLY);
-    const int error = open(error_text.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                           0644);
+    const int error =
+        open(error_text.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (input >= 0 && output >= 0 && error >= 0 && dup2(input, 0) >= 0 &&
         dup2(output, 1) >= 0 && dup2(error, 2) >= 0 &&
         chdir(work_text.c_str()) == 0)
@@ -199,7 +197,8 @@ Ending run_process(const fs::path &program, const fs::path &work,
   close(start_report[1]);
   if (pid < 0) {
     close(start_report[0]);
-    return {false, "could not be started: " + std::string(std::strerror(errno))};
+    return {false,
+            "could not be started: " + std::string(std::strerror(errno))};
   }
   int reason = 0;
   ssize_t got = 0;
@@ -218,13 +217,13 @@ Ending run_process(const fs::path &program, const fs::path &work,
       return {false, "was lost: " + std::string(std::strerror(errno))};
   }
   if (got == sizeof reason)
-    return {false, "could not be started: " + std::string(std::strerror(reason))};
+    return {false,
+            "could not be started: " + std::string(std::strerror(reason))};
   if (WIFSIGNALED(status))
     return {false, "was killed by signal " + std::to_string(WTERMSIG(status)) +
                        " (" + strsignal(WTERMSIG(status)) + ")"};
   if (WEXITSTATUS(status) != 0)
-    return {false,
-            "exited with status " + std::to_string(WEXITSTATUS(status))};
+    return {false, "exited with status " + std::to_string(WEXITSTATUS(status))};
   return {true, ""};
 }
 
@@ -269,11 +268,10 @@ RunFigures run_once(const fs::path &program, const std::string &run_name) {
     throw RunFailure(run_name + " left no result file" +
                      first_error_line(error_file));
   try {
-    return parse_result_file(read_text(result_file, 8192),
-                             result_file_name);
+    return parse_result_file(read_text(result_file, 8192), result_file_name);
   } catch (const InputError &bad_file) {
-    throw RunFailure(run_name + " left a broken result file: " +
-                     bad_file.what());
+    throw RunFailure(run_name +
+                     " left a broken result file: " + bad_file.what());
   }
 }
 
@@ -294,8 +292,8 @@ public:
       return;
     const std::chrono::duration<double> elapsed =
         std::chrono::steady_clock::now() - start_;
-    std::string line = "run " + std::to_string(done) + " of " +
-                       std::to_string(total_);
+    std::string line =
+        "run " + std::to_string(done) + " of " + std::to_string(total_);
     if (done > 0)
       line += ", about " +
               format_duration(elapsed.count() / static_cast<double>(done) *
@@ -362,8 +360,7 @@ void pin_to_cpu(unsigned cpu) {
   CPU_SET(cpu, &set);
   if (sched_setaffinity(0, sizeof set, &set) != 0)
     throw std::runtime_error("cannot pin the runs to processor " +
-                             std::to_string(cpu) + ": " +
-                             std::strerror(errno));
+                             std::to_string(cpu) + ": " + std::strerror(errno));
 #endif
 }
 

@@ -102,8 +102,9 @@ private:
 
 std::size_t line_of_byte(std::string_view text, std::size_t byte) {
   const std::size_t end = std::min(byte, text.size());
-  return 1 + static_cast<std::size_t>(
-                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+  return 1 + static_cast<std::size_t>(std::count(
+                 text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end),
+                 '\n'));
 }
 
 // nlohmann's messages start with "[json.exception.parse_error.101] parse
@@ -137,8 +138,8 @@ std::string read_whole_file(const fs::path &path, const std::string &name,
 Series load_result_folder(const fs::path &folder, const std::string &name) {
   std::vector<fs::path> files;
   std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end;
-       !error && entry != end; entry.increment(error)) {
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
     if (entry->path().filename().string().starts_with('.'))
       continue;
     std::error_code type_error;
@@ -235,8 +236,8 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
   context.program_sha256 = reader.text(program, "sha256", "program.");
   const json &machine = reader.object_member(file, "machine", "");
   context.machine.cpu = reader.text(machine, "cpu", "machine.");
-  context.machine.logical_processors = static_cast<unsigned>(
-      std::min<std::uint64_t>(
+  context.machine.logical_processors =
+      static_cast<unsigned>(std::min<std::uint64_t>(
           reader.count(machine, "logical_processors", "machine.").value_or(0),
           UINT32_MAX));
   context.machine.os = reader.text(machine, "os", "machine.");
@@ -288,8 +289,8 @@ Series load_series(const std::string &path) {
     throw InputError(path, "no such file or folder");
   if (fs::is_directory(status))
     return load_result_folder(path, path);
-  return parse_series_file(
-      read_whole_file(path, path, largest_series_file), path);
+  return parse_series_file(read_whole_file(path, path, largest_series_file),
+                           path);
 }
 
 void write_file_whole(const fs::path &path, std::string_view text) {

@@ -64,5 +64,4 @@ Series load_series(const std::string &path);
 // Writes the text to a temporary file beside the path, then renames it over
 // the path, so that the path never holds a partial file. Throws
 // std::runtime_error saying what failed.
-void write_file_whole(const std::filesystem::path &path,
-                      std::string_view text);
+void write_file_whole(const std::filesystem::path &path, std::string_view text);

@@ -48,8 +48,8 @@ void compress(State &state, const unsigned char *block) {
     const std::uint32_t sum1 =
         rotate_right(e, 6) ^ rotate_right(e, 11) ^ rotate_right(e, 25);
     const std::uint32_t choice = (e & f) ^ (~e & g);
-    const std::uint32_t first = h + sum1 + choice + round_constants[k] +
-                                schedule[k];
+    const std::uint32_t first =
+        h + sum1 + choice + round_constants[k] + schedule[k];
     const std::uint32_t sum0 =
         rotate_right(a, 2) ^ rotate_right(a, 13) ^ rotate_right(a, 22);
     const std::uint32_t majority = (a & b) ^ (a & c) ^ (b & c);

@@ -98,8 +98,8 @@ double mann_whitney_p_value(const std::vector<double> &first,
   const double variance = n1 * n2 / 12 * ((n + 1) - tie_sum / (n * (n - 1)));
   if (!(variance > 0))
     return 1;
-  const double z = std::max(0.0, std::fabs(u - mean) - 0.5) /
-                   std::sqrt(variance);
+  const double z =
+      std::max(0.0, std::fabs(u - mean) - 0.5) / std::sqrt(variance);
   return std::min(1.0, std::erfc(z / std::sqrt(2.0)));
 }
 

@@ -55,11 +55,11 @@ void describe_system(Machine &machine) {
   using GetVersion = LONG(WINAPI *)(OSVERSIONINFOW *);
   machine.os = "Windows";
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  const auto get_version = ntdll == nullptr
-                               ? nullptr
-                               : reinterpret_cast<GetVersion>(
-                                     reinterpret_cast<void (*)()>(
-                                         GetProcAddress(ntdll, "RtlGetVersion")));
+  const auto get_version =
+      ntdll == nullptr
+          ? nullptr
+          : reinterpret_cast<GetVersion>(reinterpret_cast<void (*)()>(
+                GetProcAddress(ntdll, "RtlGetVersion")));
   OSVERSIONINFOW version{};
   version.dwOSVersionInfoSize = sizeof version;
   if (get_version != nullptr && get_version(&version) == 0)

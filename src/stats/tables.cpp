@@ -47,7 +47,6 @@ std::string interval_text(const Interval &interval) {
   return bracketed(rounded(interval.low), rounded(interval.high));
 }
 
-
 std::string text_table(const Table &table) {
   std::vector<std::size_t> widths(table.header.size());
   auto widen = [&widths](const Row &row) {
@@ -153,8 +152,8 @@ Table show_table(const std::vector<SeriesReport> &reports, bool with_series,
   Table table;
   if (with_series)
     table.header.push_back("series");
-  const Row columns = {"test",   "runs", "median", "ci_low", "ci_high",
-                       "p10",    "p90",  "min",    "max"};
+  const Row columns = {"test", "runs", "median", "ci_low", "ci_high",
+                       "p10",  "p90",  "min",    "max"};
   table.header.insert(table.header.end(), columns.begin(), columns.end());
   for (const SeriesReport &report : reports)
     for (std::size_t test = 0; test < report.tests.size(); ++test) {
@@ -179,9 +178,9 @@ Table show_table(const std::vector<SeriesReport> &reports, bool with_series,
 
 // The text and markdown table of one series: the interval in one column.
 Table readable_show_table(const SeriesReport &report) {
-  Table table{{"test", "runs", "median", "95% interval", "p10", "p90", "min",
-               "max"},
-              {}};
+  Table table{
+      {"test", "runs", "median", "95% interval", "p10", "p90", "min", "max"},
+      {}};
   for (std::size_t test = 0; test < report.tests.size(); ++test) {
     const Summary &s = report.tests[test];
     table.rows.push_back({test_names[test], std::to_string(s.runs),
@@ -234,7 +233,8 @@ json series_json(const SeriesReport &report) {
           {"tests", tests}};
 }
 
-std::vector<std::string> all_warnings(const std::vector<SeriesReport> &reports) {
+std::vector<std::string>
+all_warnings(const std::vector<SeriesReport> &reports) {
   std::vector<std::string> warnings;
   for (const SeriesReport &report : reports)
     warnings.insert(warnings.end(), report.warnings.begin(),
@@ -245,15 +245,21 @@ std::vector<std::string> all_warnings(const std::vector<SeriesReport> &reports) 
 Table compare_table(const ComparisonReport &report, bool readable) {
   Table table;
   if (readable)
-    table.header = {"test",  "base median", "base 95% interval",
-                    "new median", "new 95% interval", "ratio",
-                    "ratio 95% interval", "p", "verdict"};
+    table.header = {"test",
+                    "base median",
+                    "base 95% interval",
+                    "new median",
+                    "new 95% interval",
+                    "ratio",
+                    "ratio 95% interval",
+                    "p",
+                    "verdict"};
   else
-    table.header = {"test",          "base_runs",     "base_median",
-                    "base_ci_low",   "base_ci_high",  "new_runs",
-                    "new_median",    "new_ci_low",    "new_ci_high",
-                    "ratio",         "ratio_ci_low",  "ratio_ci_high",
-                    "p_value",       "verdict"};
+    table.header = {"test",        "base_runs",    "base_median",
+                    "base_ci_low", "base_ci_high", "new_runs",
+                    "new_median",  "new_ci_low",   "new_ci_high",
+                    "ratio",       "ratio_ci_low", "ratio_ci_high",
+                    "p_value",     "verdict"};
   for (std::size_t test = 0; test < report.tests.size(); ++test) {
     const Summary &base = report.base.tests[test];
     const Summary &fresh = report.fresh.tests[test];
@@ -274,8 +280,9 @@ Table compare_table(const ComparisonReport &report, bool readable) {
          exact_figure(base.median_interval.high), std::to_string(fresh.runs),
          exact_figure(fresh.median), exact_figure(fresh.median_interval.low),
          exact_figure(fresh.median_interval.high), exact_figure(c.ratio),
-         exact_figure(c.ratio_interval.low), exact_figure(c.ratio_interval.high),
-         exact_figure(c.p_value), verdict_text(c.verdict)});
+         exact_figure(c.ratio_interval.low),
+         exact_figure(c.ratio_interval.high), exact_figure(c.p_value),
+         verdict_text(c.verdict)});
   }
   return table;
 }
@@ -299,8 +306,8 @@ std::string p_value_text(double p) {
   if (p < 0.0001)
     return "<0.0001";
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, p,
-                                    std::chars_format::general, 2);
+  const auto result =
+      std::to_chars(text, text + sizeof text, p, std::chars_format::general, 2);
   return std::string(text, result.ptr);
 }
 
@@ -325,8 +332,8 @@ std::string show_output(const std::vector<SeriesReport> &reports,
     json series = json::array();
     for (const SeriesReport &report : reports)
       series.push_back(series_json(report));
-    return json{{"series", series}, {"warnings", all_warnings(reports)}}
-               .dump(2) +
+    return json{{"series", series}, {"warnings", all_warnings(reports)}}.dump(
+               2) +
            "\n";
   }
   case Format::markdown: {
@@ -369,22 +376,25 @@ std::string compare_output(const ComparisonReport &report, Format format) {
                        {"p_value", c.p_value},
                        {"verdict", verdict_text(c.verdict)}});
     }
-    return json{{"base", {{"name", report.base.series->name},
-                          {"context", context_json(*report.base.series)}}},
-                {"new", {{"name", report.fresh.series->name},
-                         {"context", context_json(*report.fresh.series)}}},
-                {"bootstrap",
-                 {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
-                {"tests", tests},
-                {"notes", report.notes},
-                {"warnings", warnings}}
+    return json{
+               {"base",
+                {{"name", report.base.series->name},
+                 {"context", context_json(*report.base.series)}}},
+               {"new",
+                {{"name", report.fresh.series->name},
+                 {"context", context_json(*report.fresh.series)}}},
+               {"bootstrap",
+                {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
+               {"tests", tests},
+               {"notes", report.notes},
+               {"warnings", warnings}}
                .dump(2) +
            "\n";
   }
   case Format::markdown:
     return markdown_table(compare_table(report, true)) + "\n" +
-           "Base: " + report.base.series->name + "; new: " +
-           report.fresh.series->name +
+           "Base: " + report.base.series->name +
+           "; new: " + report.fresh.series->name +
            ". Ratio: NEW/BASE of the median \"It is\"; above 1, NEW is "
            "faster.\n" +
            (report.notes.empty() && warnings.empty() ? "" : "\n") +
@@ -399,6 +409,5 @@ std::string compare_output(const ComparisonReport &report, Format format) {
          "\nRatio: NEW/BASE of the medians; above 1, NEW is faster. Verdict: "
          "the ratio's 95 % bootstrap interval excludes 1 and the "
          "Mann-Whitney p < 0.05.\n" +
-         list_lines("Note: ", report.notes) +
-         list_lines("Warning: ", warnings);
+         list_lines("Note: ", report.notes) + list_lines("Warning: ", warnings);
 }

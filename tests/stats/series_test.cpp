@@ -1,0 +1,188 @@
+// Series files written and read back, folders of result files, and the
+// inputs that are neither.
+
+#include "input_error.hpp"
+#include "series.hpp"
+#include "support/subprocess.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const result_file_text =
+    "Korvendal Benchmark Standard Complex Dynamic for x86_32bit system "
+    "2006.08.08\n\n\n"
+    "1. Numeric Simulation. <Integer>\n\nIt spends: 0.00488278 Secs\n"
+    "It is:     6.71093 M Executions/Secs\n\n"
+    "2. Numeric Simulation. <Float>\n\nIt spends: 0.00180976 Secs\n"
+    "It is:     18.1063 M Executions/Secs\n\n"
+    "3. DNA Simulation. <Logic>\n\nIt spends: 0.000702148 Secs\n"
+    "It is:     46.6682 M Executions/Secs\n";
+
+std::string with_crlf(const std::string &text) {
+  std::string converted;
+  for (char c : text)
+    converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return converted;
+}
+
+Series sample_series() {
+  Series series;
+  series.has_context = true;
+  SeriesContext &context = series.context;
+  context.machine = {"Some CPU @ 3.00GHz", 8, "Linux", "6.1.0", "glibc", "2.36",
+                     "performance"};
+  context.program_path = "/usr/bin/complex32dynamic";
+  context.program_sha256 = std::string(64, 'a');
+  context.tool_version = "1.0.0";
+  context.date = "2026-12-15T10:20:00Z";
+  context.runs_requested = 3;
+  context.warmup = 1;
+  context.pinned_cpu = 2;
+  context.interrupted = true;
+  series.runs = {
+      {{{0.00488278, 6.71093}, {0.00180976, 18.1063}, {0.000702148, 46.6682}}},
+      {{{0.1, 0.32768}, {0.2, 0.16384}, {1e-06, 32768}}}};
+  return series;
+}
+
+std::string message_of(const std::string &text) {
+  try {
+    parse_series_file(text, "s.json");
+  } catch (const InputError &error) {
+    return error.what();
+  }
+  return "accepted";
+}
+
+TEST(SeriesFile, ReadsBackWhatItWrote) {
+  const Series written = sample_series();
+  const std::string text = series_file_text(written);
+  const Series read = parse_series_file(text, "s.json");
+
+  EXPECT_EQ(text.rfind("{\n  \"format_version\": 1,", 0), 0u) << text;
+  EXPECT_EQ(read.name, "s.json");
+  ASSERT_EQ(read.runs.size(), written.runs.size());
+  for (std::size_t run = 0; run < read.runs.size(); ++run)
+    for (std::size_t test = 0; test < 3; ++test) {
+      EXPECT_EQ(read.runs[run][test].seconds, written.runs[run][test].seconds);
+      EXPECT_EQ(read.runs[run][test].rate, written.runs[run][test].rate);
+    }
+  const SeriesContext &context = read.context;
+  EXPECT_EQ(context.machine.cpu, "Some CPU @ 3.00GHz");
+  EXPECT_EQ(context.machine.logical_processors, 8u);
+  EXPECT_EQ(context.machine.os_version, "6.1.0");
+  EXPECT_EQ(context.machine.c_library_version, "2.36");
+  EXPECT_EQ(context.machine.cpu_governor, "performance");
+  EXPECT_EQ(context.program_sha256, std::string(64, 'a'));
+  EXPECT_EQ(context.date, "2026-12-15T10:20:00Z");
+  EXPECT_EQ(context.runs_requested, 3u);
+  EXPECT_EQ(context.warmup, 1u);
+  EXPECT_EQ(context.pinned_cpu, 2u);
+  EXPECT_TRUE(context.interrupted);
+}
+
+TEST(SeriesFile, TurnsAwayBrokenFilesAndUnknownVersions) {
+  const std::string good = series_file_text(sample_series());
+  auto replaced = [&good](const std::string &from, const std::string &to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char *name;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"empty", "",
+       "s.json:1: not a series file: syntax error while parsing value - "
+       "unexpected end of input; expected '[', '{', or a literal"},
+      {"cut short", good.substr(0, good.size() / 2), ""},
+      {"a result file", result_file_text, ""},
+      {"an array", "[1, 2]\n",
+       "s.json: not a series file: its top is not an object"},
+      {"next version",
+       replaced("\"format_version\": 1", "\"format_version\": 2"),
+       "s.json: unknown series format version 2 (this tool reads 1)"},
+      {"no version", replaced("\"format_version\": 1,", ""),
+       "s.json: not a series file: format_version is missing"},
+      {"no runs",
+       series_file_text(Series{"", true, sample_series().context, {}}),
+       "s.json: not a series file: results holds no runs"},
+      {"negative figure", replaced("18.1063", "-18.1063"),
+       "s.json: not a series file: results[0].float.rate is not a positive "
+       "number"},
+      {"figure as text", replaced("\"rate\": 32768.0", "\"rate\": \"32768\""),
+       "s.json: not a series file: results[1].dna.rate is not a positive "
+       "number"},
+      {"test missing", replaced("\"dna\"", "\"dnb\""),
+       "s.json: not a series file: results[0].dna is missing"},
+      {"cpu as number", replaced("\"Some CPU @ 3.00GHz\"", "5"),
+       "s.json: not a series file: machine.cpu is not a string"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string message = message_of(c.text);
+    if (c.message.empty())
+      EXPECT_EQ(message.rfind("s.json:", 0), 0u) << message;
+    else
+      EXPECT_EQ(message, c.message);
+  }
+  // A syntax error names its line.
+  EXPECT_EQ(message_of("{\n  \"format_version\": 1,\n  oops\n}\n")
+                .rfind("s.json:3: not a series file: syntax error", 0),
+            0u);
+}
+
+class ResultFolder : public testing::Test {
+protected:
+  void SetUp() override { root_ = create_scratch_directory(); }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void write(const std::string &name, const std::string &text) const {
+    std::ofstream(root_ / name, std::ios::binary) << text;
+  }
+
+  std::string load_message(const fs::path &path) const {
+    try {
+      load_series(path.string());
+    } catch (const InputError &error) {
+      return error.what();
+    }
+    return "accepted";
+  }
+
+  fs::path root_;
+};
+
+TEST_F(ResultFolder, ReadsEveryFileWhateverItsNameAndLineEnds) {
+  write("machine-a.txt", result_file_text);
+  write("from windows", with_crlf(result_file_text));
+  write(".hidden", "not a result file");
+  fs::create_directory(root_ / "sub");
+
+  const Series series = load_series(root_.string());
+
+  EXPECT_FALSE(series.has_context);
+  ASSERT_EQ(series.runs.size(), 2u);
+  EXPECT_DOUBLE_EQ(series.runs[1][2].rate, 46.6682);
+}
+
+TEST_F(ResultFolder, NamesTheMissingPathEmptyFolderOrBrokenFile) {
+  EXPECT_EQ(load_message(root_ / "nowhere"),
+            (root_ / "nowhere").string() + ": no such file or folder");
+  EXPECT_EQ(load_message(root_),
+            root_.string() + ": no result files in the folder");
+  write("good.txt", result_file_text);
+  write("z-bad.txt", "It is: fast\n");
+  EXPECT_EQ(load_message(root_),
+            (root_ / "z-bad.txt").string() +
+                ": not a result file: 1 lines instead of 17");
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// The statistics against values known from their definitions.
+
+#include "statistics.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+std::vector<double> one_to(std::size_t n) {
+  std::vector<double> values(n);
+  std::iota(values.begin(), values.end(), 1.0);
+  return values;
+}
+
+TEST(MedianInterval, UsesTheBinomialRanks) {
+  struct Case {
+    std::size_t n;
+    Ranks ranks;
+  };
+  // n = 10: [x(2), x(9)] misses the median with probability
+  // 2 * 11/1024, so it covers it 97.9 % of the time; [x(3), x(8)] would
+  // cover it only 89.1 %. n = 30: [x(10), x(21)] covers it 95.7 %;
+  // [x(11), x(20)] 90.1 %. Below 6 runs no pair reaches 95 %.
+  const Case cases[] = {{1, {1, 1}},  {5, {1, 5}},    {6, {1, 6}},
+                        {10, {2, 9}}, {30, {10, 21}}, {100, {40, 61}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.n);
+    const Ranks ranks = median_interval_ranks(c.n);
+    EXPECT_EQ(ranks.low, c.ranks.low);
+    EXPECT_EQ(ranks.high, c.ranks.high);
+  }
+}
+
+TEST(Summarize, GivesMedianIntervalAndSpreadWhateverTheOrder) {
+  std::vector<double> values = one_to(10);
+  std::reverse(values.begin(), values.end());
+  std::swap(values[2], values[7]);
+
+  const Summary summary = summarize(values);
+
+  EXPECT_EQ(summary.runs, 10u);
+  EXPECT_DOUBLE_EQ(summary.median, 5.5);
+  EXPECT_DOUBLE_EQ(summary.median_interval.low, 2);
+  EXPECT_DOUBLE_EQ(summary.median_interval.high, 9);
+  // (n - 1) * 0.1 = 0.9: nine tenths of the way from 1 to 2.
+  EXPECT_DOUBLE_EQ(summary.p10, 1.9);
+  EXPECT_DOUBLE_EQ(summary.p90, 9.1);
+  EXPECT_DOUBLE_EQ(summary.min, 1);
+  EXPECT_DOUBLE_EQ(summary.max, 10);
+
+  const Summary odd = summarize({3, 1, 2});
+  EXPECT_DOUBLE_EQ(odd.median, 2);
+  const Summary single = summarize({4});
+  EXPECT_DOUBLE_EQ(single.median, 4);
+  EXPECT_DOUBLE_EQ(single.p10, 4);
+  EXPECT_DOUBLE_EQ(single.p90, 4);
+}
+
+TEST(MannWhitney, MatchesHandWorkedValues) {
+  // Separated samples of 5: U = 0, mean 12.5, variance 25 * 11 / 12;
+  // z = 12 / 4.787 = 2.507 after the continuity correction.
+  EXPECT_NEAR(mann_whitney_p_value({1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}),
+              0.0121858, 1e-6);
+  // Ties: mid-ranks 1, 3, 3, 3, 5.5, 5.5, 7.5, 7.5 give the first sample
+  // 12.5, so U = 2.5 against a mean of 8. Tie groups of 3, 2 and 2 take 36
+  // from the variance: 16 / 12 * (9 - 36 / 56) = 11.143; z = 5 / 3.338.
+  EXPECT_NEAR(mann_whitney_p_value({1, 2, 2, 3}, {2, 3, 4, 4}), 0.134169, 1e-6);
+}
+
+TEST(MannWhitney, IsSymmetricAndOneWithoutEvidence) {
+  const std::vector<double> first = {5.1, 4.9, 5.3, 5.0, 5.2, 5.2};
+  const std::vector<double> second = {5.6, 5.2, 5.8, 5.4, 5.9};
+  EXPECT_DOUBLE_EQ(mann_whitney_p_value(first, second),
+                   mann_whitney_p_value(second, first));
+  // All tied: no variance at all.
+  EXPECT_EQ(mann_whitney_p_value({2, 2, 2}, {2, 2}), 1.0);
+  // Identical samples: U sits on its mean.
+  EXPECT_EQ(mann_whitney_p_value(first, first), 1.0);
+}
+
+TEST(Generator, FollowsTheReferenceSplitmix64) {
+  Generator generator(0);
+  EXPECT_EQ(generator.next(), 0xe220a8397b1dcdafu);
+  EXPECT_EQ(generator.next(), 0x6e789e6aa1b965f4u);
+  EXPECT_EQ(generator.next(), 0x06c45d188009454fu);
+}
+
+TEST(Generator, MapsWordsToIndexesWithoutBias) {
+  // The first word of seed 0 ends ...cdaf: 0xe220a8397b1dcdaf % 10 = 7.
+  Generator generator(0);
+  EXPECT_EQ(generator.index_below(10), 0xe220a8397b1dcdafu % 10);
+  EXPECT_EQ(generator.index_below(1), 0u);
+
+  // Every index comes up, each close to its share.
+  std::vector<std::size_t> counts(7);
+  for (int k = 0; k < 70000; ++k)
+    ++counts[generator.index_below(counts.size())];
+  for (std::size_t count : counts)
+    EXPECT_NEAR(static_cast<double>(count), 10000, 500);
+}
+
+TEST(Bootstrap, GivesTheSameIntervalEverywhere) {
+  const std::vector<double> base = {10.2, 9.8,  10.1, 10.4, 9.9,
+                                    10.0, 10.3, 9.7,  10.6, 10.1};
+  const std::vector<double> fresh = {11.0, 11.4, 10.9, 11.2, 11.1,
+                                     10.8, 11.6, 11.3, 11.0, 11.2};
+
+  const Interval first = bootstrap_ratio_interval(base, fresh);
+  const Interval again = bootstrap_ratio_interval(base, fresh);
+
+  EXPECT_EQ(first.low, again.low);
+  EXPECT_EQ(first.high, again.high);
+  // Worked out once on x86-64 Linux; every other build must agree to the
+  // last bit, the generator and the index mapping being fully defined.
+  EXPECT_EQ(first.low, 0x1.12bb512bb512cp+0);
+  EXPECT_EQ(first.high, 0x1.21c96bdb9d3dp+0);
+  EXPECT_LT(first.low, 11.1 / 10.1);
+  EXPECT_GT(first.high, 11.1 / 10.1);
+  // Another seed draws other resamples.
+  const Interval other = bootstrap_ratio_interval(base, fresh, 1);
+  EXPECT_TRUE(other.low != first.low || other.high != first.high);
+}
+
+TEST(Bootstrap, HoldsOneForTheSameSample) {
+  const std::vector<double> sample = {4, 5, 6, 5, 4, 6, 5, 5, 4, 6, 5, 7};
+  const Interval interval = bootstrap_ratio_interval(sample, sample);
+  EXPECT_LT(interval.low, 1);
+  EXPECT_GT(interval.high, 1);
+}
+
+} // namespace

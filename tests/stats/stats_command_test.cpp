@@ -1,0 +1,201 @@
+// show and compare end to end: their outputs in every format, the picture,
+// help, and input they must turn away without a partial table.
+
+#include <gtest/gtest.h>
+
+#include "support/stats_tool.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace {
+
+using nlohmann::json;
+
+std::size_t line_count(const std::string &text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class Reports : public StatsTool {
+protected:
+  void SetUp() override {
+    StatsTool::SetUp();
+    write_result_folder("base", 12, 0.00100, 0.00001);
+    write_result_folder("new", 12, 0.00080, 0.00001);
+  }
+};
+
+TEST_F(Reports, HelpForTheToolAndEachVerb) {
+  const std::vector<std::vector<std::string>> calls = {
+      {"--help"}, {"run", "--help"}, {"show", "--help"}, {"compare", "-h"}};
+  for (const auto &arguments : calls) {
+    SCOPED_TRACE(arguments.front());
+    const ChildResult result = stats(arguments);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_NE(result.output.find("Usage:"), std::string::npos);
+    EXPECT_EQ(result.error, "");
+  }
+}
+
+TEST_F(Reports, ShowSummarisesEachTestInEveryFormat) {
+  const ChildResult text = stats({"show", "base"});
+  EXPECT_EQ(text.exit_code, 0) << text.error;
+  EXPECT_NE(text.output.find("base: 12 runs (a folder of result files)"),
+            std::string::npos)
+      << text.output;
+  for (const char *test : {"\ninteger ", "\nfloat ", "\ndna "})
+    EXPECT_NE(text.output.find(test), std::string::npos) << test;
+
+  const ChildResult markdown = stats({"show", "--format", "markdown", "base"});
+  EXPECT_NE(markdown.output.find("| test | runs | median |"), std::string::npos)
+      << markdown.output;
+
+  const ChildResult csv = stats({"show", "--format", "csv", "base", "new"});
+  EXPECT_EQ(csv.output.substr(0, csv.output.find('\n')),
+            "series,test,runs,median,ci_low,ci_high,p10,p90,min,max");
+  EXPECT_EQ(line_count(csv.output), 7u);
+
+  const ChildResult json_result = stats({"show", "--format", "json", "base"});
+  const json report = json::parse(json_result.output);
+  const json &tests = report["series"][0]["tests"];
+  ASSERT_EQ(tests.size(), 3u);
+  for (const json &test : tests) {
+    EXPECT_EQ(test["runs"], 12);
+    EXPECT_LE(test["ci_low"].get<double>(), test["median"].get<double>());
+    EXPECT_LE(test["median"].get<double>(), test["ci_high"].get<double>());
+    EXPECT_LE(test["min"].get<double>(), test["p10"].get<double>());
+    EXPECT_LE(test["p90"].get<double>(), test["max"].get<double>());
+  }
+  // Twelve runs within 11 % of each other: intervals well within 5 %.
+  EXPECT_EQ(report["warnings"], json::array());
+}
+
+TEST_F(Reports, ShowWarnsOfFewRuns) {
+  write_result_folder("few", 4, 0.001, 0);
+  const ChildResult result = stats({"show", "few"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_NE(result.output.find("Warning: few: only 4 runs"), std::string::npos)
+      << result.output;
+}
+
+TEST_F(Reports, CompareGivesRatioIntervalPValueAndVerdict) {
+  struct Case {
+    const char *base;
+    const char *fresh;
+    const char *verdict;
+  };
+  const Case cases[] = {{"base", "new", "faster"},
+                        {"new", "base", "slower"},
+                        {"base", "base", "no clear difference"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.base) + " against " + c.fresh);
+    const ChildResult result =
+        stats({"compare", "--format", "json", c.base, c.fresh});
+    ASSERT_EQ(result.exit_code, 0) << result.error;
+    const json report = json::parse(result.output);
+    ASSERT_EQ(report["tests"].size(), 3u);
+    for (const json &test : report["tests"]) {
+      EXPECT_EQ(test["verdict"], c.verdict);
+      for (const char *side : {"base", "new"}) {
+        EXPECT_EQ(test[side]["runs"], 12);
+        for (const char *key : {"median", "ci_low", "ci_high"})
+          EXPECT_TRUE(test[side][key].is_number()) << side << " " << key;
+      }
+      const double ratio = test["ratio"];
+      EXPECT_LE(test["ratio_ci_low"].get<double>(), ratio);
+      EXPECT_GE(test["ratio_ci_high"].get<double>(), ratio);
+      EXPECT_GT(test["p_value"].get<double>(), 0);
+    }
+    EXPECT_EQ(report["notes"].size(), 1u) << "folders carry no context";
+  }
+}
+
+TEST_F(Reports, CompareGivesTheSameOutputForTheSameInputs) {
+  for (const char *format : {"text", "markdown", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const ChildResult first =
+        stats({"compare", "--format", format, "base", "new"});
+    const ChildResult again =
+        stats({"compare", "--format", format, "base", "new"});
+    EXPECT_EQ(first.exit_code, 0);
+    EXPECT_EQ(first.output, again.output);
+  }
+  const ChildResult text = stats({"compare", "base", "new"});
+  EXPECT_NE(text.output.find("faster"), std::string::npos) << text.output;
+}
+
+TEST_F(Reports, PlotIsOneSelfContainedPicture) {
+  const std::vector<std::vector<std::string>> calls = {
+      {"show", "--plot", "show.svg", "base", "new"},
+      {"compare", "--plot", "compare.svg", "base", "new"}};
+  for (const auto &arguments : calls) {
+    SCOPED_TRACE(arguments.front());
+    ASSERT_EQ(stats(arguments).exit_code, 0);
+    const std::string svg = read(arguments[2]);
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""),
+              std::string::npos);
+    for (const char *test : {">integer<", ">float<", ">dna<"})
+      EXPECT_NE(svg.find(test), std::string::npos) << test;
+    for (const char *outside : {"<script", "href", "url(", "@import"})
+      EXPECT_EQ(svg.find(outside), std::string::npos) << outside;
+    // 24 runs in each of three panels.
+    std::size_t dots = 0;
+    for (std::size_t at = svg.find("<circle"); at != std::string::npos;
+         at = svg.find("<circle", at + 1))
+      ++dots;
+    EXPECT_EQ(dots, 72u);
+  }
+}
+
+TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
+  write("empty/.keep", "");
+  write("garbled/run.txt",
+        result_file_with(0.001, 0.002, 0.003).replace(124, 4, "0.0o"));
+  write("binary/run.bin", std::string("\x7f"
+                                      "ELF\x02\x01\x01\0\0\0",
+                                      10));
+  write("broken.json", "{\"format_version\": 1,\n\"results\": [\n");
+  write("future.json", "{\"format_version\": 2}\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "A subcommand is required"},
+      {{"frobnicate"}, "unknown verb \"frobnicate\" (run, show or compare)"},
+      {{"show", "--colour", "base"}, "--colour"},
+      {{"show", "--format", "xml", "base"}, "xml"},
+      {{"show"}, "series is required"},
+      {{"compare", "base"}, "series"},
+      {{"run"}, "--output is required"},
+      {{"show", "base", "nowhere"}, "nowhere: no such file or folder"},
+      {{"show", "empty"}, "empty: no result files in the folder"},
+      {{"compare", "base", "garbled"}, ":6: garbled seconds \"0.0o1\""},
+      {{"show", "binary"}, ":1: not a result file: binary data on the line"},
+      {{"show", "broken.json"}, "broken.json:3: not a series file: "},
+      {{"compare", "future.json", "base"},
+       "future.json: unknown series format version 2 (this tool reads 1)"},
+      {{"run", "--program", "nowhere", "-o", "s.json"},
+       "nowhere: no such program"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    const ChildResult result = stats(c.arguments);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.output, "") << "no partial table";
+    EXPECT_EQ(result.error.rfind("complex32dynamic-stats: ", 0), 0u)
+        << result.error;
+    EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
+    EXPECT_EQ(line_count(result.error), 1u) << result.error;
+  }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  testing::InitGoogleTest(&argc, argv);
+  launcher.assign(argv + 1, argv + argc);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,129 @@
+// run end to end: the real benchmark built beside the tool, and a stand-in
+// that fails in each way a run can.
+
+#include <gtest/gtest.h>
+
+#include "series.hpp"
+#include "sha256.hpp"
+#include "support/stats_tool.hpp"
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *fake_setting = "COMPLEX32DYNAMIC_STATS_FAKE";
+
+// Sets how the stand-in behaves, for the runs of one test.
+class FakeMode {
+public:
+  explicit FakeMode(const std::string &mode) { set(mode.c_str()); }
+  ~FakeMode() { set(""); }
+
+private:
+  static void set(const char *mode) {
+#ifdef _WIN32
+    _putenv_s(fake_setting, mode);
+#else
+    setenv(fake_setting, mode, 1);
+#endif
+  }
+};
+
+using StatsRun = StatsTool;
+
+TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
+  std::vector<std::string> arguments = {"run", "--runs", "3", "--output",
+                                        "series.json"};
+  // Under an emulator the tool cannot start the benchmark beside it
+  // unaided; a script does it.
+  if (!launcher.empty())
+    arguments.insert(arguments.end(),
+                     {"--program", runnable_program("complex32dynamic")});
+
+  const ChildResult result = stats(arguments);
+
+  ASSERT_EQ(result.exit_code, 0) << result.error;
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "") << "no progress unless on a terminal";
+  const Series series = load_series((root_ / "series.json").string());
+  ASSERT_EQ(series.runs.size(), 3u);
+  for (const RunFigures &run : series.runs)
+    for (const TestFigures &test : run)
+      EXPECT_NEAR(test.rate, 32768 / test.seconds / 1e6, 1e-4 * test.rate);
+  const SeriesContext &context = series.context;
+  EXPECT_EQ(context.runs_requested, 3u);
+  EXPECT_EQ(context.warmup, 1u);
+  EXPECT_FALSE(context.pinned_cpu.has_value());
+  EXPECT_FALSE(context.interrupted);
+  EXPECT_GT(context.machine.logical_processors, 0u);
+  EXPECT_FALSE(context.machine.os.empty());
+  EXPECT_EQ(context.date.size(), 20u) << context.date;
+  if (launcher.empty()) {
+    const fs::path benchmark = program_path("complex32dynamic");
+    EXPECT_TRUE(fs::equivalent(context.program_path, benchmark));
+    EXPECT_EQ(context.program_sha256, sha256_hex_of_file(benchmark));
+  }
+  // Nothing is left beside the series file.
+  EXPECT_FALSE(fs::exists(root_ / "series.json.tmp"));
+  EXPECT_EQ(stats({"show", "series.json"}).exit_code, 0);
+}
+
+TEST_F(StatsRun, KeepsTheFiguresOfEachCountedRun) {
+  const FakeMode mode("good");
+  const ChildResult result =
+      stats({"run", "--runs", "4", "--warmup", "2", "--cpu", "0", "--program",
+             runnable_program("stats_fake_benchmark"), "-o", "fake.json"});
+
+  ASSERT_EQ(result.exit_code, 0) << result.error;
+  const Series series = load_series((root_ / "fake.json").string());
+  ASSERT_EQ(series.runs.size(), 4u);
+  for (const RunFigures &run : series.runs) {
+    EXPECT_EQ(run[0].rate, 26.2144);
+    EXPECT_EQ(run[1].rate, 0.016384);
+    EXPECT_EQ(run[2].seconds, 0.001);
+  }
+  EXPECT_EQ(series.context.pinned_cpu, 0u);
+  EXPECT_EQ(series.context.warmup, 2u);
+}
+
+TEST_F(StatsRun, AFailingRunStopsTheSeriesAndIsNamed) {
+  struct Case {
+    const char *mode;
+    const char *warmup;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"exit", "0", "run 1 of 3 exited with status 3: fake: cannot go on"},
+      {"exit", "1",
+       "warm-up run 1 of 1 exited with status 3: fake: cannot go on"},
+      {"nothing", "0", "run 1 of 3 left no result file"},
+      {"garbled", "0",
+       "run 1 of 3 left a broken result file: "
+       "results_complex_dynamic_32.txt:6: garbled seconds \"0.0o125\""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    const FakeMode mode(c.mode);
+    const ChildResult result =
+        stats({"run", "--runs", "3", "--warmup", c.warmup, "--program",
+               runnable_program("stats_fake_benchmark"), "-o", "fake.json"});
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.error, "complex32dynamic-stats: " + c.message + "\n");
+    EXPECT_FALSE(fs::exists(root_ / "fake.json"));
+  }
+}
+
+TEST_F(StatsRun, RefusesAProcessorItCannotPinTo) {
+  const FakeMode mode("good");
+  const ChildResult result =
+      stats({"run", "--cpu", "4000", "--program",
+             runnable_program("stats_fake_benchmark"), "-o", "fake.json"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.error.rfind("complex32dynamic-stats: --cpu: ", 0), 0u)
+      << result.error;
+}
+
+} // namespace

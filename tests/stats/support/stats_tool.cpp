@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "stats_tool.hpp"
+
+#include <cstdio>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> launcher;
+
+std::string result_file_with(double integer, double floating, double dna) {
+  const char *titles[] = {"1. Numeric Simulation. <Integer>",
+                          "2. Numeric Simulation. <Float>",
+                          "3. DNA Simulation. <Logic>"};
+  const double seconds[] = {integer, floating, dna};
+  std::string text = "Korvendal Benchmark Standard Complex Dynamic for "
+                     "x86_32bit system 2006.08.08\n\n\n";
+  for (int test = 0; test < 3; ++test) {
+    char figures[160];
+    std::snprintf(figures, sizeof figures,
+                  "It spends: %.6g Secs\nIt is:     %.6g M Executions/Secs\n",
+                  seconds[test], 32768 / seconds[test] / 1e6);
+    text += std::string(test > 0 ? "\n" : "") + titles[test] + "\n\n" + figures;
+  }
+  return text;
+}
+
+void StatsTool::SetUp() {
+  root_ = create_scratch_directory();
+  fs::create_directory(root_ / ".io");
+}
+
+void StatsTool::TearDown() { fs::remove_all(root_); }
+
+ChildResult StatsTool::stats(const std::vector<std::string> &arguments) const {
+  ChildSpec spec{launcher, root_, root_ / ".io"};
+  spec.command.push_back(program_path("complex32dynamic-stats").string());
+  spec.command.insert(spec.command.end(), arguments.begin(), arguments.end());
+  return run_child(spec, "");
+}
+
+void StatsTool::write(const std::string &relative_path,
+                      const std::string &text) const {
+  const fs::path path = root_ / relative_path;
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string StatsTool::read(const std::string &relative_path) const {
+  return read_file(root_ / relative_path);
+}
+
+void StatsTool::write_result_folder(const std::string &name, std::size_t runs,
+                                    double first, double step) const {
+  for (std::size_t run = 0; run < runs; ++run) {
+    const double seconds = first + step * static_cast<double>(run);
+    write(name + "/run" + std::to_string(run) + ".txt",
+          result_file_with(seconds, 2 * seconds, seconds / 2));
+  }
+}
+
+std::string StatsTool::runnable_program(const std::string &name) const {
+  const std::string program = program_path(name).string();
+  if (launcher.empty())
+    return program;
+  const fs::path script = root_ / (name + ".sh");
+  std::string command = "exec";
+  for (const std::string &word : launcher)
+    command += " '" + word + "'";
+  write(script.filename().string(),
+        "#!/bin/sh\n" + command + " '" + program + "' \"$@\"\n");
+  fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
+  return script.string();
+}

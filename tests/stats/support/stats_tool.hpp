@@ -1,0 +1,35 @@
+#pragma once
+
+// Runs complex32dynamic-stats as a user would, in a scratch folder that
+// holds its inputs and outputs.
+
+#include "support/subprocess.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// What runs a program of this build: nothing, or the emulator.
+extern std::vector<std::string> launcher;
+
+// The text of a result file whose three tests took these seconds.
+std::string result_file_with(double integer, double floating, double dna);
+
+class StatsTool : public testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the tool with these arguments in the scratch folder.
+  ChildResult stats(const std::vector<std::string> &arguments) const;
+  void write(const std::string &relative_path, const std::string &text) const;
+  std::string read(const std::string &relative_path) const;
+  // A folder of result files, seconds growing by step from first.
+  void write_result_folder(const std::string &name, std::size_t runs,
+                           double first, double step) const;
+  // A program of this build that the tool can start by itself: under an
+  // emulator, a script that starts it there.
+  std::string runnable_program(const std::string &name) const;
+
+  std::filesystem::path root_;
+};
