@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Builds the Debian package, reads its control data and contents, unpacks it
-# into a scratch root and runs the benchmark from there.
+# into a scratch root and runs the benchmark from there, by itself and through
+# its statistics tool.
 # Run with -D CPACK=... -D CPACK_CONFIG=... -D OUTPUT_DIR=....
 
 function(run)
@@ -38,7 +39,9 @@ run(dpkg-deb --contents ${package})
 string(REGEX REPLACE "[^\n]* \\./" "./" contents "${output}")
 foreach(path
     ./usr/bin/complex32dynamic
+    ./usr/bin/complex32dynamic-stats
     ./usr/share/man/man1/complex32dynamic.1.gz
+    ./usr/share/man/man1/complex32dynamic-stats.1.gz
     ./usr/share/doc/complex32dynamic/README.md
     ./usr/share/doc/complex32dynamic/tolvane_complex_dynamic_32_readme.htm)
   require("${path}\n" "${contents}" "the package")
@@ -58,3 +61,8 @@ require("\n3. DNA Simulation. <Logic>\n" "${console}" "the console")
 require("\nPlease Press Enter to Exit.\n" "${console}" "the console")
 file(STRINGS ${work}/results_complex_dynamic_32.txt results)
 require("It is:     " "${results}" "the result file")
+
+run(${root}/usr/bin/complex32dynamic-stats run --runs 2
+  --output ${work}/series.json)
+run(${root}/usr/bin/complex32dynamic-stats show ${work}/series.json)
+require("runs of ${root}/usr/bin/complex32dynamic" "${output}" "the report")

@@ -1,8 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
-# Builds the Windows ZIP package and checks that it holds the program, the
-# companion document beside it and the README, and nothing else; with
-# EMULATOR (its words joined by "|"), runs the program from the unpacked
-# folder. Run with -D CPACK=... -D CPACK_CONFIG=... -D OUTPUT_DIR=....
+# Builds the Windows ZIP package and checks that it holds the program, its
+# statistics tool, the companion document beside them and the README, and
+# nothing else; with EMULATOR (its words joined by "|"), runs the program
+# from the unpacked folder, and the tool, which finds the program beside it. Run with -D CPACK=... -D CPACK_CONFIG=... -D OUTPUT_DIR=....
 
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 execute_process(COMMAND ${CPACK} --config ${CPACK_CONFIG} -G ZIP -B ${OUTPUT_DIR}
@@ -19,6 +19,7 @@ list(SORT files)
 get_filename_component(top ${package} NAME_WLE)
 set(expected
   ${top}/README.md
+  ${top}/complex32dynamic-stats.exe
   ${top}/complex32dynamic.exe
   ${top}/tolvane_complex_dynamic_32_readme.htm)
 if(NOT files STREQUAL expected)
@@ -38,4 +39,17 @@ if(NOT status EQUAL 0 OR found EQUAL -1)
 endif()
 if(NOT EXISTS ${unpacked}/${top}/results_complex_dynamic_32.txt)
   message(FATAL_ERROR "the unpacked program wrote no result file")
+endif()
+
+execute_process(
+  COMMAND ${emulator} ${unpacked}/${top}/complex32dynamic-stats.exe
+    run --runs 2 --output ${OUTPUT_DIR}/series.json
+  COMMAND_ERROR_IS_FATAL ANY)
+execute_process(
+  COMMAND ${emulator} ${unpacked}/${top}/complex32dynamic-stats.exe
+    show ${OUTPUT_DIR}/series.json
+  OUTPUT_VARIABLE report COMMAND_ERROR_IS_FATAL ANY)
+string(FIND "${report}" "series.json: 2 runs of" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "the unpacked tool reported otherwise:\n${report}")
 endif()
