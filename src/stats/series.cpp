@@ -109,7 +109,7 @@ std::size_t line_of_byte(std::string_view text, std::size_t byte) {
 
 // nlohmann's messages start with "[json.exception.parse_error.101] parse
 // error at line 1, column 2: "; the file and line are said otherwise.
-std::string parse_error_reason(const json::parse_error &error) {
+std::string parse_error_reason(const json::exception &error) {
   std::string reason = error.what();
   const std::size_t colon = reason.find(": ");
   if (colon != std::string::npos)
@@ -211,6 +211,10 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
   } catch (const json::parse_error &error) {
     throw InputError(file_name, line_of_byte(text, error.byte),
                      "not a series file: " + parse_error_reason(error));
+  } catch (const json::exception &error) {
+    // Such as a number too large for a double.
+    throw InputError(file_name, "not a series file: " +
+                                    parse_error_reason(error));
   }
   const SeriesReader reader(file_name);
   if (!file.is_object())
