@@ -185,6 +185,9 @@ int main(int argc, char **argv) {
                tool_name);
   app.set_version_flag("--version", STATS_VERSION);
   app.require_subcommand(1);
+  // A path such as /tmp/series.json is a path, on Windows too; the verbs
+  // inherit this.
+  app.allow_windows_style_options(false);
   Options options;
 
   CLI::App *run_verb = app.add_subcommand(

@@ -213,8 +213,8 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
                      "not a series file: " + parse_error_reason(error));
   } catch (const json::exception &error) {
     // Such as a number too large for a double.
-    throw InputError(file_name, "not a series file: " +
-                                    parse_error_reason(error));
+    throw InputError(file_name,
+                     "not a series file: " + parse_error_reason(error));
   }
   const SeriesReader reader(file_name);
   if (!file.is_object())

@@ -111,7 +111,8 @@ TEST_F(StatsRun, AFailingRunStopsTheSeriesAndIsNamed) {
                runnable_program("stats_fake_benchmark"), "-o", "fake.json"});
 
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.error, "complex32dynamic-stats: " + c.message + "\n");
+    EXPECT_EQ(result.error, "complex32dynamic-stats: " + c.message +
+                                std::string(text_line_end));
     EXPECT_FALSE(fs::exists(root_ / "fake.json"));
   }
 }

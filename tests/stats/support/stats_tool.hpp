@@ -7,7 +7,16 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The tool writes its reports and messages as text: CR LF ends a line on
+// Windows.
+#ifdef _WIN32
+inline constexpr std::string_view text_line_end = "\r\n";
+#else
+inline constexpr std::string_view text_line_end = "\n";
+#endif
 
 // What runs a program of this build: nothing, or the emulator.
 extern std::vector<std::string> launcher;
