@@ -131,6 +131,8 @@ int run(const Options &options) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(settings.program, error))
     throw InputError(settings.program.string(), "no such program");
+  // Each run starts in a folder of its own.
+  settings.program = std::filesystem::absolute(settings.program);
   settings.show_progress = standard_error_is_terminal();
   if (settings.cpu) {
     try {

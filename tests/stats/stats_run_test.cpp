@@ -72,9 +72,13 @@ TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
 
 TEST_F(StatsRun, KeepsTheFiguresOfEachCountedRun) {
   const FakeMode mode("good");
+  // A path relative to the working folder, which no run starts in.
+  const fs::path program = runnable_program("stats_fake_benchmark");
+  if (!fs::exists(root_ / program.filename()))
+    fs::copy_file(program, root_ / program.filename());
   const ChildResult result =
       stats({"run", "--runs", "4", "--warmup", "2", "--cpu", "0", "--program",
-             runnable_program("stats_fake_benchmark"), "-o", "fake.json"});
+             program.filename().string(), "-o", "fake.json"});
 
   ASSERT_EQ(result.exit_code, 0) << result.error;
   const Series series = load_series((root_ / "fake.json").string());
