@@ -54,7 +54,7 @@ std::vector<PlotPanel> show_panels(const std::vector<SeriesReport> &reports) {
   for (std::size_t test = 0; test < panels.size(); ++test) {
     panels[test].title = test_names[test];
     for (const SeriesReport &report : reports)
-      panels[test].rows.push_back({report.series->name,
+      panels[test].rows.push_back({"", report.series->name,
                                    rates_of(*report.series, test),
                                    report.tests[test]});
   }
@@ -73,8 +73,8 @@ std::vector<PlotPanel> compare_panels(const ComparisonReport &report) {
                                 p_value_text(c.p_value) + ": " +
                                 verdict_text(c.verdict);
     panels[test].caption = caption;
-    panels[test].rows[0].label = "BASE " + panels[test].rows[0].label;
-    panels[test].rows[1].label = "NEW " + panels[test].rows[1].label;
+    panels[test].rows[0].role = "BASE";
+    panels[test].rows[1].role = "NEW";
   }
   return panels;
 }

@@ -25,6 +25,9 @@ std::string number(double value) {
 }
 
 std::string tick_label(double value, double step) {
+  // Steps add up to a hair off zero, which would print as -0.
+  if (std::fabs(value) < step * 1e-6)
+    value = 0;
   char text[32];
   const int decimals =
       step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
@@ -58,7 +61,7 @@ std::string escaped(const std::string &text) {
 
 // A label that fits its column: long paths keep their end, which names them.
 std::string fitted(const std::string &label) {
-  constexpr std::size_t longest = 28;
+  constexpr std::size_t longest = 20;
   if (label.size() <= longest)
     return label;
   return "..." + label.substr(label.size() - (longest - 3));
@@ -128,7 +131,11 @@ std::string panel_svg(const PlotPanel &panel, double top) {
     const double middle =
         rows_top + row_height * (static_cast<double>(k) + 0.5);
     svg += "<text x=\"" + number(label_width) + "\" y=\"" + number(middle + 5) +
-           "\" class=\"label\">" + escaped(fitted(row.label)) + "</text>\n";
+           "\" class=\"label\">" +
+           (row.role.empty()
+                ? std::string()
+                : "<tspan class=\"role\">" + escaped(row.role) + "</tspan> ") +
+           escaped(fitted(row.label)) + "</text>\n";
     const Interval &interval = row.summary.median_interval;
     svg +=
         "<rect x=\"" + number(scale.x(interval.low)) + "\" y=\"" +
@@ -175,6 +182,7 @@ std::string svg_plot(const std::vector<PlotPanel> &panels) {
       ".title { font-size: 17px; font-weight: bold; fill: #111; }\n"
       ".caption { font-size: 13px; fill: #333; }\n"
       ".label { font-size: 13px; fill: #111; text-anchor: end; }\n"
+      ".role { font-weight: bold; }\n"
       ".tick { font-size: 12px; fill: #444; text-anchor: middle; }\n"
       ".axis-label { font-size: 12px; fill: #444; text-anchor: middle; }\n"
       ".legend { font-size: 12px; fill: #333; }\n"

@@ -9,6 +9,8 @@
 #include <vector>
 
 struct PlotRow {
+  // What the series is to the picture, such as BASE; may be empty.
+  std::string role;
   std::string label;
   std::vector<double> values;
   Summary summary;
