@@ -12,6 +12,7 @@
 #else
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -103,6 +104,7 @@ Child::Child(const ChildSpec &spec) : spec_(spec) {
   HANDLE output = nullptr;
   switch (spec.output) {
   case ChildOutput::captured:
+  case ChildOutput::captured_with_error:
     output = create_file(output_path(spec), inherit);
     break;
   case ChildOutput::broken_pipe: {
@@ -116,6 +118,10 @@ Child::Child(const ChildSpec &spec) : spec_(spec) {
     throw std::logic_error("Windows has no full device");
   }
   HANDLE error = create_file(error_path(spec), inherit);
+  if (spec.output == ChildOutput::captured_with_error) {
+    CloseHandle(error);
+    error = nullptr;
+  }
 
   std::wstring command_line;
   for (const std::string &argument : spec.command)
@@ -127,14 +133,15 @@ Child::Child(const ChildSpec &spec) : spec_(spec) {
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input_read;
   startup.hStdOutput = output;
-  startup.hStdError = error;
+  startup.hStdError = error != nullptr ? error : output;
   PROCESS_INFORMATION process{};
   const BOOL started = CreateProcessW(
       nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
       spec.working_directory.c_str(), &startup, &process);
   CloseHandle(input_read);
   CloseHandle(output);
-  CloseHandle(error);
+  if (error != nullptr)
+    CloseHandle(error);
   if (!started) {
     CloseHandle(input_write);
     fail("cannot start " + spec.command.front());
@@ -209,7 +216,58 @@ int open_file(const fs::path &path, int flags) {
   return fd;
 }
 
-constexpr uid_t unprivileged_id = 65534;
+// What the child did last before it failed to become the program; it
+// reaches the test through a pipe that the program's start closes.
+enum class StartStep {
+  redirect_streams,
+  enter_working_folder,
+  drop_supplementary_groups,
+  take_unprivileged_group,
+  take_unprivileged_user,
+  execute_program,
+};
+
+const char *describe(StartStep step) {
+  switch (step) {
+  case StartStep::redirect_streams:
+    return "redirect its standard streams";
+  case StartStep::enter_working_folder:
+    return "enter its working folder";
+  case StartStep::drop_supplementary_groups:
+    return "drop its supplementary groups";
+  case StartStep::take_unprivileged_group:
+    return "take the unprivileged group";
+  case StartStep::take_unprivileged_user:
+    return "take the unprivileged user";
+  case StartStep::execute_program:
+    return "execute the program";
+  }
+  return "start it";
+}
+
+struct StartFailure {
+  StartStep step;
+  int error;
+};
+
+// In the child between fork and exec, where only async-signal-safe calls
+// are allowed.
+[[noreturn]] void report_start_failure(int report, StartStep step) {
+  const StartFailure failure{step, errno};
+  [[maybe_unused]] const ssize_t written =
+      write(report, &failure, sizeof failure);
+  _exit(127);
+}
+
+// Reads what the child reports: nothing once the program has started, since
+// exec closes the pipe.
+bool read_start_failure(int report, StartFailure &failure) {
+  ssize_t size = 0;
+  do
+    size = read(report, &failure, sizeof failure);
+  while (size < 0 && errno == EINTR);
+  return size == static_cast<ssize_t>(sizeof failure);
+}
 
 } // namespace
 
@@ -223,6 +281,7 @@ Child::Child(const ChildSpec &spec) : spec_(spec) {
   int output = -1;
   switch (spec.output) {
   case ChildOutput::captured:
+  case ChildOutput::captured_with_error:
     output = open_file(output_path(spec), O_WRONLY | O_CREAT | O_TRUNC);
     break;
   case ChildOutput::broken_pipe: {
@@ -238,6 +297,11 @@ Child::Child(const ChildSpec &spec) : spec_(spec) {
     break;
   }
   const int error = open_file(error_path(spec), O_WRONLY | O_CREAT | O_TRUNC);
+  const int child_error =
+      spec.output == ChildOutput::captured_with_error ? output : error;
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0)
+    fail("cannot create a pipe");
 
   std::vector<char *> argv;
   for (const std::string &argument : spec.command)
@@ -249,18 +313,37 @@ Child::Child(const ChildSpec &spec) : spec_(spec) {
   if (pid < 0)
     fail("cannot fork");
   if (pid == 0) {
-    if (dup2(input[0], 0) < 0 || dup2(output, 1) < 0 || dup2(error, 2) < 0 ||
-        chdir(spec.working_directory.c_str()) != 0)
-      _exit(126);
-    if (drop_privileges &&
-        (setgid(unprivileged_id) != 0 || setuid(unprivileged_id) != 0))
-      _exit(126);
+    if (dup2(input[0], 0) < 0 || dup2(output, 1) < 0 ||
+        dup2(child_error, 2) < 0)
+      report_start_failure(report[1], StartStep::redirect_streams);
+    if (chdir(spec.working_directory.c_str()) != 0)
+      report_start_failure(report[1], StartStep::enter_working_folder);
+    if (drop_privileges) {
+      // The groups first: without root's privilege they cannot be dropped.
+      if (setgroups(0, nullptr) != 0)
+        report_start_failure(report[1], StartStep::drop_supplementary_groups);
+      if (setgid(unprivileged_user_id) != 0)
+        report_start_failure(report[1], StartStep::take_unprivileged_group);
+      if (setuid(unprivileged_user_id) != 0)
+        report_start_failure(report[1], StartStep::take_unprivileged_user);
+    }
     execvp(argv[0], argv.data());
-    _exit(127);
+    report_start_failure(report[1], StartStep::execute_program);
   }
   close(input[0]);
   close(output);
   close(error);
+  close(report[1]);
+  StartFailure failure{};
+  const bool failed = read_start_failure(report[0], failure);
+  close(report[0]);
+  if (failed) {
+    close(input[1]);
+    waitpid(pid, nullptr, 0);
+    errno = failure.error;
+    fail("cannot start " + spec.command.front() + ": cannot " +
+         describe(failure.step));
+  }
   handles_.reset(new Handles{pid, input[1]});
 }
 

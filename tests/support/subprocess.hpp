@@ -12,6 +12,9 @@
 enum class ChildOutput {
   // Kept in a file and returned with the result.
   captured,
+  // Kept with the standard error in one file, in the order written, and
+  // returned as the output; the error comes back empty.
+  captured_with_error,
   // A pipe whose reading end is already closed: the console went away.
   broken_pipe,
   // A device on which every write fails for lack of space (POSIX only).
@@ -26,7 +29,8 @@ struct ChildSpec {
   std::filesystem::path scratch_directory;
   ChildOutput output = ChildOutput::captured;
   // Runs the child as an unprivileged user when the test runs as root, so
-  // that file permissions apply to it (POSIX only).
+  // that file permissions apply to it (POSIX only). That user must be able
+  // to reach the program and the working folder.
   bool unprivileged = false;
 };
 
@@ -39,6 +43,8 @@ struct ChildResult {
 
 class Child {
 public:
+  // Throws std::system_error, with the system's error code, if the child
+  // cannot be started: its streams, its folder, its user or its program.
   explicit Child(const ChildSpec &spec);
   ~Child();
   Child(const Child &) = delete;
@@ -65,6 +71,9 @@ ChildResult run_child(const ChildSpec &spec, const std::string &input);
 // A program built beside the running test, by its name without the
 // platform's executable suffix.
 std::filesystem::path program_path(const std::string &name);
+
+// The user that unprivileged children run as (POSIX only).
+inline constexpr unsigned unprivileged_user_id = 65534;
 
 // A new empty folder in the system's temporary folder, for one test to use
 // and remove.
