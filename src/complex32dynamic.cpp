@@ -130,6 +130,8 @@ int main() {
     write_result_block(console, file, seconds);
   }
   write_closing(console);
+  // The first report of a lost file scrolled away with the transcript.
+  repeat_loss_message(file);
 
   std::getchar();
   close_output(file);

@@ -4,22 +4,196 @@
 #include <cstring>
 #include <string>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
-void report_file_error(const char *action, const char *file_name, int error) {
-  std::fprintf(stderr, "complex32dynamic: cannot %s %s: %s\n", action,
-               file_name, std::strerror(error));
+std::string report_file_error(const char *action, const char *file_name,
+                              const char *reason) {
+  const std::string message = std::string("complex32dynamic: cannot ") +
+                              action + " " + file_name + ": " + reason + "\n";
+  std::fputs(message.c_str(), stderr);
+  return message;
 }
+
+#ifdef _WIN32
+
+Output open_file_output(const char *file_name) {
+  std::FILE *stream = std::fopen(file_name, "w");
+  if (stream == nullptr)
+    return {nullptr, file_name,
+            report_file_error("create", file_name, std::strerror(errno))};
+  return {stream, file_name, {}};
+}
+
+#else
+
+// A descriptor open for writing, or the reason there is none: the system's
+// error or the program's own refusal.
+struct OpenedFile {
+  int descriptor = -1;
+  int error = 0;
+  const char *refusal = nullptr;
+};
+
+OpenedFile failure(int error) { return {-1, error, nullptr}; }
+OpenedFile refusal(const char *reason) { return {-1, 0, reason}; }
+
+// Where every user may create files, but only remove or rename their own.
+bool is_shared_folder(const struct stat &folder) {
+  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+}
+
+// Whom the kernel's protected_symlinks and protected_regular rules trust in
+// a shared folder: the user and the folder's owner. The program applies the
+// rules itself, for kernels where they are off.
+bool is_trusted_owner(uid_t owner, const struct stat &folder) {
+  return owner == geteuid() || owner == folder.st_uid;
+}
+
+// Why a file found or created under the name may not be written, or null.
+const char *reason_to_refuse(const struct stat &file,
+                             const struct stat &folder) {
+  if (!is_trusted_owner(file.st_uid, folder))
+    return "file of another user in a shared folder";
+  // A second name may be another user's hard link to a file of the user.
+  if (S_ISREG(file.st_mode) && file.st_nlink > 1)
+    return "file with another name in a shared folder";
+  return nullptr;
+}
+
+// The descriptor, if the rules allow writing the file it opened; closed if
+// not.
+OpenedFile checked_file(int descriptor, const struct stat &folder) {
+  struct stat file;
+  if (fstat(descriptor, &file) != 0) {
+    const int error = errno;
+    close(descriptor);
+    return failure(error);
+  }
+  const char *reason = reason_to_refuse(file, folder);
+  if (reason == nullptr)
+    return {descriptor, 0, nullptr};
+  close(descriptor);
+  return refusal(reason);
+}
+
+// O_NONBLOCK, so that a FIFO without a reader fails at once instead of
+// waiting for one; no O_TRUNC, so that nothing is cut before it is checked.
+constexpr int open_flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+
+OpenedFile open_in_shared_folder(int folder_descriptor, const char *name,
+                                 const struct stat &folder) {
+  // A name that changes from link to file between two looks is looked at
+  // again; a few rounds settle it, or another user keeps swapping it.
+  for (int round = 0; round < 8; ++round) {
+    const int descriptor =
+        openat(folder_descriptor, name, open_flags | O_NOFOLLOW, 0666);
+    if (descriptor >= 0)
+      return checked_file(descriptor, folder);
+    // Under the name lies a link, or lay one when it was opened (Linux says
+    // ELOOP, or EACCES when O_CREAT is given too); or the error stands.
+    const int error = errno;
+    struct stat link;
+    if (fstatat(folder_descriptor, name, &link, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(link.st_mode)) {
+      if (error == ELOOP)
+        continue;
+      return failure(error);
+    }
+    if (!is_trusted_owner(link.st_uid, folder))
+      return refusal("link of another user in a shared folder");
+    // Only its owner or the folder's may remove or replace a link in a
+    // sticky folder, so the link followed is the one checked.
+    const int followed = openat(folder_descriptor, name, open_flags, 0666);
+    if (followed < 0)
+      return failure(errno);
+    return {followed, 0, nullptr};
+  }
+  return failure(ELOOP);
+}
+
+OpenedFile open_in_folder(int folder_descriptor, const char *name) {
+  struct stat folder;
+  if (fstat(folder_descriptor, &folder) != 0)
+    return failure(errno);
+  if (is_shared_folder(folder))
+    return open_in_shared_folder(folder_descriptor, name, folder);
+  const int descriptor = openat(folder_descriptor, name, open_flags, 0666);
+  if (descriptor < 0)
+    return failure(errno);
+  return {descriptor, 0, nullptr};
+}
+
+// O_PATH where there is one: the folder need only be searchable.
+#ifdef O_PATH
+constexpr int folder_flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+OpenedFile open_file(const char *file_name) {
+  const char *slash = std::strrchr(file_name, '/');
+  const std::string folder_name =
+      slash == nullptr ? "."
+      : slash == file_name
+          ? "/"
+          : std::string(file_name, static_cast<std::size_t>(slash - file_name));
+  const char *name = slash == nullptr ? file_name : slash + 1;
+  const int folder_descriptor = open(folder_name.c_str(), folder_flags);
+  if (folder_descriptor < 0)
+    return failure(errno);
+  OpenedFile opened = open_in_folder(folder_descriptor, name);
+  close(folder_descriptor);
+  if (opened.descriptor < 0)
+    return opened;
+
+  // Writes wait again, as a full pipe's should; only what is a regular
+  // file has contents to cut.
+  struct stat file;
+  const int status_flags = fcntl(opened.descriptor, F_GETFL);
+  if (status_flags == -1 ||
+      fcntl(opened.descriptor, F_SETFL, status_flags & ~O_NONBLOCK) == -1 ||
+      fstat(opened.descriptor, &file) != 0 ||
+      (S_ISREG(file.st_mode) && ftruncate(opened.descriptor, 0) != 0)) {
+    const int error = errno;
+    close(opened.descriptor);
+    return failure(error);
+  }
+  return opened;
+}
+
+Output open_file_output(const char *file_name) {
+  const OpenedFile opened = open_file(file_name);
+  if (opened.refusal != nullptr)
+    return {nullptr, file_name,
+            report_file_error("create", file_name, opened.refusal)};
+  if (opened.descriptor < 0)
+    return {
+        nullptr, file_name,
+        report_file_error("create", file_name, std::strerror(opened.error))};
+  std::FILE *stream = fdopen(opened.descriptor, "w");
+  if (stream == nullptr) {
+    const int error = errno;
+    close(opened.descriptor);
+    return {nullptr, file_name,
+            report_file_error("create", file_name, std::strerror(error))};
+  }
+  return {stream, file_name, {}};
+}
+
+#endif
 
 } // namespace
 
-Output console_output() { return {stdout, nullptr}; }
+Output console_output() { return {stdout, nullptr, {}}; }
 
 Output create_file_output(const char *file_name) {
-  std::FILE *stream = std::fopen(file_name, "w");
-  if (stream == nullptr)
-    report_file_error("create", file_name, errno);
-  return {stream, file_name};
+  return open_file_output(file_name);
 }
 
 void write_line(Output &output, std::string_view text) {
@@ -33,9 +207,14 @@ void write_line(Output &output, std::string_view text) {
     return;
   if (output.file_name == nullptr)
     return;
-  report_file_error("write", output.file_name, errno);
+  output.loss_message =
+      report_file_error("write", output.file_name, std::strerror(errno));
   std::fclose(output.stream);
   output.stream = nullptr;
+}
+
+void repeat_loss_message(const Output &output) {
+  std::fputs(output.loss_message.c_str(), stderr);
 }
 
 void close_output(Output &output) {
@@ -43,6 +222,6 @@ void close_output(Output &output) {
     return;
   errno = 0;
   if (std::fclose(output.stream) != 0 && output.file_name != nullptr)
-    report_file_error("write", output.file_name, errno);
+    report_file_error("write", output.file_name, std::strerror(errno));
   output.stream = nullptr;
 }

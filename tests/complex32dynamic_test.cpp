@@ -13,7 +13,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -77,6 +83,23 @@ protected:
     ChildSpec spec{launcher, work(), root_};
     spec.command.push_back(program_path(program).string());
     spec.command.insert(spec.command.end(), arguments.begin(), arguments.end());
+    return spec;
+  }
+
+  // A run by an unprivileged user when the test runs as root. That user may
+  // not reach the build folder (a checkout under /root), so it runs a copy
+  // of the program in the test's own folder.
+  ChildSpec unprivileged_spec(const char *program) const {
+    ChildSpec spec = this->spec(program);
+    const fs::path copy = root_ / program_path(program).filename();
+    fs::copy_file(program_path(program), copy,
+                  fs::copy_options::overwrite_existing);
+    fs::permissions(root_,
+                    fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    spec.command[launcher.size()] = copy.string();
+    spec.unprivileged = true;
     return spec;
   }
 
@@ -155,13 +178,45 @@ TEST_F(Run, WaitsForEnterAfterItsLastLine) {
   EXPECT_EQ(child.wait().exit_code, 0);
 }
 
+bool runs_as_root() {
+#ifdef _WIN32
+  return false;
+#else
+  return geteuid() == 0;
+#endif
+}
+
+#ifndef _WIN32
+// Where every user may create files but remove only their own, as in /tmp.
+void make_shared_folder(const fs::path &folder) {
+  fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+}
+
+// Only root may give a file away.
+void give_to_other_user(const fs::path &path) {
+  if (lchown(path.c_str(), unprivileged_user_id, unprivileged_user_id) != 0)
+    throw std::system_error(errno, std::system_category(),
+                            "cannot give away " + path.string());
+}
+
+// A file that a planted name points at, and what it holds until something
+// writes it.
+fs::path kept_file(const fs::path &work) { return work / "kept"; }
+constexpr const char *kept_text = "kept\n";
+#endif
+
 // Ways the result file can be out of reach; the run goes on without it.
 struct UnwritableFile {
   const char *name;
   void (*prepare)(const fs::path &work);
-  bool unprivileged;
   // The message on standard error, after "complex32dynamic: ".
   std::string message;
+  // Run by an unprivileged user when the test runs as root.
+  bool unprivileged = false;
+  // The case plants files of another user, which only root may do.
+  bool needs_root = false;
+  // What must hold of the files the case prepared, after the run.
+  void (*check)(const fs::path &work) = nullptr;
 };
 
 #ifdef _WIN32
@@ -170,49 +225,211 @@ constexpr const char *folder_as_file_error = "Permission denied";
 constexpr const char *folder_as_file_error = "Is a directory";
 #endif
 
-// Windows has no full device, and a folder's read-only attribute does not
-// keep files from being created in it.
+// Windows has no full device, no FIFO, no sticky folder, and a folder's
+// read-only attribute does not keep files from being created in it.
 const UnwritableFile unwritable_files[] = {
-    {"name taken by a folder",
-     [](const fs::path &work) {
-       fs::create_directory(work / result_file_name);
-     },
-     false,
-     std::string("cannot create results_complex_dynamic_32.txt: ") +
-         folder_as_file_error},
+    {.name = "name taken by a folder",
+     .prepare =
+         [](const fs::path &work) {
+           fs::create_directory(work / result_file_name);
+         },
+     .message = std::string("cannot create results_complex_dynamic_32.txt: ") +
+                folder_as_file_error},
 #ifndef _WIN32
-    {"folder without write permission",
-     [](const fs::path &work) {
-       fs::permissions(work,
-                       fs::perms::owner_write | fs::perms::group_write |
-                           fs::perms::others_write,
-                       fs::perm_options::remove);
-     },
-     true, "cannot create results_complex_dynamic_32.txt: Permission denied"},
-    {"full disk",
-     [](const fs::path &work) {
-       fs::create_symlink("/dev/full", work / result_file_name);
-     },
-     false,
-     "cannot write results_complex_dynamic_32.txt: No space left on device"},
+    {.name = "folder without write permission",
+     .prepare =
+         [](const fs::path &work) {
+           fs::permissions(work,
+                           fs::perms::owner_write | fs::perms::group_write |
+                               fs::perms::others_write,
+                           fs::perm_options::remove);
+         },
+     .message =
+         "cannot create results_complex_dynamic_32.txt: Permission denied",
+     .unprivileged = true},
+    {.name = "full disk",
+     .prepare =
+         [](const fs::path &work) {
+           fs::create_symlink("/dev/full", work / result_file_name);
+         },
+     .message = "cannot write results_complex_dynamic_32.txt: No space left "
+                "on device"},
+    // Opening it would wait for a reader for ever.
+    {.name = "FIFO without a reader",
+     .prepare =
+         [](const fs::path &work) {
+           if (mkfifo((work / result_file_name).c_str(), 0666) != 0)
+             throw std::system_error(errno, std::system_category(), "mkfifo");
+         },
+     .message = "cannot create results_complex_dynamic_32.txt: No such device "
+                "or address"},
+    // What another user may plant in a shared folder, against a run by root:
+    // a link to a file of root's, which must not be overwritten, ...
+    {.name = "shared folder, link of another user to an existing file",
+     .prepare =
+         [](const fs::path &work) {
+           make_shared_folder(work);
+           std::ofstream(kept_file(work)) << kept_text;
+           fs::create_symlink(kept_file(work), work / result_file_name);
+           give_to_other_user(work / result_file_name);
+         },
+     .message = "cannot create results_complex_dynamic_32.txt: link of "
+                "another user in a shared folder",
+     .needs_root = true,
+     .check =
+         [](const fs::path &work) {
+           EXPECT_EQ(read_file(kept_file(work)), kept_text);
+         }},
+    // ... a link to where root would create a file of the other user's
+    // choosing, ...
+    {.name = "shared folder, link of another user to a missing file",
+     .prepare =
+         [](const fs::path &work) {
+           make_shared_folder(work);
+           fs::create_symlink(kept_file(work), work / result_file_name);
+           give_to_other_user(work / result_file_name);
+         },
+     .message = "cannot create results_complex_dynamic_32.txt: link of "
+                "another user in a shared folder",
+     .needs_root = true,
+     .check =
+         [](const fs::path &work) {
+           EXPECT_FALSE(fs::exists(kept_file(work)));
+         }},
+    // ... a file that the other user then reads or swaps, ...
+    {.name = "shared folder, file of another user",
+     .prepare =
+         [](const fs::path &work) {
+           make_shared_folder(work);
+           std::ofstream(work / result_file_name) << kept_text;
+           give_to_other_user(work / result_file_name);
+         },
+     .message = "cannot create results_complex_dynamic_32.txt: file of "
+                "another user in a shared folder",
+     .needs_root = true,
+     .check =
+         [](const fs::path &work) {
+           EXPECT_EQ(read_file(work / result_file_name), kept_text);
+         }},
+    // ... and a second name of a file of root's.
+    {.name = "shared folder, hard link to a file of the user",
+     .prepare =
+         [](const fs::path &work) {
+           make_shared_folder(work);
+           std::ofstream(kept_file(work)) << kept_text;
+           fs::create_hard_link(kept_file(work), work / result_file_name);
+         },
+     .message = "cannot create results_complex_dynamic_32.txt: file with "
+                "another name in a shared folder",
+     .check =
+         [](const fs::path &work) {
+           EXPECT_EQ(read_file(kept_file(work)), kept_text);
+         }},
 #endif
 };
 
 TEST_F(Run, SaysWhyTheResultFileIsMissingAndCompletesTheRun) {
+  std::string left_out;
   for (const UnwritableFile &c : unwritable_files) {
+    if (c.needs_root && !runs_as_root()) {
+      left_out += std::string("\n  ") + c.name;
+      continue;
+    }
     SCOPED_TRACE(c.name);
     reset_work();
     c.prepare(work());
-    ChildSpec child = spec(with_scripted_clock);
-    child.unprivileged = c.unprivileged;
 
-    const ChildResult result = run_child(child, "\n");
+    const ChildResult result =
+        run_child(c.unprivileged ? unprivileged_spec(with_scripted_clock)
+                                 : spec(with_scripted_clock),
+                  "\n");
 
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(split_lines(result.output), expected_console(scripted_figures));
-    EXPECT_EQ(split_lines(result.error),
-              Lines{"complex32dynamic: " + c.message});
+    // When it happens, and once more below the closing lines.
+    const std::string message = "complex32dynamic: " + c.message;
+    EXPECT_EQ(split_lines(result.error), (Lines{message, message}));
+    if (c.check != nullptr)
+      c.check(work());
   }
+  if (!left_out.empty())
+    GTEST_SKIP() << "not root: cannot plant files of another user for"
+                 << left_out;
+}
+
+// A user's own link and file in a shared folder, and the folder owner's
+// link, are written as anywhere else.
+TEST_F(Run, WritesWhatTheUserMayTrustInASharedFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no sticky folders";
+#else
+  struct TrustedFile {
+    const char *name;
+    void (*prepare)(const fs::path &work);
+    bool needs_root;
+  };
+  const TrustedFile trusted_files[] = {
+      {"link of the user",
+       [](const fs::path &work) {
+         fs::create_symlink(kept_file(work), work / result_file_name);
+       },
+       false},
+      {"old result file of the user",
+       [](const fs::path &work) {
+         std::ofstream(work / result_file_name)
+             << join_lines(Lines(40, std::string(100, 'x')));
+         // The check reads the result file through this link.
+         fs::create_symlink(work / result_file_name, kept_file(work));
+       },
+       false},
+      {"link of the folder's owner",
+       [](const fs::path &work) {
+         fs::create_symlink(kept_file(work), work / result_file_name);
+         give_to_other_user(work / result_file_name);
+         give_to_other_user(work);
+       },
+       true},
+  };
+  std::string left_out;
+  for (const TrustedFile &c : trusted_files) {
+    if (c.needs_root && !runs_as_root()) {
+      left_out += std::string("\n  ") + c.name;
+      continue;
+    }
+    SCOPED_TRACE(c.name);
+    reset_work();
+    make_shared_folder(work());
+    c.prepare(work());
+
+    const ChildResult result = run_child(spec(with_scripted_clock), "\n");
+
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(split_lines(read_file(kept_file(work()))),
+              expected_result_file(scripted_figures));
+  }
+  if (!left_out.empty())
+    GTEST_SKIP() << "not root: cannot give files to another user for"
+                 << left_out;
+#endif
+}
+
+// With both streams on one screen, the loss of the file is the last thing
+// the user reads, not only something that scrolled away above the banner.
+TEST_F(Run, RepeatsTheLossOfTheResultFileBelowTheClosingLines) {
+  fs::create_directory(work() / result_file_name);
+  ChildSpec child = spec(with_scripted_clock);
+  child.output = ChildOutput::captured_with_error;
+
+  const ChildResult result = run_child(child, "\n");
+
+  const std::string message = std::string("complex32dynamic: cannot create "
+                                          "results_complex_dynamic_32.txt: ") +
+                              folder_as_file_error;
+  Lines screen = {message};
+  const Lines transcript = expected_console(scripted_figures);
+  screen.insert(screen.end(), transcript.begin(), transcript.end());
+  screen.push_back(message);
+  EXPECT_EQ(split_lines(result.output), screen);
 }
 
 TEST_F(Run, OutlivesItsConsole) {
@@ -253,6 +470,28 @@ TEST_F(Run, StopsWithAMessageWhenABufferCannotBeAllocated) {
   const Lines full_file = expected_result_file(figures);
   EXPECT_EQ(console, Lines(full_console.begin(), full_console.begin() + 20));
   EXPECT_EQ(result_file(), Lines(full_file.begin(), full_file.begin() + 10));
+}
+
+// The harness: a child that cannot start must fail the test as such, not
+// pass for a run that printed nothing.
+TEST(ChildStart, FailsWithTheSystemsReason) {
+  const fs::path root = create_scratch_directory();
+  const ChildSpec cases[] = {
+      {{(root / "missing-program").string()}, root, root},
+      {{program_path(with_scripted_clock).string()}, root / "missing", root},
+  };
+  for (const ChildSpec &c : cases) {
+    SCOPED_TRACE(c.command.front() + " in " + c.working_directory.string());
+    try {
+      Child child(c);
+      ADD_FAILURE() << "the child started";
+    } catch (const std::system_error &error) {
+#ifndef _WIN32
+      EXPECT_EQ(error.code().value(), ENOENT) << error.what();
+#endif
+    }
+  }
+  fs::remove_all(root);
 }
 
 } // namespace
