@@ -44,17 +44,17 @@ std::string format_figure(double value) {
 // Both figures read as printf's "%.6g" writes them, and the rate is the
 // element count over the seconds, in millions per second.
 void expect_consistent(const Figures &figures) {
-  const double seconds = std::strtod(figures.spends.c_str(), nullptr);
-  const double rate = std::strtod(figures.is.c_str(), nullptr);
-  EXPECT_EQ(figures.spends, format_figure(seconds));
-  EXPECT_EQ(figures.is, format_figure(rate));
+  const double seconds = std::strtod(figures.seconds.c_str(), nullptr);
+  const double rate = std::strtod(figures.rate.c_str(), nullptr);
+  EXPECT_EQ(figures.seconds, format_figure(seconds));
+  EXPECT_EQ(figures.rate, format_figure(rate));
   EXPECT_GE(seconds, 0.0);
   if (seconds == 0.0) {
-    EXPECT_TRUE(std::isinf(rate)) << figures.is;
+    EXPECT_TRUE(std::isinf(rate)) << figures.rate;
     return;
   }
   // Each figure is rounded to six significant digits.
-  EXPECT_NEAR(rate, 32768 / seconds / 1e6, 2e-5 * rate) << figures.spends;
+  EXPECT_NEAR(rate, 32768 / seconds / 1e6, 2e-5 * rate) << figures.seconds;
 }
 
 class Run : public testing::Test {
@@ -165,7 +165,7 @@ TEST_F(Run, WaitsForEnterAfterItsLastLine) {
   Child child(spec(with_scripted_clock));
   const std::string transcript = join_lines(expected_console(scripted_figures));
   const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (child.output_so_far() != transcript && !child.has_exited() &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -464,12 +464,11 @@ TEST_F(Run, StopsWithAMessageWhenABufferCannotBeAllocated) {
                   "workload's buffer"});
   // Everything up to the float section's heading is there.
   const Lines console = split_lines(result.output);
-  RunFigures figures = figures_in_console(console);
+  const RunFigures figures = figures_in_console(console);
   expect_consistent(figures[0]);
-  const Lines full_console = expected_console(figures);
-  const Lines full_file = expected_result_file(figures);
-  EXPECT_EQ(console, Lines(full_console.begin(), full_console.begin() + 20));
-  EXPECT_EQ(result_file(), Lines(full_file.begin(), full_file.begin() + 10));
+  const RunDescription run = describe_run_out_of_memory_in(1, figures);
+  EXPECT_EQ(console, console_lines(run));
+  EXPECT_EQ(result_file(), file_lines(run));
 }
 
 // The harness: a child that cannot start must fail the test as such, not

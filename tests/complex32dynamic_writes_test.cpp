@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <utility>
@@ -55,23 +56,20 @@ std::vector<Write> writes_in_trace(const std::string &trace) {
   return writes;
 }
 
-// Console and file lines as the run interleaves them: so many console
-// lines, then so many file lines, and so on.
-std::vector<Write> writes_of_run(const Lines &console, const Lines &file) {
-  constexpr std::pair<char, int> order[] = {
-      {'C', 5}, {'F', 3}, {'C', 10}, {'F', 2}, {'C', 2},
-      {'F', 2}, {'C', 3}, {'F', 3},  {'C', 2}, {'F', 2},
-      {'C', 3}, {'F', 3}, {'C', 2},  {'F', 2}, {'C', 6}};
+// One write per line, block by block; a block for both outputs goes to the
+// console first.
+std::vector<Write> writes_of_run(const RunDescription &run) {
   std::vector<Write> writes;
-  auto next_console = console.begin();
-  auto next_file = file.begin();
-  for (auto [output, count] : order) {
-    auto &next = output == 'C' ? next_console : next_file;
-    for (int i = 0; i < count; ++i)
-      writes.emplace_back(output, *next++ + "\n");
+  for (const Block &block : run) {
+    for (char output : {'C', 'F'}) {
+      const Destination only =
+          output == 'C' ? Destination::console : Destination::file;
+      if (block.destination != only && block.destination != Destination::both)
+        continue;
+      for (const std::string &line : block.lines)
+        writes.emplace_back(output, line + "\n");
+    }
   }
-  EXPECT_EQ(next_console, console.end());
-  EXPECT_EQ(next_file, file.end());
   return writes;
 }
 
@@ -87,11 +85,19 @@ TEST(Writes, EachLineWholeInTheOrderOfTheRun) {
       root};
 
   const ChildResult result = run_child(spec, "\n");
+  // strace says so when the system forbids tracing (a container, a seccomp
+  // filter, Yama's ptrace_scope).
+  if (result.exit_code != 0 &&
+      result.error.find("ptrace") != std::string::npos) {
+    fs::remove_all(root);
+    GTEST_SKIP() << "ptrace is not permitted here, so the writes cannot be "
+                    "seen:\n"
+                 << result.error;
+  }
 
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(writes_in_trace(read_file(trace)),
-            writes_of_run(expected_console(scripted_figures),
-                          expected_result_file(scripted_figures)));
+            writes_of_run(describe_run(scripted_figures)));
   fs::remove_all(root);
 }
 

@@ -10,59 +10,85 @@ constexpr const char *titles[] = {"1. Numeric Simulation. <Integer>",
                                   "2. Numeric Simulation. <Float>",
                                   "3. DNA Simulation. <Logic>"};
 
-void append_section(Lines &lines, std::size_t s, const Figures &figures) {
-  if (s > 0)
-    lines.push_back("");
-  lines.insert(lines.end(),
-               {titles[s], "", "It spends: " + figures.spends + " Secs",
-                "It is:     " + figures.is + " M Executions/Secs"});
+// The report up to the measured interval of section `last`, and to the end
+// of the run if `last` is past the sections.
+RunDescription describe_run_until(std::size_t last, const RunFigures &figures) {
+  RunDescription run = {
+      {Destination::console,
+       {"", banner, "Copyright (C) 2006 Korvendal. All rights reserved.",
+        "For Professional Edition and Support: support@korvendal.example", ""}},
+      {Destination::file, {banner, "", ""}},
+      {Destination::console,
+       {"", "There are three Intensive tests throughout major components.",
+        titles[0], titles[1], titles[2], "", "Started . . .", ""}},
+  };
+  for (std::size_t s = 0; s < figures.size(); ++s) {
+    // The opening ends with an empty line, which the first heading shares.
+    Lines heading = {titles[s], ""};
+    if (s > 0)
+      heading.insert(heading.begin(), "");
+    run.push_back({Destination::both, heading});
+    if (s == last)
+      return run;
+    run.push_back({Destination::both,
+                   {"It spends: " + figures[s].seconds + " Secs",
+                    "It is:     " + figures[s].rate + " M Executions/Secs"}});
+  }
+  run.push_back({Destination::console,
+                 {"", "Results: results_complex_dynamic_32.txt",
+                  "References: tolvane_complex_dynamic_32_readme.htm", "", "",
+                  "Please Press Enter to Exit."}});
+  return run;
+}
+
+Lines lines_to(Destination destination, const RunDescription &run) {
+  Lines lines;
+  for (const Block &block : run)
+    if (block.destination == destination ||
+        block.destination == Destination::both)
+      lines.insert(lines.end(), block.lines.begin(), block.lines.end());
+  return lines;
 }
 
 } // namespace
 
+RunDescription describe_run(const RunFigures &figures) {
+  return describe_run_until(figures.size(), figures);
+}
+
+RunDescription describe_run_out_of_memory_in(std::size_t section,
+                                             const RunFigures &figures) {
+  return describe_run_until(section, figures);
+}
+
+Lines console_lines(const RunDescription &run) {
+  return lines_to(Destination::console, run);
+}
+
+Lines file_lines(const RunDescription &run) {
+  return lines_to(Destination::file, run);
+}
+
 Lines expected_console(const RunFigures &figures) {
-  Lines lines = {"",
-                 banner,
-                 "Copyright (C) 2006 Korvendal. All rights reserved.",
-                 "For Professional Edition and Support: "
-                 "support@korvendal.example",
-                 "",
-                 "",
-                 "There are three Intensive tests throughout major components.",
-                 titles[0],
-                 titles[1],
-                 titles[2],
-                 "",
-                 "Started . . .",
-                 ""};
-  for (std::size_t s = 0; s < figures.size(); ++s)
-    append_section(lines, s, figures[s]);
-  lines.insert(lines.end(),
-               {"", "Results: results_complex_dynamic_32.txt",
-                "References: tolvane_complex_dynamic_32_readme.htm", "", "",
-                "Please Press Enter to Exit."});
-  return lines;
+  return console_lines(describe_run(figures));
 }
 
 Lines expected_result_file(const RunFigures &figures) {
-  Lines lines = {banner, "", ""};
-  for (std::size_t s = 0; s < figures.size(); ++s)
-    append_section(lines, s, figures[s]);
-  return lines;
+  return file_lines(describe_run(figures));
 }
 
 RunFigures figures_in_console(const Lines &console) {
-  static const std::regex spends("It spends: (\\S+) Secs");
-  static const std::regex is("It is:     (\\S+) M Executions/Secs");
+  static const std::regex seconds("It spends: (\\S+) Secs");
+  static const std::regex rate("It is:     (\\S+) M Executions/Secs");
   RunFigures figures;
-  for (std::size_t s = 0; s < figures.size(); ++s) {
-    const std::size_t k = console_spends_line(s);
-    std::smatch spends_match;
-    std::smatch is_match;
-    if (k + 1 < console.size() &&
-        std::regex_match(console[k], spends_match, spends) &&
-        std::regex_match(console[k + 1], is_match, is))
-      figures[s] = {spends_match[1], is_match[1]};
+  std::size_t found = 0;
+  for (std::size_t k = 0; k + 1 < console.size() && found < figures.size();
+       ++k) {
+    std::smatch seconds_match;
+    std::smatch rate_match;
+    if (std::regex_match(console[k], seconds_match, seconds) &&
+        std::regex_match(console[k + 1], rate_match, rate))
+      figures[found++] = {seconds_match[1], rate_match[1]};
   }
   return figures;
 }

@@ -21,9 +21,8 @@ inline constexpr std::string_view line_end = "\n";
 
 // The two figures of a section as printed: seconds spent and the rate.
 struct Figures {
-  std::string spends;
-  std::string is;
-  bool operator==(const Figures &) const = default;
+  std::string seconds;
+  std::string rate;
 };
 
 using RunFigures = std::array<Figures, 3>;
@@ -32,15 +31,37 @@ using RunFigures = std::array<Figures, 3>;
 inline const RunFigures scripted_figures = {
     {{"0.00125", "26.2144"}, {"2", "0.016384"}, {"0", "inf"}}};
 
+enum class Destination { console, file, both };
+
+// Lines that the run writes together. Lines for both outputs go to the
+// console first, then to the file.
+struct Block {
+  Destination destination;
+  Lines lines;
+};
+
+// The whole report of a run, block by block in the order the run writes
+// them: the one description that the expected console transcript, result
+// file and order of writes all come from.
+using RunDescription = std::vector<Block>;
+
+RunDescription describe_run(const RunFigures &figures);
+
+// A run that runs out of memory in the measured interval of a section
+// (counted from 0): it stops after that section's heading.
+RunDescription describe_run_out_of_memory_in(std::size_t section,
+                                             const RunFigures &figures);
+
+// The lines of a run that go to the console, and those that go to the file.
+Lines console_lines(const RunDescription &run);
+Lines file_lines(const RunDescription &run);
+
 Lines expected_console(const RunFigures &figures);
 Lines expected_result_file(const RunFigures &figures);
 
-// Line k (counted from 0) of the console transcript that holds the "It
-// spends" line of section s (counted from 0).
-constexpr std::size_t console_spends_line(std::size_t s) { return 15 + 5 * s; }
-
-// Reads the figures of the three sections from a console transcript; a
-// section whose lines are missing or have another shape gets empty figures.
+// Reads the figures of the sections from a console transcript, in order, by
+// the shape of their lines; sections whose lines are missing get empty
+// figures.
 RunFigures figures_in_console(const Lines &console);
 
 // Splits text into lines ending with the platform's line end. Text after the
