@@ -32,15 +32,15 @@ constexpr std::array<Section, 3> sections = {{
     {"3. DNA Simulation. <Logic>", dna_simulation},
 }};
 
-using Lines = std::span<const std::string_view>;
+using LineViews = std::span<const std::string_view>;
 
-void write_lines(Output &output, Lines lines) {
+void write_lines(Output &output, LineViews lines) {
   for (std::string_view line : lines)
     write_line(output, line);
 }
 
 // Lines that both outputs carry go to the console first, then to the file.
-void write_lines_to_both(Output &console, Output &file, Lines lines) {
+void write_lines_to_both(Output &console, Output &file, LineViews lines) {
   write_lines(console, lines);
   write_lines(file, lines);
 }
@@ -67,7 +67,8 @@ void write_opening(Output &console, Output &file) {
 void write_section_heading(Output &console, Output &file, std::size_t k) {
   const std::string_view heading[] = {"", sections[k].title, ""};
   // The first section follows the opening, which ends with an empty line.
-  write_lines_to_both(console, file, Lines(heading).subspan(k == 0 ? 1 : 0));
+  write_lines_to_both(console, file,
+                      LineViews(heading).subspan(k == 0 ? 1 : 0));
 }
 
 void write_closing(Output &console) {
@@ -102,10 +103,10 @@ double time_workload(void (*workload)()) {
   return end - start;
 }
 
+// Any allocation of the run: a workload's buffer, a line of the report, the
+// streams' own buffers.
 [[noreturn]] void report_out_of_memory() {
-  std::fputs("complex32dynamic: out of memory: cannot allocate a workload's "
-             "buffer\n",
-             stderr);
+  std::fputs("complex32dynamic: out of memory\n", stderr);
   std::exit(EXIT_FAILURE);
 }
 

@@ -460,8 +460,7 @@ TEST_F(Run, StopsWithAMessageWhenABufferCannotBeAllocated) {
 
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(split_lines(result.error),
-            Lines{"complex32dynamic: out of memory: cannot allocate a "
-                  "workload's buffer"});
+            Lines{"complex32dynamic: out of memory"});
   // Everything up to the float section's heading is there.
   const Lines console = split_lines(result.output);
   const RunFigures figures = figures_in_console(console);
