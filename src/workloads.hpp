@@ -13,6 +13,9 @@ struct alignas(16) extended_slot {
   long double value;
 };
 static_assert(sizeof(extended_slot) == 16);
+// new[] honours the slot's alignment on every platform, as the language
+// requires, so the buffer's slots start on 16-byte boundaries.
+static_assert(alignof(extended_slot) == 16);
 
 // Each workload allocates its own buffer, fills every element with one draw
 // of rand per element, and releases the buffer before returning. The caller

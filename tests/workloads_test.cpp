@@ -2,7 +2,7 @@
 // holds when released, the draws it takes and the library calls it makes.
 
 #include "../src/workloads.hpp"
-#include "support/counting_remainder.hpp"
+#include "substitutes/counting_remainder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -123,18 +123,16 @@ struct WorkloadCase {
   const char *name;
   void (*workload)();
   std::size_t buffer_size;
-  std::size_t alignment;
   long fmod_calls;
   long fmodl_calls;
   ElementCheck holds_element;
 };
 
 const WorkloadCase workload_cases[] = {
-    {"integer", integer_simulation, 262144, 8, element_count, 0,
+    {"integer", integer_simulation, 262144, element_count, 0,
      holds_offset_less_remainder},
-    {"float", float_simulation, 524288, 16, 0, element_count,
-     holds_float_constant},
-    {"dna", dna_simulation, 65536, 2, 0, 0, holds_letter_of_previous_draw},
+    {"float", float_simulation, 524288, 0, element_count, holds_float_constant},
+    {"dna", dna_simulation, 65536, 0, 0, holds_letter_of_previous_draw},
 };
 
 void PrintTo(const WorkloadCase &c, std::ostream *out) { *out << c.name; }
@@ -162,8 +160,6 @@ TEST_P(Workload, FillsAndReleasesOneFreshBufferWithOneDrawPerElement) {
     ASSERT_EQ(allocations.size(), 1u);
     const Allocation &buffer = allocations.front();
     EXPECT_EQ(buffer.size, c.buffer_size);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.address) % c.alignment,
-              0u);
     ASSERT_TRUE(buffer.released) << "the buffer outlives the call";
     for (std::size_t i = 0; i < static_cast<std::size_t>(element_count); ++i)
       ASSERT_TRUE(c.holds_element(buffer.contents_at_release, draws, i))

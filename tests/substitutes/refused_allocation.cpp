@@ -1,12 +1,14 @@
 // For a build of the program that runs out of memory at the float workload:
 // its buffer, and only that, cannot be allocated.
 
+#include "../../src/workloads.hpp"
+
 #include <cstddef>
 #include <new>
 
 namespace {
 
-constexpr std::size_t refused_size = 32768 * 16;
+constexpr std::size_t refused_size = element_count * sizeof(extended_slot);
 
 // What the library's allocation does when memory runs out.
 [[noreturn]] void refuse() {
