@@ -89,8 +89,8 @@ protected:
   // A run by an unprivileged user when the test runs as root. That user may
   // not reach the build folder (a checkout under /root), so it runs a copy
   // of the program in the test's own folder.
-  ChildSpec unprivileged_spec(const char *program) const {
-    ChildSpec spec = this->spec(program);
+  ChildSpec unprivileged_child(const char *program) const {
+    ChildSpec child = spec(program);
     const fs::path copy = root_ / program_path(program).filename();
     fs::copy_file(program_path(program), copy,
                   fs::copy_options::overwrite_existing);
@@ -98,9 +98,9 @@ protected:
                     fs::perms::group_read | fs::perms::group_exec |
                         fs::perms::others_read | fs::perms::others_exec,
                     fs::perm_options::add);
-    spec.command[launcher.size()] = copy.string();
-    spec.unprivileged = true;
-    return spec;
+    child.command[launcher.size()] = copy.string();
+    child.unprivileged = true;
+    return child;
   }
 
   Lines result_file() const {
@@ -340,7 +340,7 @@ TEST_F(Run, SaysWhyTheResultFileIsMissingAndCompletesTheRun) {
     c.prepare(work());
 
     const ChildResult result =
-        run_child(c.unprivileged ? unprivileged_spec(with_scripted_clock)
+        run_child(c.unprivileged ? unprivileged_child(with_scripted_clock)
                                  : spec(with_scripted_clock),
                   "\n");
 
