@@ -136,15 +136,20 @@ constexpr int folder_flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
+std::string folder_of(const char *file_name) {
+  const char *slash = std::strrchr(file_name, '/');
+  if (slash == nullptr)
+    return ".";
+  if (slash == file_name)
+    return "/";
+  return {file_name, static_cast<std::size_t>(slash - file_name)};
+}
+
 OpenedFile open_file(const char *file_name) {
   const char *slash = std::strrchr(file_name, '/');
-  const std::string folder_name =
-      slash == nullptr ? "."
-      : slash == file_name
-          ? "/"
-          : std::string(file_name, static_cast<std::size_t>(slash - file_name));
   const char *name = slash == nullptr ? file_name : slash + 1;
-  const int folder_descriptor = open(folder_name.c_str(), folder_flags);
+  const int folder_descriptor =
+      open(folder_of(file_name).c_str(), folder_flags);
   if (folder_descriptor < 0)
     return failure(errno);
   OpenedFile opened = open_in_folder(folder_descriptor, name);
