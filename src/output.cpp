@@ -16,7 +16,9 @@ std::string report_file_error(const char *action, const char *file_name,
                               const char *reason) {
   const std::string message = std::string("complex32dynamic: cannot ") +
                               action + " " + file_name + ": " + reason + "\n";
+  // The Windows C runtime buffers standard error when it is not a console.
   std::fputs(message.c_str(), stderr);
+  std::fflush(stderr);
   return message;
 }
 
@@ -220,6 +222,7 @@ void write_line(Output &output, std::string_view text) {
 
 void repeat_loss_message(const Output &output) {
   std::fputs(output.loss_message.c_str(), stderr);
+  std::fflush(stderr);
 }
 
 void close_output(Output &output) {
