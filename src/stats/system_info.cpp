@@ -34,7 +34,8 @@ std::string trimmed(std::string text) {
 // i5-...": the model without any operating system's naming of it.
 std::string cpu_brand() {
 #if defined(__i386__) || defined(__x86_64__)
-  if (__get_cpuid_max(0x80000000, nullptr) < 0x80000004)
+  // Clang's <cpuid.h> returns the highest leaf as an int, GCC's unsigned.
+  if (static_cast<unsigned>(__get_cpuid_max(0x80000000, nullptr)) < 0x80000004)
     return "";
   std::array<unsigned, 12> words{};
   for (unsigned leaf = 0; leaf < 3; ++leaf)
