@@ -165,7 +165,19 @@ fs::path create_run_folder() {
   return name;
 }
 
-void note_interrupt(int) { interrupted = 1; }
+// The run under way, 0 between runs.
+volatile std::sig_atomic_t running_run = 0;
+static_assert(sizeof(pid_t) <= sizeof(std::sig_atomic_t));
+
+// Ends the run under way at once: an interrupt that comes before the wait
+// for the run begins would not break that wait.
+void note_interrupt(int) {
+  const int saved_errno = errno;
+  interrupted = 1;
+  if (running_run > 0)
+    kill(static_cast<pid_t>(running_run), SIGKILL);
+  errno = saved_errno;
+}
 
 // Starts the program without a shell; a failure to start it comes back
 // through a pipe that closes on exec.
@@ -200,6 +212,10 @@ Ending run_process(const fs::path &program, const fs::path &work,
     return {false,
             "could not be started: " + std::string(std::strerror(errno))};
   }
+  running_run = pid;
+  // An interrupt before the line above found no run to end.
+  if (interrupted)
+    kill(pid, SIGKILL);
   int reason = 0;
   ssize_t got = 0;
   do
@@ -208,14 +224,12 @@ Ending run_process(const fs::path &program, const fs::path &work,
   close(start_report[0]);
 
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    // Ctrl+C reaches the run too; a signal sent to this tool alone must
-    // end the run just the same.
-    if (errno == EINTR && interrupted)
-      kill(pid, SIGKILL);
-    else if (errno != EINTR)
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) {
+      running_run = 0;
       return {false, "was lost: " + std::string(std::strerror(errno))};
-  }
+    }
+  running_run = 0;
   if (got == sizeof reason)
     return {false,
             "could not be started: " + std::string(std::strerror(reason))};

@@ -7,7 +7,11 @@
 #include "sha256.hpp"
 #include "support/stats_tool.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -15,20 +19,39 @@ namespace {
 
 constexpr const char *fake_setting = "COMPLEX32DYNAMIC_STATS_FAKE";
 
-// Sets how the stand-in behaves, for the runs of one test.
-class FakeMode {
+// Sets an environment variable, which the tool and its runs inherit, for
+// the rest of a test.
+class Setting {
 public:
-  explicit FakeMode(const std::string &mode) { set(mode.c_str()); }
-  ~FakeMode() { set(""); }
+  Setting(const char *name, const std::string &value) : name_(name) {
+    const char *earlier = std::getenv(name);
+    if (earlier != nullptr)
+      earlier_ = earlier;
+    set(value.c_str());
+  }
+  ~Setting() { set(earlier_ ? earlier_->c_str() : nullptr); }
 
 private:
-  static void set(const char *mode) {
+  // Null removes the variable.
+  void set(const char *value) const {
 #ifdef _WIN32
-    _putenv_s(fake_setting, mode);
+    _putenv_s(name_, value == nullptr ? "" : value);
 #else
-    setenv(fake_setting, mode, 1);
+    if (value == nullptr)
+      unsetenv(name_);
+    else
+      setenv(name_, value, 1);
 #endif
   }
+
+  const char *name_;
+  std::optional<std::string> earlier_;
+};
+
+// Sets how the stand-in behaves.
+class FakeMode : public Setting {
+public:
+  explicit FakeMode(const std::string &mode) : Setting(fake_setting, mode) {}
 };
 
 using StatsRun = StatsTool;
@@ -130,5 +153,64 @@ TEST_F(StatsRun, RefusesAProcessorItCannotPinTo) {
   EXPECT_EQ(result.error.rfind("complex32dynamic-stats: --cpu: ", 0), 0u)
       << result.error;
 }
+
+#ifndef _WIN32
+// Ctrl+C in a terminal reaches the run under way too; a signal to the tool
+// alone is the harder case, since the tool must end that run itself.
+TEST_F(StatsRun, AnInterruptKeepsTheCompletedRunsInAWholeFile) {
+  struct Case {
+    // Starts that complete, the warm-up first; the next one stalls.
+    std::size_t completed;
+    std::size_t kept_runs;
+    std::string message;
+  };
+  const Case cases[] = {
+      {0, 0,
+       "interrupted before the first run completed; fake.json is left as it "
+       "was"},
+      {4, 3, "interrupted: 3 completed runs kept in fake.json"},
+  };
+  const fs::path log = root_ / "starts.log";
+  const fs::path temporary = root_ / "tmp";
+  fs::create_directory(temporary);
+  const std::string program = runnable_program("stats_fake_benchmark");
+  const Setting log_setting("COMPLEX32DYNAMIC_STATS_FAKE_LOG", log.string());
+  const Setting temporary_setting("TMPDIR", temporary.string());
+  auto starts = [&log] {
+    const std::string text = read_file(log);
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    fs::remove(log);
+    write("fake.json", "earlier");
+    const FakeMode mode("stall " + std::to_string(c.completed));
+    Child tool(stats_spec(
+        {"run", "--runs", "10", "--program", program, "-o", "fake.json"}));
+    tool.finish_input("");
+    while (starts() <= c.completed && !tool.has_exited())
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tool.interrupt();
+    const ChildResult result = tool.wait();
+
+    EXPECT_EQ(result.exit_code, 130);
+    EXPECT_EQ(result.error, "complex32dynamic-stats: " + c.message + "\n");
+    EXPECT_EQ(starts(), c.completed + 1) << "the stalled run was ended, and "
+                                            "no run started after it";
+    if (c.kept_runs == 0) {
+      EXPECT_EQ(read("fake.json"), "earlier");
+    } else {
+      const Series series = load_series((root_ / "fake.json").string());
+      EXPECT_EQ(series.runs.size(), c.kept_runs);
+      EXPECT_TRUE(series.context.interrupted);
+      EXPECT_EQ(series.context.runs_requested, 10u);
+    }
+    for (const auto &entry : fs::directory_iterator(root_))
+      EXPECT_FALSE(entry.path().filename().string().starts_with("fake.json."))
+          << entry.path();
+    EXPECT_TRUE(fs::is_empty(temporary)) << "a run's folder is left behind";
+  }
+}
+#endif
 
 } // namespace

@@ -381,6 +381,8 @@ void Child::finish_input(const std::string &text) {
   handles_->input = -1;
 }
 
+void Child::interrupt() { kill(handles_->pid, SIGINT); }
+
 ChildResult Child::wait() {
   if (!exited_) {
     int status = 0;

@@ -56,6 +56,10 @@ public:
   // Sends the text to the child's standard input and ends that input.
   void finish_input(const std::string &text);
   ChildResult wait();
+#ifndef _WIN32
+  // Sends SIGINT, as Ctrl+C does.
+  void interrupt();
+#endif
 
 private:
   struct Handles;

@@ -1,15 +1,46 @@
 // Stands in for the benchmark in the tests of `run`, failing as the variable
 // COMPLEX32DYNAMIC_STATS_FAKE says: "exit" (status 3, after a message),
 // "garbled" (a result file with a broken figure), "nothing" (no result
-// file). Otherwise it writes a result file with known figures.
+// file), "stall N" (the runs after the first N wait for a minute, so that
+// the test can interrupt the series; each start is a line of the file that
+// COMPLEX32DYNAMIC_STATS_FAKE_LOG names, and so is a stalled run's end).
+// Otherwise it writes a result file with known figures.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+
+namespace {
+
+// Adds a line to the log; how many lines it holds now.
+long note(const char *line) {
+  const char *log = std::getenv("COMPLEX32DYNAMIC_STATS_FAKE_LOG");
+  if (log == nullptr)
+    return 0;
+  std::ofstream(log, std::ios::app) << line << "\n";
+  std::ifstream file(log);
+  return static_cast<long>(std::count(std::istreambuf_iterator<char>(file),
+                                      std::istreambuf_iterator<char>(), '\n'));
+}
+
+} // namespace
 
 int main() {
   const char *setting = std::getenv("COMPLEX32DYNAMIC_STATS_FAKE");
   const std::string mode = setting == nullptr ? "" : setting;
+  if (mode.starts_with("stall ") &&
+      note("started") > std::atol(mode.c_str() + 6)) {
+    // Long enough for any test to interrupt it; short enough that a run
+    // nobody ends does not linger. Its last line shows it was not ended.
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+    note("the stalled run went on");
+    return 5;
+  }
   if (mode == "exit") {
     std::fputs("fake: cannot go on\n", stderr);
     return 3;

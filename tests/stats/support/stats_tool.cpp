@@ -33,11 +33,16 @@ void StatsTool::SetUp() {
 
 void StatsTool::TearDown() { fs::remove_all(root_); }
 
-ChildResult StatsTool::stats(const std::vector<std::string> &arguments) const {
+ChildSpec
+StatsTool::stats_spec(const std::vector<std::string> &arguments) const {
   ChildSpec spec{launcher, root_, root_ / ".io"};
   spec.command.push_back(program_path("complex32dynamic-stats").string());
   spec.command.insert(spec.command.end(), arguments.begin(), arguments.end());
-  return run_child(spec, "");
+  return spec;
+}
+
+ChildResult StatsTool::stats(const std::vector<std::string> &arguments) const {
+  return run_child(stats_spec(arguments), "");
 }
 
 void StatsTool::write(const std::string &relative_path,

@@ -31,6 +31,8 @@ protected:
 
   // Runs the tool with these arguments in the scratch folder.
   ChildResult stats(const std::vector<std::string> &arguments) const;
+  // The same, for a test that starts the tool and waits for it itself.
+  ChildSpec stats_spec(const std::vector<std::string> &arguments) const;
   void write(const std::string &relative_path, const std::string &text) const;
   std::string read(const std::string &relative_path) const;
   // A folder of result files, seconds growing by step from first.
