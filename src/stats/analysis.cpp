@@ -35,10 +35,9 @@ SeriesReport describe_series(const Series &series) {
   for (std::size_t test = 0; test < report.tests.size(); ++test)
     report.tests[test] = summarize(rates_of(series, test));
 
-  const std::string &name = series.name;
   if (series.runs.size() < fewest_runs)
     report.warnings.push_back(
-        name + ": only " + std::to_string(series.runs.size()) +
+        "only " + std::to_string(series.runs.size()) +
         " runs; with fewer than 10 the median's interval is little use");
   for (std::size_t test = 0; test < report.tests.size(); ++test) {
     const Summary &summary = report.tests[test];
@@ -47,7 +46,7 @@ SeriesReport describe_series(const Series &series) {
     const double above =
         (summary.median_interval.high - summary.median) / summary.median;
     if (below > widest_interval || above > widest_interval)
-      report.warnings.push_back(name + ": the " + test_names[test] +
+      report.warnings.push_back("the " + std::string(test_names[test]) +
                                 " median's interval spans -" + percent(below) +
                                 " to +" + percent(above) +
                                 ", wider than 5 %; run more");
@@ -55,12 +54,11 @@ SeriesReport describe_series(const Series &series) {
   const SeriesContext &context = series.context;
   const std::string &governor = context.machine.cpu_governor;
   if (!governor.empty() && governor != "performance")
-    report.warnings.push_back(name + ": the CPU frequency governor was \"" +
-                              governor +
+    report.warnings.push_back("the CPU frequency governor was \"" + governor +
                               "\", not \"performance\": the clock speed "
                               "may have changed between runs");
   if (context.interrupted)
-    report.warnings.push_back(name + ": interrupted after " +
+    report.warnings.push_back("interrupted after " +
                               std::to_string(series.runs.size()) + " of " +
                               std::to_string(context.runs_requested) + " runs");
   return report;

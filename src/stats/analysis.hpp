@@ -15,6 +15,7 @@ struct SeriesReport {
   const Series *series = nullptr;
   // Per test, of the "It is" rates.
   std::array<Summary, 3> tests;
+  // Each without the series' name, which the reader puts before it.
   std::vector<std::string> warnings;
 };
 

@@ -47,7 +47,10 @@ std::string interval_text(const Interval &interval) {
   return bracketed(rounded(interval.low), rounded(interval.high));
 }
 
-std::string text_table(const Table &table) {
+// The first column holds names; the others figures, right-aligned, unless
+// the table says which of them hold words.
+std::string text_table(const Table &table,
+                       const std::vector<bool> &left_aligned = {}) {
   std::vector<std::size_t> widths(table.header.size());
   auto widen = [&widths](const Row &row) {
     for (std::size_t k = 0; k < row.size(); ++k)
@@ -56,14 +59,16 @@ std::string text_table(const Table &table) {
   widen(table.header);
   for (const Row &row : table.rows)
     widen(row);
-  // The first column holds names, left-aligned; the rest figures.
-  auto line = [&widths](const Row &row) {
+  auto is_left = [&left_aligned](std::size_t k) {
+    return k == 0 || (k < left_aligned.size() && left_aligned[k]);
+  };
+  auto line = [&widths, &is_left](const Row &row) {
     std::string text;
     for (std::size_t k = 0; k < row.size(); ++k) {
       const std::string padding(widths[k] - row[k].size(), ' ');
       if (k > 0)
         text += "  ";
-      text += k == 0 ? row[k] + padding : padding + row[k];
+      text += is_left(k) ? row[k] + padding : padding + row[k];
     }
     while (text.ends_with(' '))
       text.pop_back();
@@ -73,6 +78,47 @@ std::string text_table(const Table &table) {
   for (const Row &row : table.rows)
     text += line(row);
   return text;
+}
+
+// Where a long line may break: at a space, but not before a figure nor
+// its "%", which read with the word before them ("processor 17", "5 %").
+// The last such place within the width, else the first after it.
+std::size_t break_at(std::string_view line, std::size_t width) {
+  std::size_t found = std::string_view::npos;
+  for (std::size_t k = 1; k + 1 < line.size(); ++k) {
+    const char next = line[k + 1];
+    if (line[k] != ' ' || line[k - 1] == ' ' || next == '%' ||
+        (next >= '0' && next <= '9'))
+      continue;
+    if (k > width && found != std::string_view::npos)
+      break;
+    found = k;
+    if (k > width)
+      break;
+  }
+  return found;
+}
+
+// Breaks a long line so that it reads in an 80-column terminal; the lines
+// after the first are indented two more spaces than it. A word longer than
+// a line, such as a path, stays whole.
+std::string wrapped(std::string_view line) {
+  constexpr std::size_t width = 80;
+  const std::string indent(line.find_first_not_of(' ') + 2, ' ');
+  std::string text;
+  std::string_view prefix;
+  while (prefix.size() + line.size() > width) {
+    const std::size_t space = break_at(line, width - prefix.size());
+    if (space == std::string_view::npos)
+      break;
+    text += std::string(prefix) + std::string(line.substr(0, space)) + "\n";
+    const std::size_t next = line.find_first_not_of(' ', space);
+    if (next == std::string_view::npos)
+      return text;
+    line = line.substr(next);
+    prefix = indent;
+  }
+  return text + std::string(prefix) + std::string(line) + "\n";
 }
 
 std::string markdown_table(const Table &table) {
@@ -123,28 +169,72 @@ std::string list_lines(const char *heading,
   return text;
 }
 
-// Where the series came from, as far as it is known.
-std::string origin_text(const Series &series) {
+std::string wrapped_lines(const char *heading,
+                          const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &line : lines)
+    text += wrapped(std::string(heading) + line);
+  return text;
+}
+
+// A series' warnings, each after the series' name or label.
+std::vector<std::string> named_warnings(const SeriesReport &report,
+                                        const std::string &name) {
+  std::vector<std::string> warnings;
+  for (const std::string &warning : report.warnings)
+    warnings.push_back(name + ": " + warning);
+  return warnings;
+}
+
+// Where the series came from, as far as it is known: the runs and date,
+// then the program.
+std::string origin_line(const Series &series) {
   std::string text =
       series.name + ": " + std::to_string(series.runs.size()) + " runs";
   if (!series.has_context)
-    return text + " (a folder of result files)\n";
-  const SeriesContext &context = series.context;
-  const Machine &machine = context.machine;
-  text += " of " + context.program_path;
+    return text + " (a folder of result files)";
+  return text + ", " + series.context.date;
+}
+
+std::string program_line(const SeriesContext &context) {
+  std::string text = "of " + context.program_path;
   if (!context.program_sha256.empty())
     text += " (SHA-256 " + context.program_sha256.substr(0, 12) + "...)";
-  text += ", " + context.date + "\n  on " +
-          (machine.cpu.empty() ? "an unknown processor" : machine.cpu);
+  return text;
+}
+
+std::string machine_line(const Machine &machine) {
+  std::string text =
+      "on " + (machine.cpu.empty() ? "an unknown processor" : machine.cpu);
   if (machine.logical_processors != 0)
     text += ", " + std::to_string(machine.logical_processors) +
             " logical processors";
   text += ", " + machine.os + " " + machine.os_version;
   if (!machine.c_library.empty())
     text += ", " + machine.c_library + " " + machine.c_library_version;
-  if (context.pinned_cpu)
-    text += ", pinned to processor " + std::to_string(*context.pinned_cpu);
-  return text + "\n";
+  return text;
+}
+
+std::string pinning_text(const SeriesContext &context) {
+  if (!context.pinned_cpu)
+    return "";
+  return ", pinned to processor " + std::to_string(*context.pinned_cpu);
+}
+
+// The origin of a series, wrapped; its machine may be said already, by the
+// series before it.
+std::string origin_text(const std::string &label, const Series &series,
+                        const Series *before = nullptr) {
+  std::string text = wrapped(label + origin_line(series));
+  if (!series.has_context)
+    return text;
+  text += wrapped("  " + program_line(series.context));
+  const std::string machine = machine_line(series.context.machine);
+  const bool same_machine = before != nullptr && before->has_context &&
+                            machine_line(before->context.machine) == machine;
+  return text +
+         wrapped("  " + (same_machine ? "on the same machine" : machine) +
+                 pinning_text(series.context));
 }
 
 Table show_table(const std::vector<SeriesReport> &reports, bool with_series,
@@ -236,9 +326,11 @@ json series_json(const SeriesReport &report) {
 std::vector<std::string>
 all_warnings(const std::vector<SeriesReport> &reports) {
   std::vector<std::string> warnings;
-  for (const SeriesReport &report : reports)
-    warnings.insert(warnings.end(), report.warnings.begin(),
-                    report.warnings.end());
+  for (const SeriesReport &report : reports) {
+    const std::vector<std::string> named =
+        named_warnings(report, report.series->name);
+    warnings.insert(warnings.end(), named.begin(), named.end());
+  }
   return warnings;
 }
 
@@ -287,12 +379,42 @@ Table compare_table(const ComparisonReport &report, bool readable) {
   return table;
 }
 
-std::vector<std::string> comparison_remarks(const ComparisonReport &report) {
-  std::vector<std::string> remarks = report.base.warnings;
-  remarks.insert(remarks.end(), report.fresh.warnings.begin(),
-                 report.fresh.warnings.end());
+std::vector<std::string> comparison_remarks(const ComparisonReport &report,
+                                            const std::string &base_name,
+                                            const std::string &fresh_name) {
+  std::vector<std::string> remarks = named_warnings(report.base, base_name);
+  const std::vector<std::string> fresh =
+      named_warnings(report.fresh, fresh_name);
+  remarks.insert(remarks.end(), fresh.begin(), fresh.end());
   return remarks;
 }
+
+// Two lines per test, to fit 80 columns: the medians of BASE and NEW, then
+// the ratio and what it says.
+std::string compare_text_table(const ComparisonReport &report) {
+  Table table{
+      {"test", "base median", "95% interval", "new median", "95% interval"},
+      {{"", "ratio", "95% interval", "p", "verdict"}}};
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    const Summary &base = report.base.tests[test];
+    const Summary &fresh = report.fresh.tests[test];
+    const TestComparison &c = report.tests[test];
+    table.rows.push_back({test_names[test], rounded(base.median),
+                          interval_text(base.median_interval),
+                          rounded(fresh.median),
+                          interval_text(fresh.median_interval)});
+    table.rows.push_back({"", fixed(c.ratio, 3),
+                          bracketed(fixed(c.ratio_interval.low, 3),
+                                    fixed(c.ratio_interval.high, 3)),
+                          p_value_text(c.p_value), verdict_text(c.verdict)});
+  }
+  return text_table(table, {true, false, true, false, true});
+}
+
+constexpr const char *ratio_line =
+    "Ratio: NEW/BASE of the medians; above 1, NEW is faster. Verdict: the "
+    "ratio's 95 % bootstrap interval excludes 1 and the Mann-Whitney "
+    "p < 0.05.";
 
 } // namespace
 
@@ -352,14 +474,15 @@ std::string show_output(const std::vector<SeriesReport> &reports,
   }
   std::string text;
   for (const SeriesReport &report : reports)
-    text += origin_text(*report.series) + "\n" +
+    text += origin_text("", *report.series) + "\n" +
             text_table(readable_show_table(report)) + "\n";
-  text += std::string(unit_line) + "\n";
-  return text + list_lines("Warning: ", all_warnings(reports));
+  text += wrapped(unit_line);
+  return text + wrapped_lines("Warning: ", all_warnings(reports));
 }
 
 std::string compare_output(const ComparisonReport &report, Format format) {
-  const std::vector<std::string> warnings = comparison_remarks(report);
+  const std::vector<std::string> warnings = comparison_remarks(
+      report, report.base.series->name, report.fresh.series->name);
   switch (format) {
   case Format::csv:
     return csv_table(compare_table(report, false));
@@ -403,11 +526,10 @@ std::string compare_output(const ComparisonReport &report, Format format) {
   case Format::text:
     break;
   }
-  return "BASE " + origin_text(*report.base.series) + "NEW  " +
-         origin_text(*report.fresh.series) + "\n" +
-         text_table(compare_table(report, true)) + "\n" + unit_line +
-         "\nRatio: NEW/BASE of the medians; above 1, NEW is faster. Verdict: "
-         "the ratio's 95 % bootstrap interval excludes 1 and the "
-         "Mann-Whitney p < 0.05.\n" +
-         list_lines("Note: ", report.notes) + list_lines("Warning: ", warnings);
+  // The series are named once, at the top; BASE and NEW stand for them.
+  return origin_text("BASE ", *report.base.series) +
+         origin_text("NEW  ", *report.fresh.series, report.base.series) + "\n" +
+         compare_text_table(report) + "\n" + wrapped(unit_line) +
+         wrapped(ratio_line) + wrapped_lines("Note: ", report.notes) +
+         wrapped_lines("Warning: ", comparison_remarks(report, "BASE", "NEW"));
 }

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "series.hpp"
 #include "support/stats_tool.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -15,6 +18,42 @@ using nlohmann::json;
 
 std::size_t line_count(const std::string &text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+constexpr const char *long_path =
+    "/opt/benchmarks/complex32dynamic-builds/2026-12-15/"
+    "release-with-debug-info/complex32dynamic";
+
+// A series from a machine with long names, short and wide enough to draw
+// every warning.
+std::string long_winded_series(const std::string &cpu, double seconds) {
+  Series series;
+  series.has_context = true;
+  SeriesContext &context = series.context;
+  context.machine = {cpu,     64,     "Linux",    "6.18.44-generic-build-7",
+                     "glibc", "2.36", "powersave"};
+  context.program_path = long_path;
+  context.program_sha256 = std::string(64, 'c');
+  context.tool_version = "1.0.0";
+  context.date = "2026-12-15T10:20:00Z";
+  context.runs_requested = 30;
+  context.warmup = 1;
+  context.pinned_cpu = 17;
+  context.interrupted = true;
+  for (int run = 0; run < 5; ++run, seconds *= 1.3) {
+    RunFigures figures;
+    for (TestFigures &test : figures)
+      test = {seconds, 32768 / seconds / 1e6};
+    series.runs.push_back(figures);
+  }
+  return series_file_text(series);
+}
+
+// The text with its wrapped lines joined again.
+std::string unwrapped(const std::string &text) {
+  std::string joined;
+  std::remove_copy(text.begin(), text.end(), std::back_inserter(joined), '\r');
+  return std::regex_replace(joined, std::regex("\n +"), " ");
 }
 
 class Reports : public StatsTool {
@@ -123,6 +162,45 @@ TEST_F(Reports, CompareGivesTheSameOutputForTheSameInputs) {
   }
   const ChildResult text = stats({"compare", "base", "new"});
   EXPECT_NE(text.output.find("faster"), std::string::npos) << text.output;
+}
+
+TEST_F(Reports, TextFitsEightyColumnsAndLosesNothing) {
+  write(
+      "a.json",
+      long_winded_series(
+          "Example Processor 9000 Eight-Core with a Long Brand String", 1e-3));
+  write("b.json", long_winded_series("Other Example Processor 7000", 8e-4));
+  const std::vector<std::vector<std::string>> calls = {
+      {"show", "a.json", "b.json"}, {"compare", "a.json", "b.json"}};
+  for (const auto &arguments : calls) {
+    SCOPED_TRACE(arguments.front());
+    const ChildResult text = stats(arguments);
+    ASSERT_EQ(text.exit_code, 0) << text.error;
+    std::istringstream lines(text.output);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.ends_with('\r'))
+        line.pop_back();
+      const std::string words =
+          line.substr(line.find_first_not_of(' ') % (line.size() + 1));
+      // Only a word longer than a line, such as a path, may run past.
+      EXPECT_TRUE(line.size() <= 80 || words.find(' ') == std::string::npos)
+          << line;
+      EXPECT_FALSE(words.starts_with('%')) << "a figure keeps its %";
+    }
+    EXPECT_NE(text.output.find(long_path), std::string::npos) << text.output;
+
+    // What the text says in wrapped lines, json says in whole ones.
+    std::vector<std::string> arguments_json = arguments;
+    arguments_json.insert(arguments_json.begin() + 1, {"--format", "json"});
+    const json report = json::parse(stats(arguments_json).output);
+    const std::string joined = unwrapped(text.output);
+    const json &remarks =
+        arguments.front() == "show" ? report["warnings"] : report["notes"];
+    EXPECT_EQ(remarks.size(), arguments.front() == "show" ? 12u : 1u);
+    for (const json &remark : remarks)
+      EXPECT_NE(joined.find(remark.get<std::string>()), std::string::npos)
+          << remark;
+  }
 }
 
 TEST_F(Reports, PlotIsOneSelfContainedPicture) {

@@ -54,6 +54,14 @@ public:
   explicit FakeMode(const std::string &mode) : Setting(fake_setting, mode) {}
 };
 
+// What the tool writes beside a series file before renaming it.
+bool temporary_file_beside(const fs::path &folder, const std::string &name) {
+  for (const auto &entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with(name + "."))
+      return true;
+  return false;
+}
+
 using StatsRun = StatsTool;
 
 TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
@@ -89,7 +97,7 @@ TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
     EXPECT_EQ(context.program_sha256, sha256_hex_of_file(benchmark));
   }
   // Nothing is left beside the series file.
-  EXPECT_FALSE(fs::exists(root_ / "series.json.tmp"));
+  EXPECT_FALSE(temporary_file_beside(root_, "series.json"));
   EXPECT_EQ(stats({"show", "series.json"}).exit_code, 0);
 }
 
@@ -205,9 +213,7 @@ TEST_F(StatsRun, AnInterruptKeepsTheCompletedRunsInAWholeFile) {
       EXPECT_TRUE(series.context.interrupted);
       EXPECT_EQ(series.context.runs_requested, 10u);
     }
-    for (const auto &entry : fs::directory_iterator(root_))
-      EXPECT_FALSE(entry.path().filename().string().starts_with("fake.json."))
-          << entry.path();
+    EXPECT_FALSE(temporary_file_beside(root_, "fake.json"));
     EXPECT_TRUE(fs::is_empty(temporary)) << "a run's folder is left behind";
   }
 }
