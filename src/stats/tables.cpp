@@ -104,7 +104,9 @@ std::size_t break_at(std::string_view line, std::size_t width) {
 // a line, such as a path, stays whole.
 std::string wrapped(std::string_view line) {
   constexpr std::size_t width = 80;
-  const std::string indent(line.find_first_not_of(' ') + 2, ' ');
+  const std::size_t margin = line.find_first_not_of(' ');
+  const std::string indent((margin == std::string_view::npos ? 0 : margin) + 2,
+                           ' ');
   std::string text;
   std::string_view prefix;
   while (prefix.size() + line.size() > width) {

@@ -64,5 +64,8 @@ require("It is:     " "${results}" "the result file")
 
 run(${root}/usr/bin/complex32dynamic-stats run --runs 2
   --output ${work}/series.json)
-run(${root}/usr/bin/complex32dynamic-stats show ${work}/series.json)
-require("runs of ${root}/usr/bin/complex32dynamic" "${output}" "the report")
+# JSON, whose lines the tool never wraps.
+run(${root}/usr/bin/complex32dynamic-stats show --format json
+  ${work}/series.json)
+require("\"program_path\": \"${root}/usr/bin/complex32dynamic\""
+  "${output}" "the report")

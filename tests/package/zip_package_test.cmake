@@ -47,9 +47,9 @@ execute_process(
   COMMAND_ERROR_IS_FATAL ANY)
 execute_process(
   COMMAND ${emulator} ${unpacked}/${top}/complex32dynamic-stats.exe
-    show ${OUTPUT_DIR}/series.json
+    show --format json ${OUTPUT_DIR}/series.json
   OUTPUT_VARIABLE report COMMAND_ERROR_IS_FATAL ANY)
-string(FIND "${report}" "series.json: 2 runs of" found)
+string(FIND "${report}" "\"runs\": 2," found)
 if(found EQUAL -1)
   message(FATAL_ERROR "the unpacked tool reported otherwise:\n${report}")
 endif()
