@@ -1,8 +1,13 @@
 cmake_minimum_required(VERSION 3.25)
-# Builds the Debian package, reads its control data and contents, unpacks it
-# into a scratch root and runs the benchmark from there, by itself and through
-# its statistics tool.
-# Run with -D CPACK=... -D CPACK_CONFIG=... -D OUTPUT_DIR=....
+# Builds the Debian package, reads its control data and contents, runs
+# lintian on it, unpacks it into a scratch root and runs the benchmark from
+# there, by itself and through its statistics tool. With RUNNER (the package of a portable build), the programs must
+# stand alone: the package depends on nothing and the benchmark runs with no
+# library of the host.
+# Run with -D CPACK=... -D CPACK_CONFIG=... -D OUTPUT_DIR=... -D LINTIAN=...
+# -D ARCHITECTURE=... -D PROGRAMS=a|b [-D READELF=... -D RUNNER=...].
+
+include(${CMAKE_CURRENT_LIST_DIR}/../support/run_without_host_libraries.cmake)
 
 function(run)
   execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output
@@ -20,37 +25,65 @@ function(require text in what)
   endif()
 endfunction()
 
+string(REPLACE "|" ";" programs "${PROGRAMS}")
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 run(${CPACK} --config ${CPACK_CONFIG} -G DEB -B ${OUTPUT_DIR})
-file(GLOB package ${OUTPUT_DIR}/*.deb)
+file(GLOB package ${OUTPUT_DIR}/*_${ARCHITECTURE}.deb)
 list(LENGTH package count)
 if(NOT count EQUAL 1)
-  message(FATAL_ERROR "expected one package in ${OUTPUT_DIR}, found ${count}")
+  message(FATAL_ERROR "expected one ${ARCHITECTURE} package in ${OUTPUT_DIR}, "
+    "found ${count}")
 endif()
 
 run(dpkg-deb --info ${package})
 require("Package: complex32dynamic\n" "${output}" "the control data")
+require("Architecture: ${ARCHITECTURE}\n" "${output}" "the control data")
 string(REGEX MATCH "\n Depends: [^\n]*" depends "${output}")
-foreach(library libc6 libstdc++6)
-  require("${library}" "${depends}" "the dependencies")
-endforeach()
+if(RUNNER)
+  if(depends)
+    message(FATAL_ERROR "a static program needs no package:${depends}")
+  endif()
+else()
+  foreach(library libc6 libstdc++6)
+    require("${library}" "${depends}" "the dependencies")
+  endforeach()
+endif()
 
 run(dpkg-deb --contents ${package})
 string(REGEX REPLACE "[^\n]* \\./" "./" contents "${output}")
+set(doc ./usr/share/doc/complex32dynamic)
 foreach(path
-    ./usr/bin/complex32dynamic
-    ./usr/bin/complex32dynamic-stats
-    ./usr/share/man/man1/complex32dynamic.1.gz
-    ./usr/share/man/man1/complex32dynamic-stats.1.gz
-    ./usr/share/doc/complex32dynamic/README.md
-    ./usr/share/doc/complex32dynamic/tolvane_complex_dynamic_32_readme.htm)
+    ${doc}/README.txt ${doc}/copyright ${doc}/changelog.gz
+    ${doc}/tolvane_complex_dynamic_32_readme.htm)
   require("${path}\n" "${contents}" "the package")
 endforeach()
+foreach(program IN LISTS programs)
+  require("./usr/bin/${program}\n" "${contents}" "the package")
+  require("./usr/share/man/man1/${program}.1.gz\n" "${contents}" "the package")
+endforeach()
+
+# Debian's own checks: errors and warnings fail, information may stay.
+execute_process(COMMAND ${LINTIAN} -EI --pedantic ${package}
+  OUTPUT_VARIABLE findings ERROR_VARIABLE findings)
+string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${findings}")
+if(faults)
+  message(FATAL_ERROR "lintian finds faults in ${package}:\n${findings}")
+endif()
 
 set(root ${OUTPUT_DIR}/root)
-set(work ${OUTPUT_DIR}/work)
-file(MAKE_DIRECTORY ${root} ${work})
 run(dpkg -x ${package} ${root})
+if(RUNNER)
+  foreach(program IN LISTS programs)
+    require_standalone_program(${READELF} ${root}/usr/bin/${program})
+  endforeach()
+  skip_unless_runner_can_run(${RUNNER})
+  run_without_host_libraries(${root}/usr/bin/complex32dynamic ${RUNNER}
+    ${OUTPUT_DIR}/alone)
+  return()
+endif()
+
+set(work ${OUTPUT_DIR}/work)
+file(MAKE_DIRECTORY ${work})
 execute_process(COMMAND ${root}/usr/bin/complex32dynamic
   WORKING_DIRECTORY ${work} INPUT_FILE /dev/null
   OUTPUT_VARIABLE console RESULT_VARIABLE status)

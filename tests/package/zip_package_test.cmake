@@ -1,8 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
-# Builds the Windows ZIP package and checks that it holds the program, its
-# statistics tool, the companion document beside them and the README, and
-# nothing else; with EMULATOR (its words joined by "|"), runs the program
-# from the unpacked folder, and the tool, which finds the program beside it. Run with -D CPACK=... -D CPACK_CONFIG=... -D OUTPUT_DIR=....
+# Builds the Windows ZIP package and checks that it holds the program, the
+# companion document beside it and the users' text, and nothing else; that
+# the text has Windows line ends and the program no debug sections; with
+# EMULATOR (its words joined by "|"), runs the program from the unpacked
+# folder, and the statistics tool, which finds the program beside it. Run with -D CPACK=... -D CPACK_CONFIG=... -D OUTPUT_DIR=...
+# -D OBJDUMP=... -D PROGRAMS=a|b.
 
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 execute_process(COMMAND ${CPACK} --config ${CPACK_CONFIG} -G ZIP -B ${OUTPUT_DIR}
@@ -17,14 +19,30 @@ file(ARCHIVE_EXTRACT INPUT ${package} DESTINATION ${unpacked})
 file(GLOB_RECURSE files RELATIVE ${unpacked} ${unpacked}/*)
 list(SORT files)
 get_filename_component(top ${package} NAME_WLE)
-set(expected
-  ${top}/README.md
-  ${top}/complex32dynamic-stats.exe
-  ${top}/complex32dynamic.exe
-  ${top}/tolvane_complex_dynamic_32_readme.htm)
+set(expected ${top}/README.txt ${top}/tolvane_complex_dynamic_32_readme.htm)
+string(REPLACE "|" ";" programs "${PROGRAMS}")
+foreach(program IN LISTS programs)
+  list(APPEND expected ${top}/${program}.exe)
+endforeach()
+list(SORT expected)
 if(NOT files STREQUAL expected)
   message(FATAL_ERROR "the package holds ${files}, expected ${expected}")
 endif()
+
+file(READ ${unpacked}/${top}/README.txt text)
+string(REGEX MATCH "(^|[^\r])\n" bare_line_feed "${text}")
+if(bare_line_feed OR NOT text MATCHES "\r\n$")
+  message(FATAL_ERROR "README.txt has lines that do not end in CR LF")
+endif()
+
+foreach(program IN LISTS programs)
+  execute_process(COMMAND ${OBJDUMP} -h ${unpacked}/${top}/${program}.exe
+    OUTPUT_VARIABLE sections RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR sections MATCHES " \\.debug_")
+    message(FATAL_ERROR "${program}.exe is not stripped (${status}):\n"
+      "${sections}")
+  endif()
+endforeach()
 
 if(NOT EMULATOR)
   return()
