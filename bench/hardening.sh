@@ -7,10 +7,10 @@
 #
 #   bench/hardening.sh [ROUNDS]
 #
-# ROUNDS (default 3) turns of each benchmark, 5 repetitions a turn.
+# ROUNDS (default 9) turns of each benchmark, 3 repetitions a turn.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rounds=${1:-3}
+rounds=${1:-9}
 
 cmake --preset default >/dev/null
 cmake --preset default -B build/no-hardening \
@@ -49,28 +49,42 @@ else
   echo "src/workloads.cpp: the code differs"
 fi
 for ((round = 0; round < rounds; ++round)); do
-  for build in default no-hardening; do
-    "build/$build/workloads_bench" --benchmark_repetitions=5 \
+  # Odd rounds run the other build first, so that neither always goes first.
+  order=(default no-hardening)
+  ((round % 2)) && order=(no-hardening default)
+  for build in "${order[@]}"; do
+    "build/$build/workloads_bench" --benchmark_repetitions=3 \
       --benchmark_report_aggregates_only=true --benchmark_format=csv \
-      2>/dev/null | awk -F, -v build="$build" '
-        /_median"/ { split($1, part, "/"); print build, part[2], $NF }' \
+      2>/dev/null | awk -F, -v round="$round" -v build="$build" '
+        /_median"/ { split($1, part, "/"); print round, build, part[2], $NF }' \
       >>"$scratch/per_element"
   done
 done
 
+# Each round runs the two builds back to back: its ratio compares them under
+# much the same load. The table gives the median of the rounds' figures.
 echo
-printf '%-8s %22s %22s %8s\n' workload "hardened ns/element" \
-  "plain ns/element" ratio
+printf '%-8s %12s %12s %16s %16s\n' workload "hardened ns" "plain ns" \
+  "ratio (median)" "ratio (range)"
 for workload in integer float dna; do
-  median() {
-    awk -v build="$1" -v workload="$workload" \
-      '$1 == build && $2 == workload { print $3 * 1e9 }' \
-      "$scratch/per_element" | sort -g |
-      awk '{ value[NR] = $1 } END {
-        print NR % 2 ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
-  }
-  hardened=$(median default)
-  plain=$(median no-hardening)
-  awk -v w="$workload" -v h="$hardened" -v p="$plain" \
-    'BEGIN { printf "%-8s %22.1f %22.1f %8.3f\n", w, h, p, h / p }'
+  awk -v workload="$workload" '$3 == workload { ns[$1, $2] = $4 * 1e9 }
+    END {
+      for (round = 0; (round, "default") in ns; ++round) {
+        hardened[round + 1] = ns[round, "default"]
+        plain[round + 1] = ns[round, "no-hardening"]
+        ratio[round + 1] = hardened[round + 1] / plain[round + 1]
+      }
+      printf "%-8s %12.1f %12.1f %16.3f %7.3f - %6.3f\n", workload,
+        median(hardened, round), median(plain, round), median(ratio, round),
+        lowest(ratio, round), highest(ratio, round)
+    }
+    function median(v, n,    i, j, t) {
+      for (i = 2; i <= n; ++i)
+        for (j = i; j > 1 && v[j - 1] > v[j]; --j) {
+          t = v[j]; v[j] = v[j - 1]; v[j - 1] = t
+        }
+      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    function lowest(v, n) { median(v, n); return v[1] }
+    function highest(v, n) { median(v, n); return v[n] }' "$scratch/per_element"
 done
