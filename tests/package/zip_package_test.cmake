@@ -29,9 +29,12 @@ if(NOT files STREQUAL expected)
   message(FATAL_ERROR "the package holds ${files}, expected ${expected}")
 endif()
 
-file(READ ${unpacked}/${top}/README.txt text)
-string(REGEX MATCH "(^|[^\r])\n" bare_line_feed "${text}")
-if(bare_line_feed OR NOT text MATCHES "\r\n$")
+# Read as bytes: file(READ) as text would drop the carriage returns.
+file(READ ${unpacked}/${top}/README.txt text HEX)
+string(REGEX REPLACE "(..)" " \\1" bytes "${text}")
+string(REPLACE " 0d 0a" "" without_crlf "${bytes}")
+string(FIND "${without_crlf}" " 0a" bare_line_feed)
+if(NOT bare_line_feed EQUAL -1 OR NOT bytes MATCHES " 0d 0a$")
   message(FATAL_ERROR "README.txt has lines that do not end in CR LF")
 endif()
 
