@@ -95,6 +95,10 @@ require("\nPlease Press Enter to Exit.\n" "${console}" "the console")
 file(STRINGS ${work}/results_complex_dynamic_32.txt results)
 require("It is:     " "${results}" "the result file")
 
+# The statistics tool, where the build has it, finds the benchmark beside it.
+if(NOT "complex32dynamic-stats" IN_LIST programs)
+  return()
+endif()
 run(${root}/usr/bin/complex32dynamic-stats run --runs 2
   --output ${work}/series.json)
 # JSON, whose lines the tool never wraps.

@@ -62,6 +62,10 @@ if(NOT EXISTS ${unpacked}/${top}/results_complex_dynamic_32.txt)
   message(FATAL_ERROR "the unpacked program wrote no result file")
 endif()
 
+# The statistics tool, where the build has it, finds the benchmark beside it.
+if(NOT EXISTS ${unpacked}/${top}/complex32dynamic-stats.exe)
+  return()
+endif()
 execute_process(
   COMMAND ${emulator} ${unpacked}/${top}/complex32dynamic-stats.exe
     run --runs 2 --output ${OUTPUT_DIR}/series.json
