@@ -10,11 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
-set(chromium_options
-  --headless --no-sandbox --disable-gpu --no-first-run
-  --disable-background-networking --disable-component-update --disable-sync
-  --disable-quic --hide-scrollbars --allow-file-access-from-files
-  --user-data-dir=${OUTPUT_DIR}/profile)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/chromium.cmake)
 
 # The frame is as tall as a long page, so that the screenshot shows all of
 # it; its width is what a phone gives.
@@ -54,13 +50,7 @@ file(READ ${wrapper} wrapper_text)
 string(REPLACE "@DOCUMENT@" "${DOCUMENT}" wrapper_text "${wrapper_text}")
 file(WRITE ${wrapper} "${wrapper_text}")
 
-execute_process(
-  COMMAND ${CHROMIUM} ${chromium_options} --virtual-time-budget=5000
-    --dump-dom file://${wrapper}
-  OUTPUT_VARIABLE dom ERROR_QUIET RESULT_VARIABLE status TIMEOUT 120)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "Chromium could not load ${wrapper}: ${status}")
-endif()
+dump_dom(${wrapper} dom --virtual-time-budget=5000)
 if(NOT dom MATCHES "scrollWidth=([0-9]+) clientWidth=([0-9]+)\n([^<]*)</pre>")
   message(FATAL_ERROR "the wrapper could not measure the framed page:\n${dom}")
 endif()
@@ -75,18 +65,6 @@ if(scroll_width GREATER client_width OR NOT sticking_out STREQUAL "")
     "these reach past its right edge:\n${sticking_out}")
 endif()
 
-foreach(shot "at_360px;500,9000;${wrapper}"
-    "at_desktop_width;1280,5200;${DOCUMENT}")
-  list(GET shot 0 name)
-  list(GET shot 1 size)
-  list(GET shot 2 page)
-  execute_process(
-    COMMAND ${CHROMIUM} ${chromium_options} --window-size=${size}
-      --virtual-time-budget=5000
-      --screenshot=${OUTPUT_DIR}/${name}.png file://${page}
-    OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE status TIMEOUT 120)
-  if(NOT status EQUAL 0 OR NOT EXISTS ${OUTPUT_DIR}/${name}.png)
-    message(FATAL_ERROR "Chromium took no screenshot of ${page}")
-  endif()
-  message(STATUS "screenshot: ${OUTPUT_DIR}/${name}.png")
-endforeach()
+take_screenshot(${wrapper} 500,9000 at_360px --virtual-time-budget=5000)
+take_screenshot(${DOCUMENT} 1280,5200 at_desktop_width
+  --virtual-time-budget=5000)

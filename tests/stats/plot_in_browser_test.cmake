@@ -13,48 +13,15 @@ if(NOT status EQUAL 0 OR NOT EXISTS ${picture})
   message(FATAL_ERROR "complex32dynamic-stats drew no picture: ${status}")
 endif()
 
-set(chromium_options
-  --headless --no-sandbox --disable-gpu --no-first-run
-  --disable-background-networking --disable-component-update --disable-sync
-  --disable-quic --hide-scrollbars)
-execute_process(
-  COMMAND ${CHROMIUM} ${chromium_options}
-    --user-data-dir=${OUTPUT_DIR}/profile
-    --log-net-log=${OUTPUT_DIR}/netlog.json
-    --dump-dom file://${picture}
-  OUTPUT_VARIABLE dom ERROR_QUIET RESULT_VARIABLE status TIMEOUT 120)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "Chromium could not load ${picture}: ${status}")
-endif()
-foreach(text "<svg xmlns=\"http://www.w3.org/2000/svg\"" ">integer<" ">float<"
-    ">dna<" "<circle")
-  string(FIND "${dom}" "${text}" found)
-  if(found EQUAL -1)
-    message(FATAL_ERROR "the picture Chromium loaded lacks \"${text}\"")
-  endif()
-endforeach()
-
-# A request that a page makes names the page's origin as its initiator;
-# the browser's own requests have none.
-file(READ ${OUTPUT_DIR}/netlog.json netlog)
-string(REGEX MATCHALL "\"initiator\":\"[^\"]*\"" initiators "${netlog}")
-list(REMOVE_ITEM initiators "\"initiator\":\"not an origin\"")
-if(initiators)
-  message(FATAL_ERROR "the picture made requests: ${initiators}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/chromium.cmake)
+dump_dom(${picture} dom)
+require_texts("${dom}" "the picture Chromium loaded"
+  "<svg xmlns=\"http://www.w3.org/2000/svg\"" ">integer<" ">float<" ">dna<"
+  "<circle")
+require_no_requests("the picture")
 
 # The window a little larger than the picture, which is 900 pixels wide.
 file(STRINGS ${picture} header REGEX "<svg ")
 string(REGEX MATCH "height=\"([0-9]+)" ignored "${header}")
 math(EXPR window_height "${CMAKE_MATCH_1} + 20")
-set(screenshot ${OUTPUT_DIR}/compare.png)
-execute_process(
-  COMMAND ${CHROMIUM} ${chromium_options}
-    --user-data-dir=${OUTPUT_DIR}/profile
-    --window-size=920,${window_height}
-    --screenshot=${screenshot} file://${picture}
-  OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE status TIMEOUT 120)
-if(NOT status EQUAL 0 OR NOT EXISTS ${screenshot})
-  message(FATAL_ERROR "Chromium took no screenshot of ${picture}")
-endif()
-message(STATUS "screenshot: ${screenshot}")
+take_screenshot(${picture} 920,${window_height} compare)
