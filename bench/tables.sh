@@ -23,7 +23,7 @@ measured_core=0
 other_core=1
 
 # The tables this script makes, each in its region of the README.
-names=(workloads shares remainder clock spread platforms)
+names=(workloads shares remainder clock spread platforms overhead hardening)
 regions=$(sed -n 's/^<!-- table \([a-z]*\) -->$/\1/p' "$readme" | sort)
 if [[ $regions != "$(printf '%s\n' "${names[@]}" | sort)" ]]; then
   echo "$readme has regions for the tables: $(echo $regions);" \
@@ -41,7 +41,8 @@ trap cleanup EXIT
 
 [[ -f build/default/CMakeCache.txt ]] || cmake --preset default >/dev/null
 cmake --build --preset default --target complex32dynamic workloads_bench \
-  share_bench remainder_bench clock_bench >/dev/null
+  share_bench remainder_bench clock_bench complex32dynamic-stats \
+  stats_fake_benchmark >/dev/null
 [[ -f build/windows-x64/CMakeCache.txt ]] || cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 --target complex32dynamic >/dev/null
 wine=$(sed -n 's/^WINE:FILEPATH=//p' build/windows-x64/CMakeCache.txt)
@@ -210,6 +211,21 @@ summarise_runs "$scratch/windows" >"$scratch/windows.summary"
       }'
   done
 } >"$scratch/platforms.md"
+
+# --- What complex32dynamic-stats adds to a run, and what the hardening flags
+# change in the loops: the output of their own scripts.
+{
+  heading '`bench/stats_overhead.sh build/default 200 3`'
+  echo '```'
+  bench/stats_overhead.sh build/default 200 3
+  echo '```'
+} >"$scratch/overhead.md"
+{
+  heading '`bench/hardening.sh`'
+  echo '```'
+  bench/hardening.sh
+  echo '```'
+} >"$scratch/hardening.md"
 
 # Rewrites each marked region of the README with its table (the check at the
 # start saw one region for each table).
