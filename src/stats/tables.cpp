@@ -213,7 +213,9 @@ std::string machine_line(const Machine &machine) {
             " logical processors";
   text += ", " + machine.os + " " + machine.os_version;
   if (!machine.c_library.empty())
-    text += ", " + machine.c_library + " " + machine.c_library_version;
+    text += ", " + machine.c_library;
+  if (!machine.c_library.empty() && !machine.c_library_version.empty())
+    text += " " + machine.c_library_version;
   return text;
 }
 

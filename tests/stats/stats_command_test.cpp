@@ -26,12 +26,16 @@ constexpr const char *long_path =
 
 // A series from a machine with long names, short and wide enough to draw
 // every warning.
-std::string long_winded_series(const std::string &cpu, double seconds) {
+std::string long_winded_series(const std::string &cpu, double seconds,
+                               bool on_windows = false) {
   Series series;
   series.has_context = true;
   SeriesContext &context = series.context;
   context.machine = {cpu,     64,     "Linux",    "6.18.44-generic-build-7",
                      "glibc", "2.36", "powersave"};
+  // What the tool records on Windows: no library version, no governor.
+  if (on_windows)
+    context.machine = {cpu, 64, "Windows", "6.1.7601", "msvcrt", "", ""};
   context.program_path = long_path;
   context.program_sha256 = std::string(64, 'c');
   context.tool_version = "1.0.0";
@@ -201,6 +205,17 @@ TEST_F(Reports, TextFitsEightyColumnsAndLosesNothing) {
       EXPECT_NE(joined.find(remark.get<std::string>()), std::string::npos)
           << remark;
   }
+}
+
+TEST_F(Reports, WindowsMachineLineHasNoDanglingSpace) {
+  write("w.json", long_winded_series("Example Processor 9000", 1e-3, true));
+  const ChildResult text = stats({"show", "w.json"});
+  ASSERT_EQ(text.exit_code, 0) << text.error;
+  EXPECT_NE(unwrapped(text.output)
+                .find("Windows 6.1.7601, msvcrt, pinned to processor 17"),
+            std::string::npos)
+      << text.output;
+  EXPECT_EQ(text.output.find(" \n"), std::string::npos) << text.output;
 }
 
 TEST_F(Reports, PlotIsOneSelfContainedPicture) {
