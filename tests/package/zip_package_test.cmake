@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Builds the Windows ZIP package and checks that it holds the program, the
 # companion document beside it and the users' text, and nothing else; that
-# the text has Windows line ends and the program no debug sections; with
+# the text is the Windows one, with Windows line ends, and the program has
+# no debug sections; with
 # EMULATOR (its words joined by "|"), runs the program from the unpacked
 # folder, and the statistics tool, which finds the program beside it. Run with -D CPACK=... -D CPACK_CONFIG=... -D OUTPUT_DIR=...
 # -D OBJDUMP=... -D PROGRAMS=a|b.
@@ -36,6 +37,17 @@ string(REPLACE " 0d 0a" "" without_crlf "${bytes}")
 string(FIND "${without_crlf}" " 0a" bare_line_feed)
 if(NOT bare_line_feed EQUAL -1 OR NOT bytes MATCHES " 0d 0a$")
   message(FATAL_ERROR "README.txt has lines that do not end in CR LF")
+endif()
+
+# The text speaks to Windows users: how their console ends the input, and
+# no Linux command or path.
+file(READ ${unpacked}/${top}/README.txt text)
+string(FIND "${text}" "complex32dynamic.exe < NUL" windows_words)
+string(REGEX MATCH "/dev/null|/tmp|/usr/|man complex32dynamic" linux_words
+  "${text}")
+if(windows_words EQUAL -1 OR linux_words)
+  message(FATAL_ERROR "README.txt is not the Windows users' text "
+    "(found \"${linux_words}\")")
 endif()
 
 foreach(program IN LISTS programs)
