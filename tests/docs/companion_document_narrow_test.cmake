@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that the companion document reads on a phone: framed 360 px wide,
 # nothing in it reaches past the frame's right edge, so the page never
-# scrolls sideways (a wide table or block may scroll in its own box). Headless
+# scrolls sideways (a wide table or block may scroll in its own box), and
+# each message stays on one line. Headless
 # Chromium's window is never narrower than 500 px, and the page's policy
 # forbids scripts, so a wrapper page frames it and its script writes the
 # measure into the DOM that Chromium prints. Screenshots at 360 px and at a
@@ -39,9 +40,19 @@ window.addEventListener("load", () => {
       Math.round(element.getBoundingClientRect().right) + "px: " +
       element.textContent.replace(/\s+/g, " ").trim().slice(0, 40))
     .slice(0, 12);
+  // A message reads as the console shows it: on one line, however narrow
+  // the page.
+  const line_count = element => {
+    const range = page.createRange();
+    range.selectNodeContents(element);
+    return new Set([...range.getClientRects()].map(r => Math.round(r.top))).size;
+  };
+  const broken_messages = [...page.querySelectorAll(".message")]
+    .filter(element => line_count(element) !== 1)
+    .map(element => "broken message: " + element.textContent.slice(0, 40));
   document.getElementById("measure").textContent =
     "scrollWidth=" + root.scrollWidth + " clientWidth=" + root.clientWidth +
-    "\n" + sticking_out.join("\n");
+    "\n" + sticking_out.concat(broken_messages).join("\n");
 });
 </script>
 </body></html>
