@@ -2,6 +2,7 @@
 // figures of one series, or the difference between two, say with confidence.
 
 #include "analysis.hpp"
+#include "file_output.hpp"
 #include "input_error.hpp"
 #include "plot.hpp"
 #include "runner.hpp"
@@ -79,22 +80,22 @@ std::vector<PlotPanel> compare_panels(const ComparisonReport &report) {
   return panels;
 }
 
-// Writes the report, and the picture if asked, once nothing can fail before.
+// Writes the report, then the picture if asked: a picture that cannot be
+// written does not take the report with it.
 int finish(const std::string &report, const std::vector<PlotPanel> &panels,
            const Options &options) {
+  const bool reported = write_output(report);
+  if (!reported)
+    print_error("cannot write the report to standard output");
   if (!options.plot.empty()) {
     try {
       write_file_whole(options.plot, svg_plot(panels));
-    } catch (const std::exception &error) {
+    } catch (const OutputError &error) {
       print_error(error.what());
       return run_failed;
     }
   }
-  if (!write_output(report)) {
-    print_error("cannot write the report to standard output");
-    return run_failed;
-  }
-  return success;
+  return reported ? success : run_failed;
 }
 
 int show(const Options &options) {
@@ -133,6 +134,13 @@ int run(const Options &options) {
     throw InputError(settings.program.string(), "no such program");
   // Each run starts in a folder of its own.
   settings.program = std::filesystem::absolute(settings.program);
+  // Not after the runs, which a missing folder would waste.
+  try {
+    check_output_file(options.output);
+  } catch (const OutputError &unwritable) {
+    print_error(unwritable.what());
+    return bad_input;
+  }
   settings.show_progress = standard_error_is_terminal();
   if (settings.cpu) {
     try {
@@ -158,7 +166,7 @@ int run(const Options &options) {
   }
   try {
     write_file_whole(options.output, series_file_text(series));
-  } catch (const std::exception &writing) {
+  } catch (const OutputError &writing) {
     print_error(writing.what());
     return run_failed;
   }

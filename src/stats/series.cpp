@@ -6,17 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -295,36 +288,4 @@ Series load_series(const std::string &path) {
     return load_result_folder(path, path);
   return parse_series_file(read_whole_file(path, path, largest_series_file),
                            path);
-}
-
-void write_file_whole(const fs::path &path, std::string_view text) {
-  fs::path temporary = path;
-#ifdef _WIN32
-  temporary += ".tmp" + std::to_string(GetCurrentProcessId());
-#else
-  temporary += ".tmp" + std::to_string(getpid());
-#endif
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      throw std::runtime_error("cannot write " + temporary.string());
-    }
-  }
-#ifdef _WIN32
-  const bool renamed =
-      MoveFileExW(temporary.c_str(), path.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-  const bool renamed = std::rename(temporary.c_str(), path.c_str()) == 0;
-#endif
-  if (!renamed) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw std::runtime_error("cannot rename " + temporary.string() + " to " +
-                             path.string());
-  }
 }

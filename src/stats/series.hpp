@@ -60,8 +60,3 @@ Series parse_series_file(std::string_view text, const std::string &file_name);
 // Reads a series file, or a folder whose every file (but hidden ones) is a
 // result file of one run.
 Series load_series(const std::string &path);
-
-// Writes the text to a temporary file beside the path, then renames it over
-// the path, so that the path never holds a partial file. Throws
-// std::runtime_error saying what failed.
-void write_file_whole(const std::filesystem::path &path, std::string_view text);

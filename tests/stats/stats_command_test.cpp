@@ -242,6 +242,25 @@ TEST_F(Reports, PlotIsOneSelfContainedPicture) {
   }
 }
 
+// The report is read on the screen; the picture's loss does not take it.
+TEST_F(Reports, APictureThatCannotBeWrittenLeavesTheReport) {
+  for (const char *verb : {"show", "compare"}) {
+    SCOPED_TRACE(verb);
+    const ChildResult whole = stats({verb, "base", "new"});
+    const ChildResult result =
+        stats({verb, "--plot", "no/such/dir/x.svg", "base", "new"});
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.output, whole.output);
+    EXPECT_EQ(result.error.rfind("complex32dynamic-stats: cannot write "
+                                 "no/such/dir/x.svg: ",
+                                 0),
+              0u)
+        << result.error;
+    EXPECT_EQ(line_count(result.error), 1u) << result.error;
+  }
+}
+
 TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
   write("empty/.keep", "");
   write("garbled/run.txt",

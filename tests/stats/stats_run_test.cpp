@@ -9,50 +9,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <optional>
 #include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char *fake_setting = "COMPLEX32DYNAMIC_STATS_FAKE";
-
-// Sets an environment variable, which the tool and its runs inherit, for
-// the rest of a test.
-class Setting {
-public:
-  Setting(const char *name, const std::string &value) : name_(name) {
-    const char *earlier = std::getenv(name);
-    if (earlier != nullptr)
-      earlier_ = earlier;
-    set(value.c_str());
-  }
-  ~Setting() { set(earlier_ ? earlier_->c_str() : nullptr); }
-
-private:
-  // Null removes the variable.
-  void set(const char *value) const {
-#ifdef _WIN32
-    _putenv_s(name_, value == nullptr ? "" : value);
-#else
-    if (value == nullptr)
-      unsetenv(name_);
-    else
-      setenv(name_, value, 1);
-#endif
-  }
-
-  const char *name_;
-  std::optional<std::string> earlier_;
-};
-
-// Sets how the stand-in behaves.
-class FakeMode : public Setting {
-public:
-  explicit FakeMode(const std::string &mode) : Setting(fake_setting, mode) {}
-};
 
 // What the tool writes beside a series file before renaming it.
 bool temporary_file_beside(const fs::path &folder, const std::string &name) {
@@ -149,6 +110,44 @@ TEST_F(StatsRun, AFailingRunStopsTheSeriesAndIsNamed) {
     EXPECT_EQ(result.error, "complex32dynamic-stats: " + c.message +
                                 std::string(text_line_end));
     EXPECT_FALSE(fs::exists(root_ / "fake.json"));
+  }
+}
+
+// Before the first run, not after the last: the runs would be lost.
+TEST_F(StatsRun, AnOutputThatCannotBeWrittenStopsTheToolBeforeAnyRun) {
+  struct Case {
+    const char *output;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no/such/dir/out.json",
+       "cannot write no/such/dir/out.json: No such file or directory"},
+      {"folder", "cannot write folder: Is a directory"},
+      {"folder/", "cannot write folder/: Is a directory"},
+  };
+  fs::create_directory(root_ / "folder");
+  const fs::path log = root_ / "starts.log";
+  const Setting log_setting("COMPLEX32DYNAMIC_STATS_FAKE_LOG", log.string());
+  const FakeMode mode("good");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.output);
+    const ChildResult result =
+        stats({"run", "--program", runnable_program("stats_fake_benchmark"),
+               "-o", c.output});
+
+    EXPECT_EQ(result.exit_code, 2);
+#ifdef _WIN32
+    // The system's reasons are worded otherwise there.
+    EXPECT_EQ(result.error.rfind("complex32dynamic-stats: " +
+                                     c.message.substr(0, c.message.rfind(':')),
+                                 0),
+              0u)
+        << result.error;
+#else
+    EXPECT_EQ(result.error, "complex32dynamic-stats: " + c.message + "\n");
+#endif
+    EXPECT_FALSE(fs::exists(log)) << "a run started";
+    EXPECT_TRUE(fs::is_empty(root_ / "folder"));
   }
 }
 

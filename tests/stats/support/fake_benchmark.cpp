@@ -2,8 +2,9 @@
 // COMPLEX32DYNAMIC_STATS_FAKE says: "exit" (status 3, after a message),
 // "garbled" (a result file with a broken figure), "nothing" (no result
 // file), "stall N" (the runs after the first N wait for a minute, so that
-// the test can interrupt the series; each start is a line of the file that
-// COMPLEX32DYNAMIC_STATS_FAKE_LOG names, and so is a stalled run's end).
+// the test can interrupt the series; a stalled run's end is a line of the
+// log). Each start is a line of the file that COMPLEX32DYNAMIC_STATS_FAKE_LOG
+// names.
 // Otherwise it writes a result file with known figures.
 
 #include <algorithm>
@@ -33,8 +34,8 @@ long note(const char *line) {
 int main() {
   const char *setting = std::getenv("COMPLEX32DYNAMIC_STATS_FAKE");
   const std::string mode = setting == nullptr ? "" : setting;
-  if (mode.starts_with("stall ") &&
-      note("started") > std::atol(mode.c_str() + 6)) {
+  const long starts = note("started");
+  if (mode.starts_with("stall ") && starts > std::atol(mode.c_str() + 6)) {
     // Long enough for any test to interrupt it; short enough that a run
     // nobody ends does not linger. Its last line shows it was not ended.
     std::this_thread::sleep_for(std::chrono::seconds(60));

@@ -3,11 +3,32 @@
 #include "stats_tool.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace fs = std::filesystem;
 
 std::vector<std::string> launcher;
+
+Setting::Setting(const char *name, const std::string &value) : name_(name) {
+  const char *earlier = std::getenv(name);
+  if (earlier != nullptr)
+    earlier_ = earlier;
+  set(value.c_str());
+}
+
+Setting::~Setting() { set(earlier_ ? earlier_->c_str() : nullptr); }
+
+void Setting::set(const char *value) const {
+#ifdef _WIN32
+  _putenv_s(name_, value == nullptr ? "" : value);
+#else
+  if (value == nullptr)
+    unsetenv(name_);
+  else
+    setenv(name_, value, 1);
+#endif
+}
 
 std::string result_file_with(double integer, double floating, double dna) {
   const char *titles[] = {"1. Numeric Simulation. <Integer>",

@@ -6,6 +6,7 @@
 #include "support/subprocess.hpp"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,30 @@ inline constexpr std::string_view text_line_end = "\r\n";
 #else
 inline constexpr std::string_view text_line_end = "\n";
 #endif
+
+// Sets an environment variable, which the tool and its runs inherit, for
+// the rest of a test.
+class Setting {
+public:
+  Setting(const char *name, const std::string &value);
+  ~Setting();
+  Setting(const Setting &) = delete;
+  Setting &operator=(const Setting &) = delete;
+
+private:
+  // Null removes the variable.
+  void set(const char *value) const;
+
+  const char *name_;
+  std::optional<std::string> earlier_;
+};
+
+// Sets how the stand-in benchmark behaves (see fake_benchmark.cpp).
+class FakeMode : public Setting {
+public:
+  explicit FakeMode(const std::string &mode)
+      : Setting("COMPLEX32DYNAMIC_STATS_FAKE", mode) {}
+};
 
 // What runs a program of this build: nothing, or the emulator.
 extern std::vector<std::string> launcher;

@@ -1,0 +1,246 @@
+// What a hostile neighbour plants in a shared folder, and what an unlucky
+// user's system does to a run, against the tool run by root: nothing is
+// written through a planted name, and nothing of a run is lost or left
+// running.
+
+#include <gtest/gtest.h>
+
+#include "series.hpp"
+#include "support/stats_tool.hpp"
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifndef _WIN32
+
+constexpr const char *victim_text = "root's own\n";
+
+class Hostile : public StatsTool {
+protected:
+  void SetUp() override {
+    StatsTool::SetUp();
+    fs::create_directory(shared());
+    fs::permissions(shared(), fs::perms::all | fs::perms::sticky_bit);
+    std::ofstream(victim()) << victim_text;
+    fs::permissions(victim(), fs::perms::owner_read | fs::perms::owner_write);
+    write_result_folder("base", 6, 0.001, 0.00001);
+  }
+
+public:
+  fs::path shared() const { return root_ / "shared"; }
+  // A file of root's that no other user may read or write.
+  fs::path victim() const { return root_ / "victim"; }
+  std::string fake() const { return runnable_program("stats_fake_benchmark"); }
+};
+
+// Only root may give a file away.
+void give_to_other_user(const fs::path &path) {
+  if (lchown(path.c_str(), unprivileged_user_id, unprivileged_user_id) != 0)
+    throw std::system_error(errno, std::system_category(),
+                            "cannot give away " + path.string());
+}
+
+// The names the tool once wrote first, FILE.tmp followed by its process
+// id: planted for the next few hundred processes.
+template <typename Plant>
+void plant_at_next_temporary_names(const fs::path &file, Plant plant) {
+  long last = 0;
+  std::ifstream("/proc/sys/kernel/ns_last_pid") >> last;
+  for (long pid = last + 1; pid <= last + 300; ++pid) {
+    fs::path planted = file;
+    planted += ".tmp" + std::to_string(pid);
+    plant(planted);
+  }
+}
+
+void plant_links_to_victim(const Hostile &test, const fs::path &file) {
+  plant_at_next_temporary_names(file, [&](const fs::path &planted) {
+    fs::create_symlink(test.victim(), planted);
+    give_to_other_user(planted);
+  });
+}
+
+void plant_fifos(const fs::path &file) {
+  plant_at_next_temporary_names(file, [](const fs::path &planted) {
+    if (mkfifo(planted.c_str(), 0666) != 0)
+      throw std::system_error(errno, std::system_category(), "mkfifo");
+  });
+}
+
+void plant_open_files(const fs::path &file) {
+  plant_at_next_temporary_names(file, [](const fs::path &planted) {
+    std::ofstream{planted};
+    fs::permissions(planted,
+                    fs::perms::owner_read | fs::perms::owner_write |
+                        fs::perms::group_read | fs::perms::group_write |
+                        fs::perms::others_read | fs::perms::others_write);
+    give_to_other_user(planted);
+  });
+}
+
+// The file is the tool's own, new, and no other user may write it.
+void expect_written_by_the_tool(const fs::path &file) {
+  struct stat status;
+  ASSERT_EQ(lstat(file.c_str(), &status), 0) << file;
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(status.st_uid, geteuid());
+  EXPECT_EQ(status.st_nlink, 1u);
+  EXPECT_EQ(status.st_mode & 0022, 0u) << "writable by others";
+}
+
+void expect_series(const fs::path &file) {
+  expect_written_by_the_tool(file);
+  EXPECT_EQ(load_series(file.string()).runs.size(), 2u);
+}
+
+void expect_picture(const fs::path &file) {
+  expect_written_by_the_tool(file);
+  EXPECT_EQ(read_file(file).rfind("<?xml", 0), 0u);
+}
+
+struct Attack {
+  const char *name;
+  // Plants what the attack needs; gives the tool's arguments.
+  std::function<std::vector<std::string>(const Hostile &)> plant;
+  int exit_code;
+  // The tool's one line on standard error, after its name; empty if none.
+  std::string message;
+  std::function<void(const Hostile &)> check;
+  // Other users' files can be planted by root only.
+  bool needs_root = false;
+};
+
+std::vector<std::string> run_arguments(const Hostile &test,
+                                       const std::string &output) {
+  return {"run", "--runs", "2", "--program", test.fake(), "-o", output};
+}
+
+std::vector<Attack> attacks() {
+  return {
+      {"links of another user at the series' temporary names",
+       [](const Hostile &test) {
+         plant_links_to_victim(test, test.shared() / "out.json");
+         return run_arguments(test, "shared/out.json");
+       },
+       0, "",
+       [](const Hostile &test) {
+         EXPECT_EQ(read_file(test.victim()), victim_text);
+         expect_series(test.shared() / "out.json");
+       },
+       true},
+      {"FIFOs at the series' temporary names",
+       [](const Hostile &test) {
+         plant_fifos(test.shared() / "out.json");
+         return run_arguments(test, "shared/out.json");
+       },
+       0, "",
+       [](const Hostile &test) { expect_series(test.shared() / "out.json"); }},
+      {"open files of another user at the series' temporary names",
+       [](const Hostile &test) {
+         plant_open_files(test.shared() / "out.json");
+         return run_arguments(test, "shared/out.json");
+       },
+       0, "",
+       [](const Hostile &test) { expect_series(test.shared() / "out.json"); },
+       true},
+      {"link of another user at the series' name",
+       [](const Hostile &test) {
+         fs::create_symlink(test.victim(), test.shared() / "out.json");
+         give_to_other_user(test.shared() / "out.json");
+         return run_arguments(test, "shared/out.json");
+       },
+       2,
+       "cannot write shared/out.json: link of another user in a shared folder",
+       [](const Hostile &test) {
+         EXPECT_EQ(read_file(test.victim()), victim_text);
+       },
+       true},
+      {"file of another user at the series' name",
+       [](const Hostile &test) {
+         std::ofstream(test.shared() / "out.json") << victim_text;
+         give_to_other_user(test.shared() / "out.json");
+         return run_arguments(test, "shared/out.json");
+       },
+       2,
+       "cannot write shared/out.json: file of another user in a shared folder",
+       [](const Hostile &test) {
+         EXPECT_EQ(read_file(test.shared() / "out.json"), victim_text);
+       },
+       true},
+      {"links of another user at the picture's temporary names",
+       [](const Hostile &test) {
+         plant_links_to_victim(test, test.shared() / "x.svg");
+         return std::vector<std::string>{"show", "--plot", "shared/x.svg",
+                                         "base"};
+       },
+       0, "",
+       [](const Hostile &test) {
+         EXPECT_EQ(read_file(test.victim()), victim_text);
+         expect_picture(test.shared() / "x.svg");
+       },
+       true},
+      {"FIFOs at the picture's temporary names",
+       [](const Hostile &test) {
+         plant_fifos(test.shared() / "x.svg");
+         return std::vector<std::string>{"show", "--plot", "shared/x.svg",
+                                         "base"};
+       },
+       0, "",
+       [](const Hostile &test) { expect_picture(test.shared() / "x.svg"); }},
+      {"link of another user at the picture's name",
+       [](const Hostile &test) {
+         fs::create_symlink(test.victim(), test.shared() / "x.svg");
+         give_to_other_user(test.shared() / "x.svg");
+         return std::vector<std::string>{"show", "--plot", "shared/x.svg",
+                                         "base"};
+       },
+       1, "cannot write shared/x.svg: link of another user in a shared folder",
+       [](const Hostile &test) {
+         EXPECT_EQ(read_file(test.victim()), victim_text);
+       },
+       true},
+  };
+}
+
+TEST_F(Hostile, NothingIsWrittenThroughAPlantedName) {
+  const FakeMode mode("good");
+  std::string left_out;
+  for (const Attack &attack : attacks()) {
+    if (attack.needs_root && geteuid() != 0) {
+      left_out += std::string("\n  ") + attack.name;
+      continue;
+    }
+    SCOPED_TRACE(attack.name);
+    fs::remove_all(shared());
+    fs::create_directory(shared());
+    fs::permissions(shared(), fs::perms::all | fs::perms::sticky_bit);
+
+    const ChildResult result = stats(attack.plant(*this));
+
+    EXPECT_EQ(result.exit_code, attack.exit_code);
+    EXPECT_EQ(result.error,
+              attack.message.empty()
+                  ? ""
+                  : "complex32dynamic-stats: " + attack.message + "\n");
+    attack.check(*this);
+  }
+  if (!left_out.empty())
+    GTEST_SKIP() << "not root: cannot plant files of another user for"
+                 << left_out;
+}
+
+#endif
+
+} // namespace
