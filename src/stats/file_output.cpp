@@ -33,13 +33,6 @@ std::string random_suffix() {
   return suffix;
 }
 
-// The folder a path's file lies in, and its name there. A name that can
-// only be a folder's is kept as it is, for the checks to refuse.
-fs::path folder_of(const fs::path &path) {
-  const fs::path folder = path.parent_path();
-  return folder.empty() ? fs::path(".") : folder;
-}
-
 bool names_a_folder_only(const fs::path &path) {
   const std::string name = path.filename().string();
   return name.empty() || name == "." || name == "..";
@@ -191,6 +184,11 @@ private:
 };
 
 std::string reason_of(int error) { return std::strerror(error); }
+
+fs::path folder_of(const fs::path &path) {
+  const fs::path folder = path.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
 
 // The folder, open for creating names in it and for flushing them to the
 // disk; a folder that may be written but not listed is opened for the names
