@@ -184,7 +184,8 @@ std::string series_file_text(const Series &series) {
         {"os_version", string_or_null(machine.os_version)},
         {"c_library", string_or_null(machine.c_library)},
         {"c_library_version", string_or_null(machine.c_library_version)},
-        {"cpu_governor", string_or_null(machine.cpu_governor)}}},
+        {"cpu_governor", string_or_null(machine.cpu_governor)},
+        {"host_name", string_or_null(machine.host_name)}}},
       {"settings",
        {{"runs", context.runs_requested},
         {"warmup", context.warmup},
@@ -244,6 +245,7 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
       reader.text(machine, "c_library_version", "machine.");
   context.machine.cpu_governor =
       reader.text(machine, "cpu_governor", "machine.");
+  context.machine.host_name = reader.text(machine, "host_name", "machine.");
   const json &settings = reader.object_member(file, "settings", "");
   context.runs_requested = static_cast<std::size_t>(
       reader.count(settings, "runs", "settings.").value_or(0));

@@ -25,6 +25,9 @@ struct Machine {
   std::string c_library_version;
   // The Linux CPU frequency governor of the processor that ran the series.
   std::string cpu_governor;
+  // The name the machine gives itself: uname's nodename, or the computer
+  // name on Windows. Series written before it was recorded have none.
+  std::string host_name;
 };
 
 struct SeriesContext {

@@ -68,11 +68,16 @@ void describe_system(Machine &machine) {
                          std::to_string(version.dwMinorVersion) + "." +
                          std::to_string(version.dwBuildNumber);
   machine.c_library = "msvcrt";
+  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD length = sizeof name;
+  if (GetComputerNameA(name, &length) != 0)
+    machine.host_name.assign(name, length);
 #else
   utsname names{};
   if (uname(&names) == 0) {
     machine.os = names.sysname;
     machine.os_version = names.release;
+    machine.host_name = names.nodename;
   }
 #endif
 #ifdef __GLIBC__

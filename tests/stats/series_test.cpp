@@ -34,8 +34,9 @@ Series sample_series() {
   Series series;
   series.has_context = true;
   SeriesContext &context = series.context;
-  context.machine = {"Some CPU @ 3.00GHz", 8, "Linux", "6.1.0", "glibc", "2.36",
-                     "performance"};
+  context.machine = {
+      "Some CPU @ 3.00GHz", 8,       "Linux", "6.1.0", "glibc", "2.36",
+      "performance",        "lab-07"};
   context.program_path = "/usr/bin/complex32dynamic";
   context.program_sha256 = std::string(64, 'a');
   context.tool_version = "1.0.0";
@@ -78,12 +79,25 @@ TEST(SeriesFile, ReadsBackWhatItWrote) {
   EXPECT_EQ(context.machine.os_version, "6.1.0");
   EXPECT_EQ(context.machine.c_library_version, "2.36");
   EXPECT_EQ(context.machine.cpu_governor, "performance");
+  EXPECT_EQ(context.machine.host_name, "lab-07");
   EXPECT_EQ(context.program_sha256, std::string(64, 'a'));
   EXPECT_EQ(context.date, "2026-12-15T10:20:00Z");
   EXPECT_EQ(context.runs_requested, 3u);
   EXPECT_EQ(context.warmup, 1u);
   EXPECT_EQ(context.pinned_cpu, 2u);
   EXPECT_TRUE(context.interrupted);
+}
+
+// Files written before the host name was recorded have no such member.
+TEST(SeriesFile, ReadsFilesWithoutAHostName) {
+  std::string text = series_file_text(sample_series());
+  const std::string member = ",\n    \"host_name\": \"lab-07\"";
+  ASSERT_NE(text.find(member), std::string::npos) << text;
+  text.erase(text.find(member), member.size());
+  const Series read = parse_series_file(text, "s.json");
+  EXPECT_EQ(read.context.machine.host_name, "");
+  EXPECT_EQ(read.context.machine.cpu_governor, "performance");
+  EXPECT_EQ(read.runs.size(), 2u);
 }
 
 TEST(SeriesFile, TurnsAwayBrokenFilesAndUnknownVersions) {

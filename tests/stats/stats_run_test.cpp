@@ -51,6 +51,7 @@ TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
   EXPECT_FALSE(context.interrupted);
   EXPECT_GT(context.machine.logical_processors, 0u);
   EXPECT_FALSE(context.machine.os.empty());
+  EXPECT_FALSE(context.machine.host_name.empty());
   EXPECT_EQ(context.date.size(), 20u) << context.date;
   if (launcher.empty()) {
     const fs::path benchmark = program_path("complex32dynamic");
