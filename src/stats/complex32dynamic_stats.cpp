@@ -5,12 +5,16 @@
 #include "file_output.hpp"
 #include "input_error.hpp"
 #include "plot.hpp"
+#include "rank.hpp"
+#include "rank_html.hpp"
+#include "rank_output.hpp"
 #include "runner.hpp"
 #include "series.hpp"
 #include "tables.hpp"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -34,6 +38,8 @@ struct Options {
   std::string output;
   std::string format = "text";
   std::string plot;
+  std::string html;
+  std::string baseline;
   std::vector<std::string> series;
 };
 
@@ -115,6 +121,37 @@ int compare(const Options &options) {
   const ComparisonReport report = compare_series(base, fresh);
   return finish(compare_output(report, *format_named(options.format)),
                 compare_panels(report), options);
+}
+
+int rank(const Options &options) {
+  const std::vector<Series> series = load_machines(options.series);
+  const std::vector<std::string> names = machine_names(series);
+  std::size_t baseline = 0;
+  if (!options.baseline.empty()) {
+    const auto named = std::find(names.begin(), names.end(), options.baseline);
+    if (named == names.end()) {
+      std::string known;
+      for (const std::string &name : names)
+        known += (known.empty() ? "" : ", ") + name;
+      throw InputError("--baseline", "no machine named \"" + options.baseline +
+                                         "\" (the machines: " + known + ")");
+    }
+    baseline = static_cast<std::size_t>(named - names.begin());
+  }
+  const RankReport report = rank_machines(series, names, baseline);
+  const bool reported =
+      write_output(rank_output(report, *format_named(options.format)));
+  if (!reported)
+    print_error("cannot write the report to standard output");
+  if (!options.html.empty()) {
+    try {
+      write_file_whole(options.html, rank_html(report));
+    } catch (const OutputError &error) {
+      print_error(error.what());
+      return run_failed;
+    }
+  }
+  return reported ? success : run_failed;
 }
 
 int run(const Options &options) {
@@ -233,12 +270,31 @@ int main(int argc, char **argv) {
       ->expected(2);
   add_report_options(*compare_verb, options);
 
+  CLI::App *rank_verb = app.add_subcommand(
+      "rank", "Rank machines test by test against a baseline machine");
+  rank_verb
+      ->add_option("inputs", options.series,
+                   "series files, folders of result files (one machine "
+                   "each), or folders of series files (one machine a file)")
+      ->required();
+  rank_verb->add_option("--baseline", options.baseline,
+                        "the machine the others are compared with (default: "
+                        "the first)");
+  rank_verb
+      ->add_option("--format", options.format,
+                   "text (aligned tables, the default), markdown, csv "
+                   "or json")
+      ->check(CLI::IsMember({"text", "markdown", "csv", "json"}));
+  rank_verb->add_option("--html", options.html,
+                        "also write a self-contained HTML page to this file");
+
   // CLI11 would take an unknown verb for a stray argument.
   const std::string first_argument = argc > 1 ? argv[1] : "-";
   if (!first_argument.starts_with('-') && first_argument != "run" &&
-      first_argument != "show" && first_argument != "compare") {
+      first_argument != "show" && first_argument != "compare" &&
+      first_argument != "rank") {
     print_error("unknown verb \"" + first_argument +
-                "\" (run, show or compare)");
+                "\" (run, show, compare or rank)");
     return bad_input;
   }
   try {
@@ -256,6 +312,8 @@ int main(int argc, char **argv) {
       return run(options);
     if (show_verb->parsed())
       return show(options);
+    if (rank_verb->parsed())
+      return rank(options);
     return compare(options);
   } catch (const InputError &error) {
     print_error(error.what());

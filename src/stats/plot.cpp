@@ -24,57 +24,12 @@ std::string number(double value) {
   return std::string(text, result.ptr);
 }
 
-std::string tick_label(double value, double step) {
-  // Steps add up to a hair off zero, which would print as -0.
-  if (std::fabs(value) < step * 1e-6)
-    value = 0;
-  char text[32];
-  const int decimals =
-      step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
-  const auto result = std::to_chars(text, text + sizeof text, value,
-                                    std::chars_format::fixed, decimals);
-  return std::string(text, result.ptr);
-}
-
-std::string escaped(const std::string &text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    default:
-      out += c;
-    }
-  }
-  return out;
-}
-
 // A label that fits its column: long paths keep their end, which names them.
 std::string fitted(const std::string &label) {
   constexpr std::size_t longest = 20;
   if (label.size() <= longest)
     return label;
   return "..." + label.substr(label.size() - (longest - 3));
-}
-
-// 1, 2 or 5 times a power of ten, giving about five ticks over the span.
-double tick_step(double span) {
-  const double rough = span / 5;
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  for (double factor : {1.0, 2.0, 5.0})
-    if (factor * power >= rough)
-      return factor * power;
-  return 10 * power;
 }
 
 struct Scale {
@@ -160,6 +115,51 @@ std::string panel_svg(const PlotPanel &panel, double top) {
 }
 
 } // namespace
+
+std::string tick_label(double value, double step) {
+  // Steps add up to a hair off zero, which would print as -0.
+  if (std::fabs(value) < step * 1e-6)
+    value = 0;
+  char text[32];
+  const int decimals =
+      step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
+  const auto result = std::to_chars(text, text + sizeof text, value,
+                                    std::chars_format::fixed, decimals);
+  return std::string(text, result.ptr);
+}
+
+std::string escaped(const std::string &text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    case '"':
+      out += "&quot;";
+      break;
+    default:
+      out += c;
+    }
+  }
+  return out;
+}
+
+// 1, 2 or 5 times a power of ten, giving about five ticks over the span.
+double tick_step(double span) {
+  const double rough = span / 5;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (double factor : {1.0, 2.0, 5.0})
+    if (factor * power >= rough)
+      return factor * power;
+  return 10 * power;
+}
 
 std::string svg_plot(const std::vector<PlotPanel> &panels) {
   std::vector<double> tops;

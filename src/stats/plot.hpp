@@ -24,3 +24,14 @@ struct PlotPanel {
 };
 
 std::string svg_plot(const std::vector<PlotPanel> &panels);
+
+// Shared with the page of rank, which draws its own pictures.
+
+// Text for SVG or HTML, with its markup characters escaped.
+std::string escaped(const std::string &text);
+
+// 1, 2 or 5 times a power of ten, giving about five ticks over the span.
+double tick_step(double span);
+
+// A tick's value with the decimals its step needs.
+std::string tick_label(double value, double step);

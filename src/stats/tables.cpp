@@ -1,24 +1,13 @@
 #include "tables.hpp"
 
+#include "report_pieces.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
 
 using json = nlohmann::ordered_json;
-
-namespace {
-
-using Row = std::vector<std::string>;
-
-struct Table {
-  Row header;
-  std::vector<Row> rows;
-};
-
-constexpr const char *unit_line =
-    "Figures: \"It is\", M Executions/Secs (higher is faster); interval: "
-    "95 % confidence interval of the median.";
 
 // Four significant digits: the runs of one series rarely agree closer.
 std::string rounded(double value) {
@@ -50,7 +39,7 @@ std::string interval_text(const Interval &interval) {
 // The first column holds names; the others figures, right-aligned, unless
 // the table says which of them hold words.
 std::string text_table(const Table &table,
-                       const std::vector<bool> &left_aligned = {}) {
+                       const std::vector<bool> &left_aligned) {
   std::vector<std::size_t> widths(table.header.size());
   auto widen = [&widths](const Row &row) {
     for (std::size_t k = 0; k < row.size(); ++k)
@@ -80,6 +69,8 @@ std::string text_table(const Table &table,
   return text;
 }
 
+namespace {
+
 // Where a long line may break: at a space, but not before a figure nor
 // its "%", which read with the word before them ("processor 17", "5 %").
 // The last such place within the width, else the first after it.
@@ -98,6 +89,8 @@ std::size_t break_at(std::string_view line, std::size_t width) {
   }
   return found;
 }
+
+} // namespace
 
 // Breaks a long line so that it reads in an 80-column terminal; the lines
 // after the first are indented two more spaces than it. A word longer than
@@ -139,6 +132,8 @@ std::string markdown_table(const Table &table) {
   return text;
 }
 
+namespace {
+
 std::string csv_cell(const std::string &cell) {
   if (cell.find_first_of(",\"\r\n") == std::string::npos)
     return cell;
@@ -147,6 +142,8 @@ std::string csv_cell(const std::string &cell) {
     quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }
+
+} // namespace
 
 std::string csv_table(const Table &table) {
   auto line = [](const Row &row) {
@@ -188,6 +185,8 @@ std::vector<std::string> named_warnings(const SeriesReport &report,
   return warnings;
 }
 
+namespace {
+
 // Where the series came from, as far as it is known: the runs and date,
 // then the program.
 std::string origin_line(const Series &series) {
@@ -225,10 +224,12 @@ std::string pinning_text(const SeriesContext &context) {
   return ", pinned to processor " + std::to_string(*context.pinned_cpu);
 }
 
+} // namespace
+
 // The origin of a series, wrapped; its machine may be said already, by the
 // series before it.
 std::string origin_text(const std::string &label, const Series &series,
-                        const Series *before = nullptr) {
+                        const Series *before) {
   std::string text = wrapped(label + origin_line(series));
   if (!series.has_context)
     return text;
@@ -240,6 +241,8 @@ std::string origin_text(const std::string &label, const Series &series,
          wrapped("  " + (same_machine ? "on the same machine" : machine) +
                  pinning_text(series.context));
 }
+
+namespace {
 
 Table show_table(const std::vector<SeriesReport> &reports, bool with_series,
                  std::string (*figure)(double)) {
@@ -285,6 +288,8 @@ Table readable_show_table(const SeriesReport &report) {
   return table;
 }
 
+} // namespace
+
 json summary_json(const Summary &s) {
   return {{"runs", s.runs},
           {"median", s.median},
@@ -312,8 +317,11 @@ json context_json(const Series &series) {
           {"os", text(machine.os)},
           {"os_version", text(machine.os_version)},
           {"cpu_governor", text(machine.cpu_governor)},
+          {"host_name", text(machine.host_name)},
           {"interrupted", context.interrupted}};
 }
+
+namespace {
 
 json series_json(const SeriesReport &report) {
   json tests = json::array();

@@ -31,11 +31,12 @@ std::string long_winded_series(const std::string &cpu, double seconds,
   Series series;
   series.has_context = true;
   SeriesContext &context = series.context;
-  context.machine = {cpu,     64,     "Linux",    "6.18.44-generic-build-7",
-                     "glibc", "2.36", "powersave"};
+  context.machine = {cpu,     64,     "Linux",     "6.18.44-generic-build-7",
+                     "glibc", "2.36", "powersave", "a-host-with-a-long-name"};
   // What the tool records on Windows: no library version, no governor.
   if (on_windows)
-    context.machine = {cpu, 64, "Windows", "6.1.7601", "msvcrt", "", ""};
+    context.machine = {cpu,      64, "Windows", "6.1.7601",
+                       "msvcrt", "", "",        "A-HOST-WITH-A-LONG-NAME"};
   context.program_path = long_path;
   context.program_sha256 = std::string(64, 'c');
   context.tool_version = "1.0.0";
@@ -276,7 +277,8 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
   };
   const Case cases[] = {
       {{}, "A subcommand is required"},
-      {{"frobnicate"}, "unknown verb \"frobnicate\" (run, show or compare)"},
+      {{"frobnicate"},
+       "unknown verb \"frobnicate\" (run, show, compare or rank)"},
       {{"show", "--colour", "base"}, "--colour"},
       {{"show", "--format", "xml", "base"}, "xml"},
       {{"show"}, "series is required"},

@@ -1,0 +1,10 @@
+#pragma once
+
+// The ranking as one self-contained HTML page: the tables, a picture per
+// test and each machine's context, readable on a phone and a desktop.
+
+#include "rank.hpp"
+
+#include <string>
+
+std::string rank_html(const RankReport &report);

@@ -1,0 +1,43 @@
+cmake_minimum_required(VERSION 3.25)
+# Has complex32dynamic-stats rank machines into a page and opens it in
+# headless Chromium: every machine and every test must be on it, it makes
+# no request of its own, and framed 360 px wide nothing in it reaches past
+# the right edge (the companion document's check, which also keeps
+# screenshots at 360 px and at a desktop width in OUTPUT_DIR).
+# Run with -D CHROMIUM=... -D STATS=... -D INPUTS=a|b -D MACHINES=a|b
+# -D OUTPUT_DIR=....
+
+file(REMOVE_RECURSE ${OUTPUT_DIR})
+file(MAKE_DIRECTORY ${OUTPUT_DIR})
+string(REPLACE "|" ";" inputs "${INPUTS}")
+string(REPLACE "|" ";" machines "${MACHINES}")
+set(page ${OUTPUT_DIR}/rank.html)
+execute_process(COMMAND ${STATS} rank --html ${page} ${inputs}
+  OUTPUT_QUIET RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT EXISTS ${page})
+  message(FATAL_ERROR "complex32dynamic-stats wrote no page: ${status}")
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/../support/chromium.cmake)
+dump_dom(${page} dom)
+set(texts "integer, fastest first" "float, fastest first"
+  "dna, fastest first" "(baseline)")
+foreach(machine IN LISTS machines)
+  list(APPEND texts "<h3>${machine}</h3>")
+endforeach()
+require_texts("${dom}" "the page Chromium loaded" ${texts})
+require_no_requests("the page")
+string(REGEX MATCHALL "<svg " pictures "${dom}")
+list(LENGTH pictures count)
+if(NOT count EQUAL 3)
+  message(FATAL_ERROR "the page holds ${count} pictures, not 3")
+endif()
+
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -D CHROMIUM=${CHROMIUM} -D DOCUMENT=${page}
+    -D OUTPUT_DIR=${OUTPUT_DIR}/frames
+    -P ${CMAKE_CURRENT_LIST_DIR}/../docs/companion_document_narrow_test.cmake
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the page does not read at 360 px")
+endif()
