@@ -34,6 +34,7 @@ struct Options {
   std::size_t runs = 30;
   std::size_t warmup = 1;
   std::optional<unsigned> cpu;
+  unsigned timeout = 60;
   std::string program;
   std::string output;
   std::string format = "text";
@@ -159,6 +160,7 @@ int run(const Options &options) {
   settings.runs = options.runs;
   settings.warmup = options.warmup;
   settings.cpu = options.cpu;
+  settings.timeout_seconds = options.timeout;
   settings.program = options.program.empty()
                          ? find_benchmark()
                          : std::filesystem::path(options.program);
@@ -246,6 +248,11 @@ int main(int argc, char **argv) {
                    "uncounted runs first (default 1)")
       ->check(CLI::Range(std::size_t{0}, std::size_t{1000000}));
   run_verb->add_option("--cpu", options.cpu, "pin the runs to this processor");
+  run_verb
+      ->add_option("--timeout", options.timeout,
+                   "end a run that takes longer, and fail the series "
+                   "(seconds, default 60)")
+      ->check(CLI::Range(1u, 1000000u));
   run_verb->add_option("--program", options.program,
                        "the benchmark to run (default: the complex32dynamic "
                        "beside this tool, else the one on PATH)");

@@ -100,8 +100,24 @@ HANDLE open_inheritable(const wchar_t *path, DWORD access, DWORD creation) {
                      creation, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// A job that ends every process in it when the tool lets go of it: the run
+// and whatever it started. Null where jobs cannot be had.
+HANDLE create_run_job() {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (job == nullptr)
+    return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                               sizeof limits)) {
+    CloseHandle(job);
+    return nullptr;
+  }
+  return job;
+}
+
 Ending run_process(const fs::path &program, const fs::path &work,
-                   const fs::path &error_file) {
+                   const fs::path &error_file, unsigned timeout_seconds) {
   HANDLE input = open_inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
   HANDLE output = open_inheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
   HANDLE error =
@@ -114,11 +130,13 @@ Ending run_process(const fs::path &program, const fs::path &work,
   startup.hStdError = error;
   PROCESS_INFORMATION process{};
   std::wstring command_line = quote_argument(program);
+  // Suspended until it is in its job, so that nothing it starts escapes.
   const BOOL started =
       input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
       error != INVALID_HANDLE_VALUE &&
       CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr,
-                     TRUE, 0, nullptr, work.c_str(), &startup, &process);
+                     TRUE, CREATE_SUSPENDED, nullptr, work.c_str(), &startup,
+                     &process);
   const DWORD start_error = GetLastError();
   for (HANDLE handle : {input, output, error})
     if (handle != INVALID_HANDLE_VALUE)
@@ -127,13 +145,29 @@ Ending run_process(const fs::path &program, const fs::path &work,
     return {false,
             "could not be started: " +
                 std::system_category().message(static_cast<int>(start_error))};
+  HANDLE job = create_run_job();
+  if (job != nullptr && !AssignProcessToJobObject(job, process.hProcess)) {
+    CloseHandle(job);
+    job = nullptr;
+  }
+  ResumeThread(process.hThread);
   CloseHandle(process.hThread);
-  while (WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT)
-    if (interrupted)
+  const ULONGLONG deadline =
+      GetTickCount64() + ULONGLONG{timeout_seconds} * 1000;
+  bool timed_out = false;
+  while (WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT) {
+    timed_out = GetTickCount64() >= deadline;
+    if (interrupted || timed_out)
       TerminateProcess(process.hProcess, 1);
+  }
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hProcess);
+  if (job != nullptr)
+    CloseHandle(job);
+  if (timed_out)
+    return {false, "did not end within " + std::to_string(timeout_seconds) +
+                       " s (--timeout) and was ended"};
   if (code != 0)
     return {false, "exited with status " + std::to_string(code)};
   return {true, ""};
@@ -165,24 +199,47 @@ fs::path create_run_folder() {
   return name;
 }
 
-// The run under way, 0 between runs.
+// The process group of the run under way, 0 between runs: the run and
+// whatever it started, which ends with it.
 volatile std::sig_atomic_t running_run = 0;
+volatile std::sig_atomic_t timed_out = 0;
 static_assert(sizeof(pid_t) <= sizeof(std::sig_atomic_t));
+
+void kill_running_run() {
+  if (running_run > 0)
+    kill(-static_cast<pid_t>(running_run), SIGKILL);
+}
 
 // Ends the run under way at once: an interrupt that comes before the wait
 // for the run begins would not break that wait.
 void note_interrupt(int) {
   const int saved_errno = errno;
   interrupted = 1;
-  if (running_run > 0)
-    kill(static_cast<pid_t>(running_run), SIGKILL);
+  kill_running_run();
   errno = saved_errno;
 }
 
-// Starts the program without a shell; a failure to start it comes back
-// through a pipe that closes on exec.
+void note_timeout(int) {
+  const int saved_errno = errno;
+  timed_out = 1;
+  kill_running_run();
+  errno = saved_errno;
+}
+
+// In the child between fork and exec: what the tool ignores or blocks, the
+// run must not inherit.
+void restore_signals() {
+  for (int signal : {SIGPIPE, SIGXFSZ})
+    std::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// Starts the program without a shell, in a process group of its own; a
+// failure to start it comes back through a pipe that closes on exec.
 Ending run_process(const fs::path &program, const fs::path &work,
-                   const fs::path &error_file) {
+                   const fs::path &error_file, unsigned timeout_seconds) {
   int start_report[2];
   if (pipe2(start_report, O_CLOEXEC) != 0)
     return {false, "could not be started: cannot create a pipe"};
@@ -193,12 +250,13 @@ Ending run_process(const fs::path &program, const fs::path &work,
 
   const pid_t pid = fork();
   if (pid == 0) {
+    restore_signals();
     const int input = open("/dev/null", O_RDONLY);
     const int output = open("/dev/null", O_WRONLY);
     const int error =
         open(error_text.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (input >= 0 && output >= 0 && error >= 0 && dup2(input, 0) >= 0 &&
-        dup2(output, 1) >= 0 && dup2(error, 2) >= 0 &&
+    if (setpgid(0, 0) == 0 && input >= 0 && output >= 0 && error >= 0 &&
+        dup2(input, 0) >= 0 && dup2(output, 1) >= 0 && dup2(error, 2) >= 0 &&
         chdir(work_text.c_str()) == 0)
       execv(argv[0], argv);
     const int reason = errno;
@@ -212,10 +270,14 @@ Ending run_process(const fs::path &program, const fs::path &work,
     return {false,
             "could not be started: " + std::string(std::strerror(errno))};
   }
+  // Set on both sides, so that the group exists before either goes on.
+  setpgid(pid, pid);
   running_run = pid;
-  // An interrupt before the line above found no run to end.
+  timed_out = 0;
+  alarm(timeout_seconds);
+  // An interrupt before the lines above found no run to end.
   if (interrupted)
-    kill(pid, SIGKILL);
+    kill_running_run();
   int reason = 0;
   ssize_t got = 0;
   do
@@ -223,16 +285,25 @@ Ending run_process(const fs::path &program, const fs::path &work,
   while (got < 0 && errno == EINTR);
   close(start_report[0]);
 
+  // The run's end, seen before it is reaped: until then its group cannot
+  // be taken by another process, so what it left running there is ended.
+  siginfo_t ended{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0)
+    if (errno != EINTR)
+      break;
+  alarm(0);
+  kill(-pid, SIGKILL);
+  running_run = 0;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) {
-      running_run = 0;
+    if (errno != EINTR)
       return {false, "was lost: " + std::string(std::strerror(errno))};
-    }
-  running_run = 0;
   if (got == sizeof reason)
     return {false,
             "could not be started: " + std::string(std::strerror(reason))};
+  if (timed_out)
+    return {false, "did not end within " + std::to_string(timeout_seconds) +
+                       " s (--timeout) and was ended"};
   if (WIFSIGNALED(status))
     return {false, "was killed by signal " + std::to_string(WTERMSIG(status)) +
                        " (" + strsignal(WTERMSIG(status)) + ")"};
@@ -265,12 +336,14 @@ struct FolderRemover {
 };
 
 // One run, in a folder of its own that is removed afterwards.
-RunFigures run_once(const fs::path &program, const std::string &run_name) {
+RunFigures run_once(const RunSettings &settings, const std::string &run_name) {
+  const fs::path &program = settings.program;
   const FolderRemover remover{create_run_folder()};
   const fs::path work = remover.folder / "work";
   const fs::path error_file = remover.folder / "stderr";
   fs::create_directory(work);
-  const Ending ending = run_process(program, work, error_file);
+  const Ending ending =
+      run_process(program, work, error_file, settings.timeout_seconds);
   if (interrupted)
     return {};
   if (!ending.exited_cleanly)
@@ -387,8 +460,11 @@ void keep_runs_on_interrupt() {
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: the wait for a run must see the interrupt.
   action.sa_flags = 0;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal, too, ends the series and keeps it.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    sigaction(signal, &action, nullptr);
+  action.sa_handler = note_timeout;
+  sigaction(SIGALRM, &action, nullptr);
 #endif
 }
 
@@ -415,7 +491,7 @@ Series run_series(const RunSettings &settings) {
                      std::to_string(settings.warmup)
                : "run " + std::to_string(k - settings.warmup + 1) + " of " +
                      std::to_string(settings.runs);
-    const RunFigures figures = run_once(settings.program, run_name);
+    const RunFigures figures = run_once(settings, run_name);
     if (!warmup && !interrupted)
       series.runs.push_back(figures);
   }

@@ -16,6 +16,9 @@ struct RunSettings {
   std::size_t runs = 30;
   std::size_t warmup = 1;
   std::optional<unsigned> cpu;
+  // A run still going after this long is ended, with everything it
+  // started, and fails the series.
+  unsigned timeout_seconds = 60;
   // Draws the runs done and the time left on standard error.
   bool show_progress = false;
 };
@@ -34,8 +37,9 @@ std::filesystem::path find_benchmark();
 // std::runtime_error if the processor cannot be used.
 void pin_to_cpu(unsigned cpu);
 
-// From now on Ctrl+C ends the series after the completed runs instead of
-// ending the tool.
+// From now on Ctrl+C, SIGTERM and SIGHUP (on POSIX systems) end the series
+// after the completed runs instead of ending the tool; the run under way
+// is ended with everything it started.
 void keep_runs_on_interrupt();
 
 // Runs the warm-ups and the counted runs. A failing run throws RunFailure.

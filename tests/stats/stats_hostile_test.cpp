@@ -8,10 +8,16 @@
 #include "series.hpp"
 #include "support/stats_tool.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -31,6 +37,13 @@ class Hostile : public StatsTool {
 protected:
   void SetUp() override {
     StatsTool::SetUp();
+    fs::create_directory(root_ / "tmp");
+    settings_.push_back(
+        std::make_unique<Setting>("TMPDIR", (root_ / "tmp").string()));
+    settings_.push_back(std::make_unique<Setting>(
+        "COMPLEX32DYNAMIC_STATS_FAKE_LOG", starts_log().string()));
+    settings_.push_back(std::make_unique<Setting>(
+        "COMPLEX32DYNAMIC_STATS_FAKE_GROUP_LOG", groups_log().string()));
     fs::create_directory(shared());
     fs::permissions(shared(), fs::perms::all | fs::perms::sticky_bit);
     std::ofstream(victim()) << victim_text;
@@ -38,8 +51,32 @@ protected:
     write_result_folder("base", 6, 0.001, 0.00001);
   }
 
+  std::vector<std::unique_ptr<Setting>> settings_;
+
 public:
+  // Empties what one attack leaves for the next.
+  void reset() const {
+    fs::remove_all(shared());
+    fs::create_directory(shared());
+    fs::permissions(shared(), fs::perms::all | fs::perms::sticky_bit);
+    fs::remove(starts_log());
+    fs::remove(groups_log());
+  }
+  fs::path root() const { return root_; }
   fs::path shared() const { return root_ / "shared"; }
+  fs::path starts_log() const { return root_ / "starts.log"; }
+  // The process groups of the runs, each of which left a child behind.
+  fs::path groups_log() const { return root_ / "groups.log"; }
+  std::size_t starts() const {
+    const std::string text = read_file(starts_log());
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  }
+  ChildSpec spec(const std::vector<std::string> &arguments) const {
+    return stats_spec(arguments);
+  }
+  ChildResult run(const std::vector<std::string> &arguments) const {
+    return stats(arguments);
+  }
   // A file of root's that no other user may read or write.
   fs::path victim() const { return root_ / "victim"; }
   std::string fake() const { return runnable_program("stats_fake_benchmark"); }
@@ -110,6 +147,46 @@ void expect_picture(const fs::path &file) {
   EXPECT_EQ(read_file(file).rfind("<?xml", 0), 0u);
 }
 
+// The processes of the group that still run, the dead that await their
+// parent aside.
+std::size_t live_members(long group) {
+  std::size_t live = 0;
+  for (const auto &entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const std::string stat = read_file(entry.path() / "stat");
+    const std::size_t end_of_name = stat.rfind(')');
+    if (end_of_name == std::string::npos)
+      continue;
+    char state = 0;
+    long parent = 0;
+    long member_group = 0;
+    std::istringstream fields(stat.substr(end_of_name + 1));
+    if (fields >> state >> parent >> member_group && member_group == group &&
+        state != 'Z' && state != 'X')
+      ++live;
+  }
+  return live;
+}
+
+// Every process that a run started has ended once the tool has: a killed
+// process may take a moment to be gone.
+void expect_nothing_left_running(const Hostile &test) {
+  std::istringstream groups(read_file(test.groups_log()));
+  std::size_t count = 0;
+  for (long group = 0; groups >> group; ++count) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (live_members(group) > 0 &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(live_members(group), 0u) << "in process group " << group;
+  }
+  EXPECT_GT(count, 0u) << "no run left a child";
+  EXPECT_TRUE(fs::is_empty(test.root() / "tmp")) << "a run's folder is left";
+}
+
 struct Attack {
   const char *name;
   // Plants what the attack needs; gives the tool's arguments.
@@ -120,6 +197,11 @@ struct Attack {
   std::function<void(const Hostile &)> check;
   // Other users' files can be planted by root only.
   bool needs_root = false;
+  // How the stand-in benchmark behaves.
+  std::string mode = "good";
+  // Runs the tool, if not to its end with nothing on its input.
+  std::function<ChildResult(const Hostile &, std::vector<std::string>)> act =
+      {};
 };
 
 std::vector<std::string> run_arguments(const Hostile &test,
@@ -211,11 +293,53 @@ std::vector<Attack> attacks() {
          EXPECT_EQ(read_file(test.victim()), victim_text);
        },
        true},
+      {"a run that hangs, and its child",
+       [](const Hostile &test) {
+         std::vector<std::string> arguments = run_arguments(test, "out.json");
+         arguments.insert(arguments.end(), {"--timeout", "1"});
+         return arguments;
+       },
+       1, "warm-up run 1 of 1 did not end within 1 s (--timeout) and was ended",
+       [](const Hostile &test) {
+         expect_nothing_left_running(test);
+         EXPECT_EQ(test.starts(), 1u);
+         EXPECT_FALSE(fs::exists(test.root() / "out.json"));
+       },
+       false, "stall 0"},
+      {"runs that leave a child running",
+       [](const Hostile &test) { return run_arguments(test, "out.json"); }, 0,
+       "",
+       [](const Hostile &test) {
+         expect_nothing_left_running(test);
+         expect_series(test.root() / "out.json");
+       }},
+      {"SIGHUP during run: the terminal closed",
+       [](const Hostile &test) {
+         std::vector<std::string> arguments = run_arguments(test, "out.json");
+         arguments[2] = "10";
+         return arguments;
+       },
+       130, "interrupted: 2 completed runs kept in out.json",
+       [](const Hostile &test) {
+         expect_nothing_left_running(test);
+         const Series series = load_series((test.root() / "out.json").string());
+         EXPECT_EQ(series.runs.size(), 2u);
+         EXPECT_TRUE(series.context.interrupted);
+         EXPECT_EQ(test.starts(), 4u);
+       },
+       false, "stall 3",
+       [](const Hostile &test, std::vector<std::string> arguments) {
+         Child tool(test.spec(arguments));
+         tool.finish_input("");
+         while (test.starts() < 4 && !tool.has_exited())
+           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+         tool.send_signal(SIGHUP);
+         return tool.wait();
+       }},
   };
 }
 
-TEST_F(Hostile, NothingIsWrittenThroughAPlantedName) {
-  const FakeMode mode("good");
+TEST_F(Hostile, NothingIsWrittenThroughAPlantedNameAndNothingOutlivesARun) {
   std::string left_out;
   for (const Attack &attack : attacks()) {
     if (attack.needs_root && geteuid() != 0) {
@@ -223,11 +347,12 @@ TEST_F(Hostile, NothingIsWrittenThroughAPlantedName) {
       continue;
     }
     SCOPED_TRACE(attack.name);
-    fs::remove_all(shared());
-    fs::create_directory(shared());
-    fs::permissions(shared(), fs::perms::all | fs::perms::sticky_bit);
+    reset();
+    const FakeMode mode(attack.mode);
 
-    const ChildResult result = stats(attack.plant(*this));
+    const std::vector<std::string> arguments = attack.plant(*this);
+    const ChildResult result =
+        attack.act ? attack.act(*this, arguments) : stats(arguments);
 
     EXPECT_EQ(result.exit_code, attack.exit_code);
     EXPECT_EQ(result.error,

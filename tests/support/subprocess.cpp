@@ -381,7 +381,9 @@ void Child::finish_input(const std::string &text) {
   handles_->input = -1;
 }
 
-void Child::interrupt() { kill(handles_->pid, SIGINT); }
+void Child::interrupt() { send_signal(SIGINT); }
+
+void Child::send_signal(int signal) { kill(handles_->pid, signal); }
 
 ChildResult Child::wait() {
   if (!exited_) {

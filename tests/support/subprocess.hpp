@@ -59,6 +59,7 @@ public:
 #ifndef _WIN32
   // Sends SIGINT, as Ctrl+C does.
   void interrupt();
+  void send_signal(int signal);
 #endif
 
 private:

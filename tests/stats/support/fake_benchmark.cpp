@@ -5,7 +5,10 @@
 // the test can interrupt the series; a stalled run's end is a line of the
 // log). Each start is a line of the file that COMPLEX32DYNAMIC_STATS_FAKE_LOG
 // names.
-// Otherwise it writes a result file with known figures.
+// Otherwise it writes a result file with known figures. Where the variable
+// COMPLEX32DYNAMIC_STATS_FAKE_GROUP_LOG names a file (POSIX only), each
+// start first leaves a child that sleeps for a minute, and adds its process
+// group to that file.
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +18,10 @@
 #include <iterator>
 #include <string>
 #include <thread>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -29,11 +36,26 @@ long note(const char *line) {
                                       std::istreambuf_iterator<char>(), '\n'));
 }
 
+// A child that would outlive the run if nothing ended it.
+void leave_a_child() {
+#ifndef _WIN32
+  const char *log = std::getenv("COMPLEX32DYNAMIC_STATS_FAKE_GROUP_LOG");
+  if (log == nullptr)
+    return;
+  if (fork() == 0) {
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+    _exit(0);
+  }
+  std::ofstream(log, std::ios::app) << getpgrp() << "\n";
+#endif
+}
+
 } // namespace
 
 int main() {
   const char *setting = std::getenv("COMPLEX32DYNAMIC_STATS_FAKE");
   const std::string mode = setting == nullptr ? "" : setting;
+  leave_a_child();
   const long starts = note("started");
   if (mode.starts_with("stall ") && starts > std::atol(mode.c_str() + 6)) {
     // Long enough for any test to interrupt it; short enough that a run
