@@ -81,6 +81,7 @@ std::vector<PlotPanel> compare_panels(const ComparisonReport &report) {
                                 p_value_text(c.p_value) + ": " +
                                 verdict_text(c.verdict);
     panels[test].caption = caption;
+    panels[test].reference = report.base.tests[test].median;
     panels[test].rows[0].role = "BASE";
     panels[test].rows[1].role = "NEW";
   }

@@ -13,6 +13,16 @@ if(NOT status EQUAL 0 OR NOT EXISTS ${picture})
   message(FATAL_ERROR "complex32dynamic-stats drew no picture: ${status}")
 endif()
 
+# Chromium shows a picture that is not well-formed XML as an error page.
+find_program(XMLLINT xmllint)
+if(XMLLINT)
+  execute_process(COMMAND ${XMLLINT} --noout ${picture}
+    ERROR_VARIABLE errors RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the picture is not well-formed XML:\n${errors}")
+  endif()
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/../support/chromium.cmake)
 dump_dom(${picture} dom)
 require_texts("${dom}" "the picture Chromium loaded"

@@ -9,8 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -219,6 +222,29 @@ TEST_F(Reports, WindowsMachineLineHasNoDanglingSpace) {
   EXPECT_EQ(text.output.find(" \n"), std::string::npos) << text.output;
 }
 
+// Why the picture is not well-formed XML, as xmllint says it, or nothing.
+// Where xmllint is missing, says so once and checks nothing.
+std::string xml_errors(const std::filesystem::path &picture) {
+#ifdef _WIN32
+  (void)picture;
+  return "";
+#else
+  const std::filesystem::path xmllint = "/usr/bin/xmllint";
+  if (!std::filesystem::exists(xmllint)) {
+    static bool said = false;
+    if (!std::exchange(said, true))
+      std::printf("xmllint (libxml2-utils) is missing: the pictures are not "
+                  "parsed as XML\n");
+    return "";
+  }
+  const std::filesystem::path folder = picture.parent_path();
+  const ChildResult result = run_child(
+      {{xmllint.string(), "--noout", picture.string()}, folder, folder / ".io"},
+      "");
+  return result.exit_code == 0 ? "" : "xmllint: " + result.error;
+#endif
+}
+
 TEST_F(Reports, PlotIsOneSelfContainedPicture) {
   const std::vector<std::vector<std::string>> calls = {
       {"show", "--plot", "show.svg", "base", "new"},
@@ -227,6 +253,7 @@ TEST_F(Reports, PlotIsOneSelfContainedPicture) {
     SCOPED_TRACE(arguments.front());
     ASSERT_EQ(stats(arguments).exit_code, 0);
     const std::string svg = read(arguments[2]);
+    EXPECT_EQ(xml_errors(root_ / arguments[2]), "");
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""),
               std::string::npos);
@@ -259,6 +286,65 @@ TEST_F(Reports, APictureThatCannotBeWrittenLeavesTheReport) {
               0u)
         << result.error;
     EXPECT_EQ(line_count(result.error), 1u) << result.error;
+  }
+}
+
+TEST_F(Reports, PlotNamesEachSeriesApartInWholeCharacters) {
+  write("gcc-build/series.json", long_winded_series("P", 1e-3));
+  write("clang-build/series.json", long_winded_series("P", 8e-4));
+  std::string accented = "a";
+  for (int k = 0; k < 30; ++k)
+    accented += "\xc3\xa9";
+  accented += "x.json";
+  write(accented, long_winded_series("P", 9e-4));
+  ASSERT_EQ(stats({"compare", "--plot", "compare.svg", "gcc-build/series.json",
+                   "clang-build/series.json"})
+                .exit_code,
+            0);
+  const std::string svg = read("compare.svg");
+  EXPECT_EQ(xml_errors(root_ / "compare.svg"), "");
+  for (const char *label :
+       {"</tspan> gcc-build</text>", "</tspan> clang-build</text>",
+        "</tspan> gcc-build/series.json</text>",
+        "</tspan> clang-build/series.json</text>"})
+    EXPECT_NE(svg.find(label), std::string::npos) << label;
+  EXPECT_NE(svg.find("not the spread of the runs"), std::string::npos);
+
+  ASSERT_EQ(stats({"show", "--plot", "show.svg", accented}).exit_code, 0);
+  EXPECT_EQ(xml_errors(root_ / "show.svg"), "");
+}
+
+TEST_F(Reports, PlotCountsFarRunsAtTheEdgeOfOneAxis) {
+  // One cold run, ten times slower than the rest of its series.
+  write_result_folder("cold", 12, 0.00080, 0.00001);
+  write("cold/run-cold.txt", result_file_with(0.008, 0.016, 0.004));
+  ASSERT_EQ(stats({"compare", "--plot", "cold.svg", "base", "cold"}).exit_code,
+            0);
+  const std::string svg = read("cold.svg");
+  EXPECT_EQ(xml_errors(root_ / "cold.svg"), "");
+  std::size_t dots = 0;
+  for (std::size_t at = svg.find("<circle"); at != std::string::npos;
+       at = svg.find("<circle", at + 1))
+    ++dots;
+  EXPECT_EQ(dots, 3u * (12 + 12)) << "the cold run is not a dot";
+  std::size_t markers = 0;
+  for (std::size_t at = svg.find("class=\"beyond\""); at != std::string::npos;
+       at = svg.find("class=\"beyond\"", at + 1)) {
+    ++markers;
+    EXPECT_EQ(svg.substr(svg.find('>', at), 8), ">1</text") << "one run";
+  }
+  EXPECT_EQ(markers, 3u) << "one per test";
+  // Every panel is drawn on the same axis: its ticks are the same.
+  const std::regex tick("class=\"tick\">([^<]*)<");
+  std::vector<std::string> ticks;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tick);
+       it != std::sregex_iterator(); ++it)
+    ticks.push_back((*it)[1]);
+  ASSERT_EQ(ticks.size() % 3, 0u);
+  const std::size_t per_panel = ticks.size() / 3;
+  for (std::size_t k = 0; k < per_panel; ++k) {
+    EXPECT_EQ(ticks[k], ticks[per_panel + k]);
+    EXPECT_EQ(ticks[k], ticks[2 * per_panel + k]);
   }
 }
 
