@@ -1,0 +1,60 @@
+// What complex32dynamic-stats rank costs over a fleet: machines × runs, the
+// series already read; the ranking with its bootstrap intervals, then the
+// text and the page.
+
+#include "rank.hpp"
+#include "rank_html.hpp"
+#include "rank_output.hpp"
+#include "statistics.hpp"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Each machine a little faster than the one before, each run a little off
+// its machine's speed, drawn the same way every time.
+std::vector<Series> fleet(std::size_t machines, std::size_t runs) {
+  Generator generator(42);
+  std::vector<Series> series(machines);
+  for (std::size_t machine = 0; machine < machines; ++machine) {
+    Series &one = series[machine];
+    one.name = "machine-" + std::to_string(machine) + ".json";
+    one.has_context = true;
+    one.context.machine.host_name = "machine-" + std::to_string(machine);
+    one.context.program_sha256 = std::string(64, 'a');
+    for (std::size_t run = 0; run < runs; ++run) {
+      RunFigures figures;
+      for (TestFigures &test : figures) {
+        const double noise = static_cast<double>(generator.next() % 1000) / 1e5;
+        test.seconds =
+            1e-3 / (1 + 0.01 * static_cast<double>(machine)) * (1 + noise);
+        test.rate = 32768 / test.seconds / 1e6;
+      }
+      one.runs.push_back(figures);
+    }
+  }
+  return series;
+}
+
+void rank_fleet(benchmark::State &state) {
+  const std::vector<Series> series =
+      fleet(static_cast<std::size_t>(state.range(0)),
+            static_cast<std::size_t>(state.range(1)));
+  for (auto _ : state) {
+    const RankReport report = rank_machines(series, machine_names(series), 0);
+    std::string text = rank_output(report, Format::text);
+    std::string page = rank_html(report);
+    benchmark::DoNotOptimize(text);
+    benchmark::DoNotOptimize(page);
+  }
+}
+
+} // namespace
+
+BENCHMARK(rank_fleet)
+    ->ArgNames({"machines", "runs"})
+    ->Args({10, 30})
+    ->Args({50, 30})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
