@@ -1,5 +1,6 @@
 #include "analysis.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -80,8 +81,11 @@ ComparisonReport compare_series(const Series &base, const Series &fresh) {
         base_rates, fresh_rates, bootstrap_seed + test);
     comparison.p_value = mann_whitney_p_value(base_rates, fresh_rates);
     const Interval &interval = comparison.ratio_interval;
-    if (comparison.p_value >= significance ||
-        (interval.low <= 1 && 1 <= interval.high))
+    if (!std::isfinite(comparison.ratio) || !std::isfinite(interval.low) ||
+        !std::isfinite(interval.high))
+      comparison.verdict = Verdict::too_far_apart;
+    else if (comparison.p_value >= significance ||
+             (interval.low <= 1 && 1 <= interval.high))
       comparison.verdict = Verdict::no_clear_difference;
     else
       comparison.verdict = interval.low > 1 ? Verdict::faster : Verdict::slower;
@@ -113,6 +117,8 @@ const char *verdict_text(Verdict verdict) {
     return "faster";
   case Verdict::slower:
     return "slower";
+  case Verdict::too_far_apart:
+    return "figures too far apart to compare";
   case Verdict::no_clear_difference:
     break;
   }

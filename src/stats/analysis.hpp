@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-enum class Verdict { faster, slower, no_clear_difference };
+// too_far_apart: the ratio or its interval is beyond what a double holds,
+// such as 1e300 over 1e-300; the figures cannot be compared.
+enum class Verdict { faster, slower, no_clear_difference, too_far_apart };
 
 struct SeriesReport {
   const Series *series = nullptr;

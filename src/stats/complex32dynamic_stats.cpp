@@ -2,6 +2,7 @@
 // figures of one series, or the difference between two, say with confidence.
 
 #include "analysis.hpp"
+#include "control_characters.hpp"
 #include "file_output.hpp"
 #include "input_error.hpp"
 #include "plot.hpp"
@@ -10,11 +11,13 @@
 #include "rank_output.hpp"
 #include "runner.hpp"
 #include "series.hpp"
+#include "standard_streams.hpp"
 #include "tables.hpp"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -44,15 +47,22 @@ struct Options {
   std::vector<std::string> series;
 };
 
+// One line, whatever a file or a run put in the message.
 void print_error(const std::string &message) {
   std::string line = message;
   for (char &c : line)
     if (c == '\n' || c == '\r')
       c = ' ';
-  std::fprintf(stderr, "%s: %s\n", tool_name, line.c_str());
+  line = std::string(tool_name) + ": " +
+         escape_control_characters(line, false) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
 }
 
-bool write_output(const std::string &text) {
+// JSON has escaped its strings already; every other format carries names
+// from series files as they came.
+bool write_output(const std::string &report) {
+  const std::string text = escape_control_characters(report, true);
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
          std::fflush(stdout) == 0;
 }
@@ -77,9 +87,11 @@ std::vector<PlotPanel> compare_panels(const ComparisonReport &report) {
     std::snprintf(interval, sizeof interval,
                   "%.3f, 95 %% interval [%.3f, %.3f]", c.ratio,
                   c.ratio_interval.low, c.ratio_interval.high);
-    const std::string caption = std::string("NEW/BASE ") + interval + ", p " +
-                                p_value_text(c.p_value) + ": " +
-                                verdict_text(c.verdict);
+    const std::string caption =
+        c.verdict == Verdict::too_far_apart
+            ? std::string("NEW/BASE: ") + verdict_text(c.verdict)
+            : std::string("NEW/BASE ") + interval + ", p " +
+                  p_value_text(c.p_value) + ": " + verdict_text(c.verdict);
     panels[test].caption = caption;
     panels[test].reference = report.base.tests[test].median;
     panels[test].rows[0].role = "BASE";
@@ -230,6 +242,12 @@ void add_report_options(CLI::App &verb, Options &options) {
 } // namespace
 
 int main(int argc, char **argv) {
+  open_standard_streams();
+#ifdef SIGXFSZ
+  // A file-size limit makes a write fail with EFBIG, which is reported,
+  // instead of ending the tool with its temporary file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   CLI::App app("Runs complex32dynamic many times and states what its figures "
                "say, with confidence.",
                tool_name);

@@ -20,7 +20,11 @@ constexpr std::size_t longest_legend_name = 100;
 constexpr const char *colours[] = {"#1f5fa8", "#c0392b", "#2e8b57", "#8e44ad",
                                    "#d4820a"};
 
+// A coordinate. Figures near the largest double can put one out of range;
+// a picture holds no nan or inf, only a misplaced mark.
 std::string number(double value) {
+  if (!std::isfinite(value) || std::fabs(value) > 1e9)
+    value = 0;
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value,
                                     std::chars_format::fixed, 1);
@@ -305,7 +309,12 @@ std::string tick_label(double value, double step) {
       step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
   const auto result = std::to_chars(text, text + sizeof text, value,
                                     std::chars_format::fixed, decimals);
-  return std::string(text, result.ptr);
+  if (result.ec == std::errc{})
+    return std::string(text, result.ptr);
+  // Too many digits for a fixed form, as for 1e300 or a step of 1e-300.
+  const auto general = std::to_chars(text, text + sizeof text, value,
+                                     std::chars_format::general, 4);
+  return std::string(text, general.ptr);
 }
 
 std::string escaped(const std::string &whole) {

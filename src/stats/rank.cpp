@@ -1,10 +1,10 @@
 #include "rank.hpp"
 
 #include "input_error.hpp"
+#include "input_file.hpp"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -16,10 +16,7 @@ namespace {
 // benchmark's banner. A byte-order mark and blank space come first in
 // files that an editor has saved.
 bool looks_like_series_file(const fs::path &file) {
-  std::ifstream stream(file, std::ios::binary);
-  char head[64] = {};
-  stream.read(head, sizeof head);
-  const std::string_view text(head, static_cast<std::size_t>(stream.gcount()));
+  const std::string text = read_input_file(file, file.string(), 64);
   std::size_t at = text.starts_with("\xef\xbb\xbf") ? 3 : 0;
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t' ||
                               text[at] == '\r' || text[at] == '\n'))

@@ -1,6 +1,8 @@
 #include "runner.hpp"
 
+#include "control_characters.hpp"
 #include "input_error.hpp"
+#include "input_file.hpp"
 #include "sha256.hpp"
 #include "system_info.hpp"
 
@@ -10,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -33,21 +34,17 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-std::string read_text(const fs::path &path, std::size_t largest) {
-  std::ifstream file(path, std::ios::binary);
-  std::string text;
-  char buffer[4096];
-  while (text.size() <= largest &&
-         (file.read(buffer, sizeof buffer) || file.gcount() > 0))
-    text.append(buffer, static_cast<std::size_t>(file.gcount()));
-  return text;
-}
-
 // The first line of what the run wrote on standard error, for the message.
 std::string first_error_line(const fs::path &path) {
-  std::string text = read_text(path, 200);
+  std::string text;
+  try {
+    text = read_input_file(path, path.string(), 200);
+  } catch (const InputError &) {
+    return "";
+  }
   text = text.substr(0, text.find_first_of("\r\n"));
-  return text.empty() ? "" : ": " + text;
+  // Escaped here, since a NUL would end the message early.
+  return text.empty() ? "" : ": " + escape_control_characters(text, false);
 }
 
 // What happened to a run that did not exit normally, or "" if it did.
@@ -355,7 +352,8 @@ RunFigures run_once(const RunSettings &settings, const std::string &run_name) {
     throw RunFailure(run_name + " left no result file" +
                      first_error_line(error_file));
   try {
-    return parse_result_file(read_text(result_file, 8192), result_file_name);
+    return parse_result_file(
+        read_input_file(result_file, result_file_name, 8192), result_file_name);
   } catch (const InputError &bad_file) {
     throw RunFailure(run_name +
                      " left a broken result file: " + bad_file.what());

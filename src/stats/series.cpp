@@ -1,12 +1,12 @@
 #include "series.hpp"
 
 #include "input_error.hpp"
+#include "input_file.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -110,24 +110,6 @@ std::string parse_error_reason(const json::exception &error) {
   return reason;
 }
 
-std::string read_whole_file(const fs::path &path, const std::string &name,
-                            std::size_t largest) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    throw InputError(name, "cannot be read");
-  std::string text;
-  char buffer[65536];
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(file.gcount()));
-    // One byte over the largest is enough for the parser to say so.
-    if (text.size() > largest)
-      break;
-  }
-  if (file.bad())
-    throw InputError(name, "cannot be read");
-  return text;
-}
-
 Series load_result_folder(const fs::path &folder, const std::string &name) {
   std::vector<fs::path> files;
   std::error_code error;
@@ -150,7 +132,7 @@ Series load_result_folder(const fs::path &folder, const std::string &name) {
   for (const fs::path &file : files) {
     const std::string file_name = (fs::path(name) / file.filename()).string();
     // A result file is small: a little more is read than it can hold.
-    const std::string text = read_whole_file(file, file_name, 8192);
+    const std::string text = read_input_file(file, file_name, 8192);
     series.runs.push_back(parse_result_file(text, file_name));
   }
   return series;
@@ -288,6 +270,6 @@ Series load_series(const std::string &path) {
     throw InputError(path, "no such file or folder");
   if (fs::is_directory(status))
     return load_result_folder(path, path);
-  return parse_series_file(read_whole_file(path, path, largest_series_file),
+  return parse_series_file(read_input_file(path, path, largest_series_file),
                            path);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 using json = nlohmann::ordered_json;
 
@@ -18,6 +19,9 @@ std::string rounded(double value) {
 }
 
 std::string fixed(double value, int decimals) {
+  // A ratio of figures too far apart: a dash, never inf or nan.
+  if (!std::isfinite(value))
+    return "-";
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, value,
                                     std::chars_format::fixed, decimals);
@@ -431,6 +435,9 @@ constexpr const char *ratio_line =
 } // namespace
 
 std::string exact_figure(double value) {
+  // An empty field, as CSV has for what is not known, never inf or nan.
+  if (!std::isfinite(value))
+    return "";
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);

@@ -18,7 +18,8 @@ std::string show_output(const std::vector<SeriesReport> &reports,
 
 std::string compare_output(const ComparisonReport &report, Format format);
 
-// A figure in its shortest form that reads back to the same double.
+// A figure in its shortest form that reads back to the same double; empty
+// for one that is not finite.
 std::string exact_figure(double value);
 
 // A p-value to two significant digits, or "<0.0001".

@@ -270,6 +270,39 @@ TEST_F(Reports, PlotIsOneSelfContainedPicture) {
   }
 }
 
+// Rates of 1e-300 and 1e300 are each a number, but their ratio is not.
+TEST_F(Reports, FiguresTooFarApartAreSaidSoWithoutAVerdictOrNan) {
+  for (const auto &[name, rate] :
+       {std::pair{"tiny.json", 1e-300}, std::pair{"huge.json", 1e300}}) {
+    Series series;
+    series.has_context = true;
+    for (int run = 0; run < 10; ++run) {
+      RunFigures figures;
+      for (TestFigures &test : figures)
+        test = {0.001, rate * (1 + run / 100.0)};
+      series.runs.push_back(figures);
+    }
+    write(name, series_file_text(series));
+  }
+  for (const char *format : {"text", "markdown", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const ChildResult result = stats({"compare", "--format", format, "--plot",
+                                      "c.svg", "tiny.json", "huge.json"});
+
+    EXPECT_EQ(result.exit_code, 0) << result.error;
+    std::size_t said = 0;
+    for (std::size_t at = result.output.find("figures too far apart");
+         at != std::string::npos;
+         at = result.output.find("figures too far apart", at + 1))
+      ++said;
+    EXPECT_EQ(said, 3u) << result.output;
+    // The ratio's nan, compared, once made the verdict "slower".
+    for (const std::string &text : {result.output, read("c.svg")})
+      for (const char *bad : {"nan", "inf", "slower"})
+        EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in\n" << text;
+  }
+}
+
 // The report is read on the screen; the picture's loss does not take it.
 TEST_F(Reports, APictureThatCannotBeWrittenLeavesTheReport) {
   for (const char *verb : {"show", "compare"}) {

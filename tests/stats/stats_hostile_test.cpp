@@ -59,6 +59,7 @@ public:
     fs::remove_all(shared());
     fs::create_directory(shared());
     fs::permissions(shared(), fs::perms::all | fs::perms::sticky_bit);
+    fs::remove(root_ / "out.json");
     fs::remove(starts_log());
     fs::remove(groups_log());
   }
@@ -202,7 +203,47 @@ struct Attack {
   // Runs the tool, if not to its end with nothing on its input.
   std::function<ChildResult(const Hostile &, std::vector<std::string>)> act =
       {};
+  // What must hold of what the tool wrote on standard output.
+  std::function<void(const std::string &)> check_output = {};
 };
+
+// Control characters reach the screen as text, such as \x1b for ESC.
+void expect_no_control_characters(const std::string &text) {
+  EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                          [](char c) {
+                            return (static_cast<unsigned char>(c) < 0x20 &&
+                                    c != '\n') ||
+                                   c == 0x7f;
+                          }),
+            0)
+      << text;
+}
+
+// A series file whose machine and program names carry a terminal's
+// commands.
+std::string series_with_control_characters() {
+  Series series;
+  series.has_context = true;
+  series.context.machine.cpu = "\x1b[31mred\x1b[0m";
+  series.context.program_path = std::string("/bin/\0nul\a"
+                                            "bell",
+                                            14);
+  RunFigures figures;
+  for (TestFigures &test : figures)
+    test = {0.001, 32.768};
+  series.runs.assign(3, figures);
+  return series_file_text(series);
+}
+
+// Starts the tool with its standard input and output closed, as a careless
+// caller may.
+ChildResult run_with_closed_streams(const Hostile &test,
+                                    std::vector<std::string> arguments) {
+  ChildSpec spec = test.spec(std::move(arguments));
+  spec.command.insert(spec.command.begin(),
+                      {"/bin/sh", "-c", "exec \"$0\" \"$@\" <&- >&-"});
+  return run_child(spec, "");
+}
 
 std::vector<std::string> run_arguments(const Hostile &test,
                                        const std::string &output) {
@@ -336,6 +377,49 @@ std::vector<Attack> attacks() {
          tool.send_signal(SIGHUP);
          return tool.wait();
        }},
+      {"a FIFO given as a series, with nothing writing it",
+       [](const Hostile &test) {
+         if (mkfifo((test.root() / "fifo").c_str(), 0666) != 0)
+           throw std::system_error(errno, std::system_category(), "mkfifo");
+         return std::vector<std::string>{"show", "fifo"};
+       },
+       2, "fifo: not a regular file", [](const Hostile &) {}},
+      {"a FIFO left as a run's result file",
+       [](const Hostile &test) { return run_arguments(test, "out.json"); }, 1,
+       "warm-up run 1 of 1 left a broken result file: "
+       "results_complex_dynamic_32.txt: not a regular file",
+       [](const Hostile &test) {
+         EXPECT_FALSE(fs::exists(test.root() / "out.json"));
+       },
+       false, "fifo"},
+      {"control characters in a series file",
+       [](const Hostile &test) {
+         std::ofstream(test.root() / "odd.json")
+             << series_with_control_characters();
+         return std::vector<std::string>{"show", "odd.json"};
+       },
+       0,
+       "",
+       [](const Hostile &) {},
+       false,
+       "good",
+       {},
+       [](const std::string &output) {
+         expect_no_control_characters(output);
+         EXPECT_NE(output.find("\\x1b[31mred\\x1b[0m"), std::string::npos);
+         EXPECT_NE(output.find("/bin/\\x00nul\\x07bell"), std::string::npos);
+       }},
+      {"control characters in a run's message",
+       [](const Hostile &test) { return run_arguments(test, "out.json"); }, 1,
+       "warm-up run 1 of 1 exited with status 3: \\x1b[31mred\\x00",
+       [](const Hostile &) {}, false, "escape"},
+      {"standard input and output closed",
+       [](const Hostile &) {
+         return std::vector<std::string>{"show", "--plot", "x.svg", "base"};
+       },
+       0, "",
+       [](const Hostile &test) { expect_picture(test.root() / "x.svg"); },
+       false, "good", run_with_closed_streams},
   };
 }
 
@@ -360,6 +444,8 @@ TEST_F(Hostile, NothingIsWrittenThroughAPlantedNameAndNothingOutlivesARun) {
                   ? ""
                   : "complex32dynamic-stats: " + attack.message + "\n");
     attack.check(*this);
+    if (attack.check_output)
+      attack.check_output(result.output);
   }
   if (!left_out.empty())
     GTEST_SKIP() << "not root: cannot plant files of another user for"

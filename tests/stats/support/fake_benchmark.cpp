@@ -1,14 +1,16 @@
 // Stands in for the benchmark in the tests of `run`, failing as the variable
 // COMPLEX32DYNAMIC_STATS_FAKE says: "exit" (status 3, after a message),
-// "garbled" (a result file with a broken figure), "nothing" (no result
-// file), "stall N" (the runs after the first N wait for a minute, so that
-// the test can interrupt the series; a stalled run's end is a line of the
-// log). Each start is a line of the file that COMPLEX32DYNAMIC_STATS_FAKE_LOG
-// names.
-// Otherwise it writes a result file with known figures. Where the variable
-// COMPLEX32DYNAMIC_STATS_FAKE_GROUP_LOG names a file (POSIX only), each
-// start first leaves a child that sleeps for a minute, and adds its process
-// group to that file.
+// "escape" (status 3, after a message with control characters), "garbled"
+// (a result file with a broken figure), "nothing" (no result file), "fifo"
+// (a FIFO in place of the result file, POSIX only), "stall N" (the runs
+// after the first N wait for a minute, so that the test can interrupt the
+// series; a stalled run's end is a line of the log). Otherwise it writes a
+// result file with known figures.
+//
+// Each start is a line of the file that COMPLEX32DYNAMIC_STATS_FAKE_LOG
+// names. Where COMPLEX32DYNAMIC_STATS_FAKE_GROUP_LOG names a file (POSIX
+// only), each start first leaves a child that sleeps for a minute, and adds
+// its process group to that file.
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +22,7 @@
 #include <thread>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -70,6 +73,14 @@ int main() {
   }
   if (mode == "nothing")
     return 0;
+  if (mode == "escape") {
+    std::fwrite("\x1b[31mred\0", 1, 9, stderr);
+    return 3;
+  }
+#ifndef _WIN32
+  if (mode == "fifo")
+    return mkfifo("results_complex_dynamic_32.txt", 0666) == 0 ? 0 : 4;
+#endif
   std::FILE *file = std::fopen("results_complex_dynamic_32.txt", "w");
   if (file == nullptr)
     return 4;

@@ -1,0 +1,74 @@
+#include "input_file.hpp"
+
+#include "input_error.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+
+// Windows has no FIFO in its folders.
+std::string read_input_file(const fs::path &path, const std::string &name,
+                            std::size_t largest) {
+  std::error_code error;
+  if (fs::exists(path, error) && !fs::is_regular_file(path, error))
+    throw InputError(name, "not a regular file");
+  std::ifstream file(path, std::ios::binary);
+  if (!file)
+    throw InputError(name, "cannot be read");
+  std::string text;
+  char buffer[65536];
+  while (text.size() <= largest &&
+         (file.read(buffer, sizeof buffer) || file.gcount() > 0))
+    text.append(buffer, static_cast<std::size_t>(file.gcount()));
+  if (file.bad())
+    throw InputError(name, "cannot be read");
+  return text;
+}
+
+#else
+
+std::string read_input_file(const fs::path &path, const std::string &name,
+                            std::size_t largest) {
+  // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and
+  // is then refused; it changes nothing for a regular file.
+  const int descriptor =
+      open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0)
+    throw InputError(name,
+                     std::string("cannot be read: ") + std::strerror(errno));
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    throw InputError(name, "not a regular file");
+  }
+  std::string text;
+  char buffer[65536];
+  while (text.size() <= largest) {
+    const ssize_t got = read(descriptor, buffer, sizeof buffer);
+    if (got == 0)
+      break;
+    if (got < 0) {
+      if (errno == EINTR)
+        continue;
+      const int error = errno;
+      close(descriptor);
+      throw InputError(name,
+                       std::string("cannot be read: ") + std::strerror(error));
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(descriptor);
+  return text;
+}
+
+#endif
