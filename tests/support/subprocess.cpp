@@ -327,6 +327,9 @@ Child::Child(const ChildSpec &spec) : spec_(spec) {
       if (setuid(unprivileged_user_id) != 0)
         report_start_failure(report[1], StartStep::take_unprivileged_user);
     }
+    // The test ignores SIGPIPE for itself; the program must meet a closed
+    // console with its own handling, as it does when a user starts it.
+    signal(SIGPIPE, SIG_DFL);
     execvp(argv[0], argv.data());
     report_start_failure(report[1], StartStep::execute_program);
   }
