@@ -132,9 +132,21 @@ TEST_F(Reports, CompareGivesRatioIntervalPValueAndVerdict) {
     const char *fresh;
     const char *verdict;
   };
+  // Half the runs ten times faster than the rest, and each run of "higher"
+  // 5 % faster than its match: the ranks differ (p < 0.05), but a median
+  // between two such clusters is too uncertain for its ratio's interval to
+  // exclude 1.
+  for (std::size_t run = 0; run < 12; ++run) {
+    const double seconds = run % 2 == 0 ? 0.001 : 0.0001;
+    const std::string file = "/run" + std::to_string(run) + ".txt";
+    write("split" + file, result_file_with(seconds, seconds, seconds));
+    const double faster = seconds / 1.05;
+    write("split_higher" + file, result_file_with(faster, faster, faster));
+  }
   const Case cases[] = {{"base", "new", "faster"},
                         {"new", "base", "slower"},
-                        {"base", "base", "no clear difference"}};
+                        {"base", "base", "no clear difference"},
+                        {"split", "split_higher", "no clear difference"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.base) + " against " + c.fresh);
     const ChildResult result =
