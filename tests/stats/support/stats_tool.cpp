@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "stats_tool.hpp"
 
 #include <cstdio>

@@ -5,6 +5,8 @@
 
 #include "support/subprocess.hpp"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
