@@ -3,6 +3,7 @@
 
 #include "input_error.hpp"
 #include "series.hpp"
+#include "support/series_builder.hpp"
 #include "support/subprocess.hpp"
 
 #include <gtest/gtest.h>
@@ -30,25 +31,11 @@ std::string with_crlf(const std::string &text) {
   return converted;
 }
 
+// Two runs: one from a real result file, one of extremes.
 Series sample_series() {
-  Series series;
-  series.has_context = true;
-  SeriesContext &context = series.context;
-  context.machine = {
-      "Some CPU @ 3.00GHz", 8,       "Linux", "6.1.0", "glibc", "2.36",
-      "performance",        "lab-07"};
-  context.program_path = "/usr/bin/complex32dynamic";
-  context.program_sha256 = std::string(64, 'a');
-  context.tool_version = "1.0.0";
-  context.date = "2026-12-15T10:20:00Z";
-  context.runs_requested = 3;
-  context.warmup = 1;
-  context.pinned_cpu = 2;
-  context.interrupted = true;
-  series.runs = {
-      {{{0.00488278, 6.71093}, {0.00180976, 18.1063}, {0.000702148, 46.6682}}},
-      {{{0.1, 0.32768}, {0.2, 0.16384}, {1e-06, 32768}}}};
-  return series;
+  return recorded_series(
+      {{{{0.00488278, 6.71093}, {0.00180976, 18.1063}, {0.000702148, 46.6682}}},
+       {{{0.1, 0.32768}, {0.2, 0.16384}, {1e-06, 32768}}}});
 }
 
 std::string message_of(const std::string &text) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "series.hpp"
+#include "support/series_builder.hpp"
 #include "support/stats_tool.hpp"
 
 #include <nlohmann/json.hpp>
@@ -31,8 +32,10 @@ constexpr const char *long_path =
 // every warning.
 std::string long_winded_series(const std::string &cpu, double seconds,
                                bool on_windows = false) {
-  Series series;
-  series.has_context = true;
+  std::vector<RunFigures> runs;
+  for (int run = 0; run < 5; ++run, seconds *= 1.3)
+    runs.push_back(run_taking(seconds));
+  Series series = recorded_series(std::move(runs));
   SeriesContext &context = series.context;
   context.machine = {cpu,     64,     "Linux",     "6.18.44-generic-build-7",
                      "glibc", "2.36", "powersave", "a-host-with-a-long-name"};
@@ -42,18 +45,8 @@ std::string long_winded_series(const std::string &cpu, double seconds,
                        "msvcrt", "", "",        "A-HOST-WITH-A-LONG-NAME"};
   context.program_path = long_path;
   context.program_sha256 = std::string(64, 'c');
-  context.tool_version = "1.0.0";
-  context.date = "2026-12-15T10:20:00Z";
   context.runs_requested = 30;
-  context.warmup = 1;
   context.pinned_cpu = 17;
-  context.interrupted = true;
-  for (int run = 0; run < 5; ++run, seconds *= 1.3) {
-    RunFigures figures;
-    for (TestFigures &test : figures)
-      test = {seconds, 32768 / seconds / 1e6};
-    series.runs.push_back(figures);
-  }
   return series_file_text(series);
 }
 

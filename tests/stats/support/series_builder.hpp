@@ -1,0 +1,16 @@
+#pragma once
+
+// Series built in memory, as `run` records them, for the tests to read,
+// write, show and compare.
+
+#include "series.hpp"
+
+#include <vector>
+
+// A run whose three tests each took these seconds, with the rate ("It is")
+// that the benchmark gives for them.
+RunFigures run_taking(double seconds);
+
+// A series with every field of its context known, ended by Ctrl+C before
+// the runs it asked for: a program on a machine that says all about itself.
+Series recorded_series(std::vector<RunFigures> runs);
