@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr std::size_t fewest_runs = 10;
-constexpr double widest_interval = 0.05;
-constexpr double significance = 0.05;
-
 std::string percent(double fraction) {
   char text[16];
   std::snprintf(text, sizeof text, "%.1f %%", 100 * fraction);
@@ -80,15 +76,8 @@ ComparisonReport compare_series(const Series &base, const Series &fresh) {
     comparison.ratio_interval = bootstrap_ratio_interval(
         base_rates, fresh_rates, bootstrap_seed + test);
     comparison.p_value = mann_whitney_p_value(base_rates, fresh_rates);
-    const Interval &interval = comparison.ratio_interval;
-    if (!std::isfinite(comparison.ratio) || !std::isfinite(interval.low) ||
-        !std::isfinite(interval.high))
-      comparison.verdict = Verdict::too_far_apart;
-    else if (comparison.p_value >= significance ||
-             (interval.low <= 1 && 1 <= interval.high))
-      comparison.verdict = Verdict::no_clear_difference;
-    else
-      comparison.verdict = interval.low > 1 ? Verdict::faster : Verdict::slower;
+    comparison.verdict = verdict_of(comparison.ratio, comparison.p_value,
+                                    comparison.ratio_interval);
   }
 
   if (!base.has_context || !fresh.has_context) {
@@ -109,6 +98,17 @@ ComparisonReport compare_series(const Series &base, const Series &fresh) {
     report.notes.push_back("the series come from different machines (" +
                            base_machine + " and " + fresh_machine + ")");
   return report;
+}
+
+Verdict verdict_of(double ratio, double p_value,
+                   const Interval &ratio_interval) {
+  if (!std::isfinite(ratio) || !std::isfinite(ratio_interval.low) ||
+      !std::isfinite(ratio_interval.high))
+    return Verdict::too_far_apart;
+  if (p_value >= significance ||
+      (ratio_interval.low <= 1 && 1 <= ratio_interval.high))
+    return Verdict::no_clear_difference;
+  return ratio_interval.low > 1 ? Verdict::faster : Verdict::slower;
 }
 
 const char *verdict_text(Verdict verdict) {

@@ -13,6 +13,15 @@
 // such as 1e300 over 1e-300; the figures cannot be compared.
 enum class Verdict { faster, slower, no_clear_difference, too_far_apart };
 
+// Below this many runs a series' median interval is little use.
+inline constexpr std::size_t fewest_runs = 10;
+// A median interval reaching further than this fraction of the median on
+// either side asks for more runs.
+inline constexpr double widest_interval = 0.05;
+// A difference counts when the p-value lies below this, and the ratio's
+// interval excludes 1.
+inline constexpr double significance = 0.05;
+
 struct SeriesReport {
   const Series *series = nullptr;
   // Per test, of the "It is" rates.
@@ -43,5 +52,10 @@ std::vector<double> rates_of(const Series &series, std::size_t test);
 SeriesReport describe_series(const Series &series);
 
 ComparisonReport compare_series(const Series &base, const Series &fresh);
+
+// Faster or slower only when both the p-value and the ratio's interval say
+// so; too far apart when the ratio or its interval is not finite.
+Verdict verdict_of(double ratio, double p_value,
+                   const Interval &ratio_interval);
 
 const char *verdict_text(Verdict verdict);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis.hpp"
 #include "series.hpp"
 #include "support/series_builder.hpp"
 #include "support/stats_tool.hpp"
@@ -112,10 +113,13 @@ TEST_F(Reports, ShowSummarisesEachTestInEveryFormat) {
 }
 
 TEST_F(Reports, ShowWarnsOfFewRuns) {
-  write_result_folder("few", 4, 0.001, 0);
+  const std::size_t runs = fewest_runs - 1;
+  write_result_folder("few", runs, 0.001, 0);
   const ChildResult result = stats({"show", "few"});
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_NE(result.output.find("Warning: few: only 4 runs"), std::string::npos)
+  EXPECT_NE(result.output.find("Warning: few: only " + std::to_string(runs) +
+                               " runs"),
+            std::string::npos)
       << result.output;
 }
 
@@ -124,11 +128,11 @@ TEST_F(Reports, CompareGivesRatioIntervalPValueAndVerdict) {
     const char *base;
     const char *fresh;
     const char *verdict;
+    bool p_below_significance;
   };
   // Half the runs ten times faster than the rest, and each run of "higher"
-  // 5 % faster than its match: the ranks differ (p < 0.05), but a median
-  // between two such clusters is too uncertain for its ratio's interval to
-  // exclude 1.
+  // 5 % faster than its match: the ranks differ, but a median between two
+  // such clusters is too uncertain for its ratio's interval to exclude 1.
   for (std::size_t run = 0; run < 12; ++run) {
     const double seconds = run % 2 == 0 ? 0.001 : 0.0001;
     const std::string file = "/run" + std::to_string(run) + ".txt";
@@ -136,10 +140,10 @@ TEST_F(Reports, CompareGivesRatioIntervalPValueAndVerdict) {
     const double faster = seconds / 1.05;
     write("split_higher" + file, result_file_with(faster, faster, faster));
   }
-  const Case cases[] = {{"base", "new", "faster"},
-                        {"new", "base", "slower"},
-                        {"base", "base", "no clear difference"},
-                        {"split", "split_higher", "no clear difference"}};
+  const Case cases[] = {{"base", "new", "faster", true},
+                        {"new", "base", "slower", true},
+                        {"base", "base", "no clear difference", false},
+                        {"split", "split_higher", "no clear difference", true}};
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.base) + " against " + c.fresh);
     const ChildResult result =
@@ -158,6 +162,8 @@ TEST_F(Reports, CompareGivesRatioIntervalPValueAndVerdict) {
       EXPECT_LE(test["ratio_ci_low"].get<double>(), ratio);
       EXPECT_GE(test["ratio_ci_high"].get<double>(), ratio);
       EXPECT_GT(test["p_value"].get<double>(), 0);
+      EXPECT_EQ(test["p_value"].get<double>() < significance,
+                c.p_below_significance);
     }
     EXPECT_EQ(report["notes"].size(), 1u) << "folders carry no context";
   }
