@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -186,6 +187,25 @@ bool runs_as_root() {
 #endif
 }
 
+// Runs the check on each case of the table, each under its name. Cases that
+// need root are left out when the test does not run as root, and the test
+// then skips, naming them and the reason.
+template <class Case, class Check>
+void check_cases_root_allows(std::span<const Case> cases, const char *reason,
+                             Check check) {
+  std::string left_out;
+  for (const Case &c : cases) {
+    if (c.needs_root && !runs_as_root()) {
+      left_out += std::string("\n  ") + c.name;
+      continue;
+    }
+    SCOPED_TRACE(c.name);
+    check(c);
+  }
+  if (!left_out.empty())
+    GTEST_SKIP() << "not root: " << reason << " for" << left_out;
+}
+
 #ifndef _WIN32
 // Where every user may create files but remove only their own, as in /tmp.
 void make_shared_folder(const fs::path &folder) {
@@ -329,32 +349,26 @@ const UnwritableFile unwritable_files[] = {
 };
 
 TEST_F(Run, SaysWhyTheResultFileIsMissingAndCompletesTheRun) {
-  std::string left_out;
-  for (const UnwritableFile &c : unwritable_files) {
-    if (c.needs_root && !runs_as_root()) {
-      left_out += std::string("\n  ") + c.name;
-      continue;
-    }
-    SCOPED_TRACE(c.name);
-    reset_work();
-    c.prepare(work());
+  check_cases_root_allows<UnwritableFile>(
+      unwritable_files, "cannot plant files of another user",
+      [this](const UnwritableFile &c) {
+        reset_work();
+        c.prepare(work());
 
-    const ChildResult result =
-        run_child(c.unprivileged ? unprivileged_child(with_scripted_clock)
-                                 : spec(with_scripted_clock),
-                  "\n");
+        const ChildResult result =
+            run_child(c.unprivileged ? unprivileged_child(with_scripted_clock)
+                                     : spec(with_scripted_clock),
+                      "\n");
 
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(split_lines(result.output), expected_console(scripted_figures));
-    // When it happens, and once more below the closing lines.
-    const std::string message = "complex32dynamic: " + c.message;
-    EXPECT_EQ(split_lines(result.error), (Lines{message, message}));
-    if (c.check != nullptr)
-      c.check(work());
-  }
-  if (!left_out.empty())
-    GTEST_SKIP() << "not root: cannot plant files of another user for"
-                 << left_out;
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(split_lines(result.output),
+                  expected_console(scripted_figures));
+        // When it happens, and once more below the closing lines.
+        const std::string message = "complex32dynamic: " + c.message;
+        EXPECT_EQ(split_lines(result.error), (Lines{message, message}));
+        if (c.check != nullptr)
+          c.check(work());
+      });
 }
 
 // A user's own link and file in a shared folder, and the folder owner's
@@ -390,26 +404,19 @@ TEST_F(Run, WritesWhatTheUserMayTrustInASharedFolder) {
        },
        true},
   };
-  std::string left_out;
-  for (const TrustedFile &c : trusted_files) {
-    if (c.needs_root && !runs_as_root()) {
-      left_out += std::string("\n  ") + c.name;
-      continue;
-    }
-    SCOPED_TRACE(c.name);
-    reset_work();
-    make_shared_folder(work());
-    c.prepare(work());
+  check_cases_root_allows<TrustedFile>(
+      trusted_files, "cannot give files to another user",
+      [this](const TrustedFile &c) {
+        reset_work();
+        make_shared_folder(work());
+        c.prepare(work());
 
-    const ChildResult result = run_child(spec(with_scripted_clock), "\n");
+        const ChildResult result = run_child(spec(with_scripted_clock), "\n");
 
-    EXPECT_EQ(result.error, "");
-    EXPECT_EQ(split_lines(read_file(kept_file(work()))),
-              expected_result_file(scripted_figures));
-  }
-  if (!left_out.empty())
-    GTEST_SKIP() << "not root: cannot give files to another user for"
-                 << left_out;
+        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(split_lines(read_file(kept_file(work()))),
+                  expected_result_file(scripted_figures));
+      });
 #endif
 }
 
