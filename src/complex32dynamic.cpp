@@ -3,6 +3,7 @@
 
 #include "clock.hpp"
 #include "output.hpp"
+#include "standard_streams.hpp"
 #include "workloads.hpp"
 
 #include <array>
@@ -113,9 +114,17 @@ double time_workload(void (*workload)()) {
 } // namespace
 
 int main() {
+  // Before anything is opened: the result file must not take the number of
+  // a closed standard stream and receive the console's lines.
+  open_standard_streams();
 #ifdef SIGPIPE
   // A console that went away shows up as a failed write, which is ignored.
   std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+  // A file-size limit, likewise, shows up as a write that fails with EFBIG:
+  // the result file is reported lost, and the run goes on.
+  std::signal(SIGXFSZ, SIG_IGN);
 #endif
   std::set_new_handler(report_out_of_memory);
 

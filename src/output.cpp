@@ -88,49 +88,6 @@ OpenedFile checked_file(int descriptor, const struct stat &folder) {
 // waiting for one; no O_TRUNC, so that nothing is cut before it is checked.
 constexpr int open_flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
 
-OpenedFile open_in_shared_folder(int folder_descriptor, const char *name,
-                                 const struct stat &folder) {
-  // A name that changes from link to file between two looks is looked at
-  // again; a few rounds settle it, or another user keeps swapping it.
-  for (int round = 0; round < 8; ++round) {
-    const int descriptor =
-        openat(folder_descriptor, name, open_flags | O_NOFOLLOW, 0666);
-    if (descriptor >= 0)
-      return checked_file(descriptor, folder);
-    // Under the name lies a link, or lay one when it was opened (Linux says
-    // ELOOP, or EACCES when O_CREAT is given too); or the error stands.
-    const int error = errno;
-    struct stat link;
-    if (fstatat(folder_descriptor, name, &link, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISLNK(link.st_mode)) {
-      if (error == ELOOP)
-        continue;
-      return failure(error);
-    }
-    if (!is_trusted_owner(link.st_uid, folder))
-      return refusal("link of another user in a shared folder");
-    // Only its owner or the folder's may remove or replace a link in a
-    // sticky folder, so the link followed is the one checked.
-    const int followed = openat(folder_descriptor, name, open_flags, 0666);
-    if (followed < 0)
-      return failure(errno);
-    return {followed, 0, nullptr};
-  }
-  return failure(ELOOP);
-}
-
-OpenedFile open_in_folder(int folder_descriptor, const char *name) {
-  struct stat folder;
-  if (fstat(folder_descriptor, &folder) != 0)
-    return failure(errno);
-  if (is_shared_folder(folder))
-    return open_in_shared_folder(folder_descriptor, name, folder);
-  const int descriptor = openat(folder_descriptor, name, open_flags, 0666);
-  if (descriptor < 0)
-    return failure(errno);
-  return {descriptor, 0, nullptr};
-}
-
 // O_PATH where there is one: the folder need only be searchable.
 #ifdef O_PATH
 constexpr int folder_flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
@@ -138,24 +95,114 @@ constexpr int folder_flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
-std::string folder_of(const char *file_name) {
-  const char *slash = std::strrchr(file_name, '/');
-  if (slash == nullptr)
+std::string folder_of(const std::string &file_name) {
+  const std::size_t slash = file_name.rfind('/');
+  if (slash == std::string::npos)
     return ".";
-  if (slash == file_name)
+  if (slash == 0)
     return "/";
-  return {file_name, static_cast<std::size_t>(slash - file_name)};
+  return file_name.substr(0, slash);
+}
+
+std::string name_in_folder(const std::string &file_name) {
+  const std::size_t slash = file_name.rfind('/');
+  return slash == std::string::npos ? file_name : file_name.substr(slash + 1);
+}
+
+// What the link says, or an empty text with errno set.
+std::string read_link(int folder_descriptor, const std::string &name) {
+  std::string target(4096, '\0');
+  const ssize_t size =
+      readlinkat(folder_descriptor, name.c_str(), target.data(), target.size());
+  if (size < 0)
+    return {};
+  if (static_cast<std::size_t>(size) == target.size()) {
+    errno = ENAMETOOLONG;
+    return {};
+  }
+  target.resize(static_cast<std::size_t>(size));
+  if (target.empty())
+    errno = ENOENT;
+  return target;
+}
+
+// As many links as the kernel follows in one name.
+constexpr int most_links = 40;
+
+// Opens the name in the folder, following links one at a time, so that the
+// shared-folder rules hold at every link of a chain and for the file at its
+// end. Takes the folder's descriptor, and closes it.
+OpenedFile open_through_links(int folder_descriptor, std::string name) {
+  int links = 0;
+  // A name that changes between link and file from one look to the next is
+  // looked at again; a few rounds settle it, or another user keeps
+  // swapping it.
+  int swaps = 0;
+  for (;;) {
+    struct stat folder;
+    if (fstat(folder_descriptor, &folder) != 0) {
+      const int error = errno;
+      close(folder_descriptor);
+      return failure(error);
+    }
+    const bool shared = is_shared_folder(folder);
+    const int descriptor =
+        openat(folder_descriptor, name.c_str(), open_flags | O_NOFOLLOW, 0666);
+    if (descriptor >= 0) {
+      close(folder_descriptor);
+      if (!shared)
+        return {descriptor, 0, nullptr};
+      return checked_file(descriptor, folder);
+    }
+    // Under the name lies a link, or lay one when it was opened (Linux says
+    // ELOOP, or EACCES when O_CREAT is given too); or the error stands.
+    const int error = errno;
+    struct stat link;
+    const bool is_link = fstatat(folder_descriptor, name.c_str(), &link,
+                                 AT_SYMLINK_NOFOLLOW) == 0 &&
+                         S_ISLNK(link.st_mode);
+    if (is_link && shared && !is_trusted_owner(link.st_uid, folder)) {
+      close(folder_descriptor);
+      return refusal("link of another user in a shared folder");
+    }
+    std::string target;
+    int link_error = 0;
+    if (is_link) {
+      target = read_link(folder_descriptor, name);
+      link_error = errno;
+    }
+    if (is_link && !target.empty() && ++links <= most_links) {
+      // The target's folder, from the link's if the target is relative;
+      // the next round looks at the target's own name there.
+      const int target_folder =
+          openat(folder_descriptor, folder_of(target).c_str(), folder_flags);
+      const int folder_error = errno;
+      close(folder_descriptor);
+      if (target_folder < 0)
+        return failure(folder_error);
+      folder_descriptor = target_folder;
+      name = name_in_folder(target);
+      continue;
+    }
+    // A link swapped for a file since the look: EINVAL from readlink.
+    const bool swapped =
+        (!is_link && error == ELOOP) || (is_link && link_error == EINVAL);
+    if (swapped && ++swaps < 8)
+      continue;
+    close(folder_descriptor);
+    if (!is_link)
+      return failure(error);
+    return failure(links > most_links ? ELOOP : link_error);
+  }
 }
 
 OpenedFile open_file(const char *file_name) {
-  const char *slash = std::strrchr(file_name, '/');
-  const char *name = slash == nullptr ? file_name : slash + 1;
   const int folder_descriptor =
       open(folder_of(file_name).c_str(), folder_flags);
   if (folder_descriptor < 0)
     return failure(errno);
-  OpenedFile opened = open_in_folder(folder_descriptor, name);
-  close(folder_descriptor);
+  OpenedFile opened =
+      open_through_links(folder_descriptor, name_in_folder(file_name));
   if (opened.descriptor < 0)
     return opened;
 

@@ -331,6 +331,40 @@ const UnwritableFile unwritable_files[] = {
          [](const fs::path &work) {
            EXPECT_EQ(read_file(work / result_file_name), kept_text);
          }},
+    // ... a link of root's to such a link: the rule holds at every link of
+    // a chain, ...
+    {.name = "shared folder, link of the user to a link of another user",
+     .prepare =
+         [](const fs::path &work) {
+           make_shared_folder(work);
+           std::ofstream(kept_file(work)) << kept_text;
+           fs::create_symlink(kept_file(work), work / "planted");
+           give_to_other_user(work / "planted");
+           fs::create_symlink("planted", work / result_file_name);
+         },
+     .message = "cannot create results_complex_dynamic_32.txt: link of "
+                "another user in a shared folder",
+     .needs_root = true,
+     .check =
+         [](const fs::path &work) {
+           EXPECT_EQ(read_file(kept_file(work)), kept_text);
+         }},
+    // ... and for the file at its end, ...
+    {.name = "shared folder, link of the user to a file of another user",
+     .prepare =
+         [](const fs::path &work) {
+           make_shared_folder(work);
+           std::ofstream(kept_file(work)) << kept_text;
+           give_to_other_user(kept_file(work));
+           fs::create_symlink(kept_file(work), work / result_file_name);
+         },
+     .message = "cannot create results_complex_dynamic_32.txt: file of "
+                "another user in a shared folder",
+     .needs_root = true,
+     .check =
+         [](const fs::path &work) {
+           EXPECT_EQ(read_file(kept_file(work)), kept_text);
+         }},
     // ... and a second name of a file of root's.
     {.name = "shared folder, hard link to a file of the user",
      .prepare =
@@ -396,6 +430,12 @@ TEST_F(Run, WritesWhatTheUserMayTrustInASharedFolder) {
          fs::create_symlink(work / result_file_name, kept_file(work));
        },
        false},
+      {"chain of links of the user",
+       [](const fs::path &work) {
+         fs::create_symlink(kept_file(work), work / "middle");
+         fs::create_symlink("middle", work / result_file_name);
+       },
+       false},
       {"link of the folder's owner",
        [](const fs::path &work) {
          fs::create_symlink(kept_file(work), work / result_file_name);
@@ -419,6 +459,51 @@ TEST_F(Run, WritesWhatTheUserMayTrustInASharedFolder) {
       });
 #endif
 }
+
+#ifndef _WIN32
+// What an unlucky user's shell hands the program: its limits and its
+// streams.
+struct HostileStart {
+  const char *name;
+  // Runs the program under a shell that does this first.
+  const char *shell_command;
+  // The lines on standard error.
+  Lines error;
+  // The result file's first bytes that it must hold, if not all of them.
+  std::size_t result_size = std::string::npos;
+};
+
+const HostileStart hostile_starts[] = {
+    // The console is the test's broken pipe, and the messages fit below the
+    // limit: only the result file meets it.
+    {"file-size limit below the result file's size",
+     "exec prlimit --fsize=200 \"$@\"",
+     Lines(2, "complex32dynamic: cannot write "
+              "results_complex_dynamic_32.txt: File too large"),
+     200},
+    {"standard input and output closed", "exec \"$@\" <&- >&-", {}},
+    {"standard input, output and error closed", "exec \"$@\" <&- >&- 2>&-", {}},
+};
+
+TEST_F(Run, CompletesUnderHostileLimitsAndStreams) {
+  for (const HostileStart &c : hostile_starts) {
+    SCOPED_TRACE(c.name);
+    reset_work();
+    ChildSpec child = spec(with_scripted_clock);
+    child.command.insert(child.command.begin(),
+                         {"/bin/sh", "-c", c.shell_command, "sh"});
+    child.output = ChildOutput::broken_pipe;
+
+    const ChildResult result = run_child(child, "\n");
+
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(split_lines(result.error), c.error);
+    EXPECT_EQ(read_file(work() / result_file_name),
+              join_lines(expected_result_file(scripted_figures))
+                  .substr(0, c.result_size));
+  }
+}
+#endif
 
 // With both streams on one screen, the loss of the file is the last thing
 // the user reads, not only something that scrolled away above the banner.
