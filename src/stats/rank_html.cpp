@@ -34,7 +34,6 @@ tr.baseline td { font-weight: bold; background: #eef3fb; }
 svg { display: block; width: 100%; max-width: 34rem; height: auto; }
 svg text { font-size: 14px; fill: #111; }
 svg .tick { font-size: 12px; fill: #444; text-anchor: middle; }
-svg .figure { text-anchor: end; }
 svg .grid { stroke: #ddd; }
 svg .band { fill: #1f5fa8; fill-opacity: .2; stroke: #1f5fa8; }
 svg .median { stroke: #111; stroke-width: 3; }
@@ -78,7 +77,7 @@ std::string ranking_table(const RankReport &report, std::size_t test) {
             element("td", rounded(summary.median)) +
             element("td", interval_text(summary.median_interval));
     if (baseline)
-      html += element("td", "1") + element("td", "") +
+      html += element("td", "1.000") + element("td", "") +
               element("td", "baseline", "class=\"verdict\"");
     else
       html += element("td", fixed(c.ratio, 3)) +
@@ -137,12 +136,10 @@ std::string ranking_picture(const RankReport &report, std::size_t test) {
     const Summary &summary = machine.report.tests[test];
     const bool baseline = k == report.baseline;
     const double top = picture_top + row_height * static_cast<double>(row++);
-    svg += "<text x=\"" + number(left) + "\" y=\"" + number(top + 14) + "\"" +
-           (baseline ? " font-weight=\"bold\"" : "") + ">" +
+    svg += "<text x=\"" + number(left) + "\" y=\"" + number(top + 14) +
+           "\">" + (baseline ? "<tspan font-weight=\"bold\">" : "<tspan>") +
            escaped(machine.name) + (baseline ? " (baseline)" : "") +
-           "</text>\n";
-    svg += "<text class=\"figure\" x=\"" + number(right) + "\" y=\"" +
-           number(top + 14) + "\">" + rounded(summary.median) + "</text>\n";
+           "</tspan> " + rounded(summary.median) + "</text>\n";
     const Interval &interval = summary.median_interval;
     svg += "<rect class=\"" + std::string(baseline ? "baseline-band" : "band") +
            "\" x=\"" + number(x(interval.low)) + "\" y=\"" + number(top + 20) +

@@ -15,16 +15,11 @@ skip() {
   echo "-- skipped: $1"
   exit 0
 }
-sshd=$(command -v sshd || true)
-[[ -z $sshd && -x /usr/sbin/sshd ]] && sshd=/usr/sbin/sshd
-[[ -n $sshd ]] || skip "no sshd (Debian's openssh-server)"
-command -v ssh >/dev/null && command -v ssh-keygen >/dev/null ||
-  skip "no ssh or ssh-keygen (Debian's openssh-client)"
+source "$(dirname "$0")/scratch_sshd.sh"
+reason=$(scratch_sshd_missing)
+[[ -z $reason ]] || skip "$reason"
 command -v ansible-playbook >/dev/null ||
   skip "no ansible-playbook (Debian's ansible-core)"
-if ((EUID == 0)) && ! command -v unshare >/dev/null; then
-  skip "no unshare, which gives the root's sshd a /run/sshd of its own"
-fi
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -34,54 +29,7 @@ scratch=$(cd "$scratch" && pwd)
 [[ -f $scratch/archives/$archive_name.tar.gz ]] ||
   { echo "cpack made no $archive_name.tar.gz" >&2; exit 1; }
 
-ssh-keygen -q -t ed25519 -N '' -C fleet-host -f "$scratch/host_key"
-ssh-keygen -q -t ed25519 -N '' -C fleet-client -f "$scratch/client_key"
-cp "$scratch/client_key.pub" "$scratch/authorized_keys"
-port=$(python3 -c 'import socket
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])')
-# The scratch folder's permissions are not those StrictModes wants, and
-# without systemd there is no PAM session to open.
-cat >"$scratch/sshd_config" <<CONFIG
-ListenAddress 127.0.0.1
-Port $port
-HostKey $scratch/host_key
-AuthorizedKeysFile $scratch/authorized_keys
-PidFile $scratch/sshd.pid
-StrictModes no
-UsePAM no
-PasswordAuthentication no
-KbdInteractiveAuthentication no
-PermitRootLogin prohibit-password
-Subsystem sftp internal-sftp
-CONFIG
-
-# The root's sshd wants /run/sshd, which only its service makes: it gets one
-# of its own in a mount namespace, and the system's /run stays as it is.
-if ((EUID == 0)); then
-  unshare --mount --propagation private sh -c \
-    "mount -t tmpfs tmpfs /run && mkdir -m 755 /run/sshd &&
-     exec $sshd -D -e -f $scratch/sshd_config" 2>"$scratch/sshd.log" &
-else
-  "$sshd" -D -e -f "$scratch/sshd_config" 2>"$scratch/sshd.log" &
-fi
-sshd_pid=$!
-stop_sshd() {
-  kill "$sshd_pid" 2>/dev/null || true
-  wait "$sshd_pid" 2>/dev/null || true
-}
-trap stop_sshd EXIT
-
-ssh_options="-o UserKnownHostsFile=$scratch/known_hosts \
--o StrictHostKeyChecking=no -o IdentitiesOnly=yes -o BatchMode=yes"
-for attempt in $(seq 50); do
-  # shellcheck disable=SC2086
-  ssh -i "$scratch/client_key" -p "$port" $ssh_options "$(id -un)@127.0.0.1" \
-    true 2>/dev/null && break
-  ((attempt < 50)) || { cat "$scratch/sshd.log" >&2; exit 1; }
-  sleep 0.2
-done
+start_scratch_sshd "$scratch"
 
 cat >"$scratch/inventory.ini" <<INVENTORY
 [fleet]
@@ -90,7 +38,7 @@ beta ansible_host=127.0.0.1
 gamma ansible_host=127.0.0.1 architecture=aarch64
 
 [fleet:vars]
-ansible_port=$port
+ansible_port=$ssh_port
 ansible_user=$(id -un)
 ansible_ssh_private_key_file=$scratch/client_key
 ansible_ssh_common_args='$ssh_options'
@@ -99,14 +47,7 @@ runs=$runs
 warmup=0
 INVENTORY
 
-# Ansible's own files go to the scratch folder too, not the user's home.
-export ANSIBLE_HOME=$scratch/ansible ANSIBLE_LOCAL_TEMP=$scratch/ansible/local
-export ANSIBLE_REMOTE_TEMP=$scratch/ansible/remote
-export ANSIBLE_SSH_CONTROL_PATH_DIR=$scratch/ansible/cp ANSIBLE_NOCOLOR=1
-export ANSIBLE_CONFIG=$scratch/no-ansible.cfg ANSIBLE_RETRY_FILES_ENABLED=0
-# No connection outlives the play: Ansible's ssh masters would keep their
-# sessions, and so processes of this sshd, running after the test.
-export ANSIBLE_SSH_ARGS="-o ControlMaster=no"
+use_scratch_ansible_files "$scratch"
 before=$(ls -d /tmp/complex32dynamic-fleet.* 2>/dev/null || true)
 status=0
 (cd "$scratch" && ansible-playbook -i inventory.ini "$playbook" \

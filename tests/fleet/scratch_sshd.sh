@@ -1,0 +1,87 @@
+# Sourced by the fleet's test and example: an sshd of their own on
+# 127.0.0.1, with a host key and a client key made in a scratch folder, so
+# that nothing of the system's ssh configuration is used or touched; and
+# Ansible's own files kept in that folder too.
+
+# Prints why no such sshd can run here, or nothing.
+scratch_sshd_missing() {
+  if ! command -v sshd >/dev/null && [[ ! -x /usr/sbin/sshd ]]; then
+    echo "no sshd (Debian's openssh-server)"
+  elif ! command -v ssh >/dev/null || ! command -v ssh-keygen >/dev/null; then
+    echo "no ssh or ssh-keygen (Debian's openssh-client)"
+  elif ((EUID == 0)) && ! command -v unshare >/dev/null; then
+    echo "no unshare, which gives the root's sshd a /run/sshd of its own"
+  fi
+}
+
+stop_scratch_sshd() {
+  kill "$sshd_pid" 2>/dev/null || true
+  wait "$sshd_pid" 2>/dev/null || true
+}
+
+# Starts the sshd in the folder and waits until it lets the client key in;
+# stops it when the shell exits. Sets ssh_port, ssh_key, ssh_options (for
+# ssh's command line) and sshd_pid.
+start_scratch_sshd() {
+  local scratch=$1 sshd attempt
+  sshd=$(command -v sshd || echo /usr/sbin/sshd)
+  ssh_key=$scratch/client_key
+  ssh-keygen -q -t ed25519 -N '' -C fleet-host -f "$scratch/host_key"
+  ssh-keygen -q -t ed25519 -N '' -C fleet-client -f "$ssh_key"
+  cp "$ssh_key.pub" "$scratch/authorized_keys"
+  ssh_port=$(python3 -c 'import socket
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])')
+  # The scratch folder's permissions are not those StrictModes wants, and
+  # without systemd there is no PAM session to open.
+  cat >"$scratch/sshd_config" <<CONFIG
+ListenAddress 127.0.0.1
+Port $ssh_port
+HostKey $scratch/host_key
+AuthorizedKeysFile $scratch/authorized_keys
+PidFile $scratch/sshd.pid
+StrictModes no
+UsePAM no
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+PermitRootLogin prohibit-password
+Subsystem sftp internal-sftp
+CONFIG
+
+  # The root's sshd wants /run/sshd, which only its service makes: it gets
+  # one of its own in a mount namespace, and the system's /run stays as is.
+  if ((EUID == 0)); then
+    unshare --mount --propagation private sh -c \
+      "mount -t tmpfs tmpfs /run && mkdir -m 755 /run/sshd &&
+       exec $sshd -D -e -f $scratch/sshd_config" 2>"$scratch/sshd.log" &
+  else
+    "$sshd" -D -e -f "$scratch/sshd_config" 2>"$scratch/sshd.log" &
+  fi
+  sshd_pid=$!
+  trap stop_scratch_sshd EXIT
+
+  ssh_options="-o UserKnownHostsFile=$scratch/known_hosts \
+-o StrictHostKeyChecking=no -o IdentitiesOnly=yes -o BatchMode=yes"
+  for attempt in $(seq 50); do
+    # shellcheck disable=SC2086
+    ssh -i "$ssh_key" -p "$ssh_port" $ssh_options "$(id -un)@127.0.0.1" \
+      true 2>/dev/null && return
+    sleep 0.2
+  done
+  echo "the scratch sshd let no one in:" >&2
+  cat "$scratch/sshd.log" >&2
+  exit 1
+}
+
+# Ansible's own files go to the folder, not the user's home, and no
+# connection outlives the play: Ansible's ssh masters would keep their
+# sessions, and so processes of the sshd, running after it.
+use_scratch_ansible_files() {
+  local scratch=$1
+  export ANSIBLE_HOME=$scratch/ansible ANSIBLE_LOCAL_TEMP=$scratch/ansible/local
+  export ANSIBLE_REMOTE_TEMP=$scratch/ansible/remote
+  export ANSIBLE_SSH_CONTROL_PATH_DIR=$scratch/ansible/cp ANSIBLE_NOCOLOR=1
+  export ANSIBLE_CONFIG=$scratch/no-ansible.cfg ANSIBLE_RETRY_FILES_ENABLED=0
+  export ANSIBLE_SSH_ARGS="-o ControlMaster=no"
+}
