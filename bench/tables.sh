@@ -23,7 +23,7 @@ measured_core=0
 other_core=1
 
 # The tables this script makes, each in its region of the README.
-names=(workloads shares remainder clock spread platforms overhead hardening)
+names=(workloads shares remainder clock spread platforms overhead hardening rank)
 regions=$(sed -n 's/^<!-- table \([a-z]*\) -->$/\1/p' "$readme" | sort)
 if [[ $regions != "$(printf '%s\n' "${names[@]}" | sort)" ]]; then
   echo "$readme has regions for the tables: $(echo $regions);" \
@@ -42,7 +42,7 @@ trap cleanup EXIT
 [[ -f build/default/CMakeCache.txt ]] || cmake --preset default >/dev/null
 cmake --build --preset default --target complex32dynamic workloads_bench \
   share_bench remainder_bench clock_bench complex32dynamic-stats \
-  stats_fake_benchmark >/dev/null
+  stats_fake_benchmark rank_bench >/dev/null
 [[ -f build/windows-x64/CMakeCache.txt ]] || cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 --target complex32dynamic >/dev/null
 wine=$(sed -n 's/^WINE:FILEPATH=//p' build/windows-x64/CMakeCache.txt)
@@ -226,6 +226,23 @@ summarise_runs "$scratch/windows" >"$scratch/windows.summary"
   bench/hardening.sh
   echo '```'
 } >"$scratch/hardening.md"
+
+# --- How long rank takes over a fleet.
+run_benchmark rank_bench >"$scratch/rank.json"
+{
+  heading "$(benchmark_command rank_bench)"
+  echo '| Machines | Runs each | Processor time (median) | Wall-clock time (median) | cv |'
+  echo '|---|---|---|---|---|'
+  jq -r '.benchmarks as $all | $all[] | select(.aggregate_name == "median") |
+    .run_name as $run |
+    ($all[] | select(.run_name == $run and .aggregate_name == "cv")) as $cv |
+    [($run | capture("machines:(?<m>[0-9]+)").m),
+     ($run | capture("runs:(?<r>[0-9]+)").r),
+     ((.cpu_time | round | tostring) + " ms"),
+     ((.real_time | round | tostring) + " ms"),
+     ((($cv.real_time * 1000 | round) / 10 | tostring) + " %")] |
+    "| " + join(" | ") + " |"' "$scratch/rank.json"
+} >"$scratch/rank.md"
 
 # Rewrites each marked region of the README with its table (the check at the
 # start saw one region for each table).

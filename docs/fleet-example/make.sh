@@ -3,8 +3,8 @@
 # over ssh to two aliases of this machine (alpha and beta, one after the
 # other, through an sshd of the example's own as the fleet's test starts
 # it), then rank's text and page, and screenshots of the page at 360 px and
-# at a desktop width. Needs the portable-x64 and default presets built:
-#   cmake --workflow --preset portable-x64 && cmake --workflow --preset default
+# at a desktop width. Needs the portable-x64 archive, as the README builds
+# it, and the default preset's complex32dynamic-stats.
 # Usage: docs/fleet-example/make.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -15,8 +15,6 @@ source tests/fleet/scratch_sshd.sh
 reason=$(scratch_sshd_missing)
 [[ -z $reason ]] || { echo "$reason" >&2; exit 1; }
 
-cpack --config build/portable-x64/CPackConfig.cmake -G TGZ \
-  -B "$scratch/archives" >/dev/null
 start_scratch_sshd "$scratch"
 trap 'stop_scratch_sshd; rm -rf "$scratch"' EXIT
 use_scratch_ansible_files "$scratch"
@@ -29,7 +27,7 @@ print(json.dumps({"ansible_port": int(sys.argv[1]),
   "$ssh_port" "$ssh_key" "$ssh_options")
 ansible-playbook -i "$here/inventory.ini" fleet/benchmark.yml \
   -e one_at_a_time=true -e "results=$here/results" \
-  -e "archives=$scratch/archives" -e "$connection"
+  -e "$connection"
 
 (cd "$here" && "$stats" rank results/ >rank.txt &&
   "$stats" rank --html rank.html results/)
