@@ -136,8 +136,8 @@ std::string ranking_picture(const RankReport &report, std::size_t test) {
     const Summary &summary = machine.report.tests[test];
     const bool baseline = k == report.baseline;
     const double top = picture_top + row_height * static_cast<double>(row++);
-    svg += "<text x=\"" + number(left) + "\" y=\"" + number(top + 14) +
-           "\">" + (baseline ? "<tspan font-weight=\"bold\">" : "<tspan>") +
+    svg += "<text x=\"" + number(left) + "\" y=\"" + number(top + 14) + "\">" +
+           (baseline ? "<tspan font-weight=\"bold\">" : "<tspan>") +
            escaped(machine.name) + (baseline ? " (baseline)" : "") +
            "</tspan> " + rounded(summary.median) + "</text>\n";
     const Interval &interval = summary.median_interval;
