@@ -4,6 +4,11 @@
 #include <cmath>
 #include <numeric>
 
+#ifdef __SIZEOF_INT128__
+// A product of two words, which GCC and Clang give on 64-bit targets.
+__extension__ typedef unsigned __int128 Product;
+#endif
+
 double median_of_sorted(const std::vector<double> &sorted) {
   const std::size_t n = sorted.size();
   if (n % 2 == 1)
@@ -112,24 +117,93 @@ std::uint64_t Generator::next() {
 }
 
 std::size_t Generator::index_below(std::size_t count) {
-  const std::uint64_t range = count;
-  // The largest multiple of count that the 2^64 words hold, minus one.
-  const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % range + 1) % range;
-  std::uint64_t word = next();
-  while (word > limit)
-    word = next();
-  return static_cast<std::size_t>(word % range);
+  return IndexRange(count).draw(*this);
+}
+
+IndexRange::IndexRange(std::size_t count)
+    : count_(count),
+      // The largest multiple of count that the 2^64 words hold, minus one.
+      limit_(UINT64_MAX - (UINT64_MAX % count_ + 1) % count_) {
+#ifdef __SIZEOF_INT128__
+  if (count_ > 1)
+    reciprocal_ =
+        static_cast<std::uint64_t>((static_cast<Product>(1) << 64) / count_);
+#endif
+}
+
+std::uint64_t IndexRange::remainder(std::uint64_t word) const {
+#ifdef __SIZEOF_INT128__
+  if (reciprocal_ != 0) {
+    // The estimated quotient is the true one or one less, so the remainder
+    // needs at most one correction.
+    const auto quotient = static_cast<std::uint64_t>(
+        (static_cast<Product>(word) * reciprocal_) >> 64);
+    const std::uint64_t rest = word - quotient * count_;
+    return rest >= count_ ? rest - count_ : rest;
+  }
+#endif
+  return word % count_;
+}
+
+std::size_t IndexRange::draw(Generator &generator) const {
+  std::uint64_t word = generator.next();
+  while (word > limit_)
+    word = generator.next();
+  return static_cast<std::size_t>(remainder(word));
 }
 
 namespace {
 
-double resampled_median(const std::vector<double> &sample,
-                        std::vector<double> &scratch, Generator &generator) {
-  for (double &value : scratch)
-    value = sample[generator.index_below(sample.size())];
-  std::sort(scratch.begin(), scratch.end());
-  return median_of_sorted(scratch);
-}
+// A sample sorted once, so that the median of a resample is found by
+// counting how often each value was drawn and walking the counts in sorted
+// order, in time linear in its size, instead of sorting every resample. It
+// is the same value a sort would give, to the last bit. The indexes are 32
+// bits wide so that the counts and the order stay in the processor's cache
+// for 100,000 runs; a series of 2^32 runs would not fit in memory anyway.
+class Resampler {
+public:
+  explicit Resampler(const std::vector<double> &sample)
+      : order_(sample.size()), draws_(sample.size()), indexes_(sample.size()),
+        sample_(sample) {
+    std::iota(order_.begin(), order_.end(), std::uint32_t{0});
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&sample](std::uint32_t a, std::uint32_t b) {
+                       return sample[a] < sample[b];
+                     });
+  }
+
+  // Draws as many indexes into the sample as it holds, as a resample with
+  // replacement, and returns the resample's median.
+  double median(Generator &generator) {
+    const std::size_t n = order_.size();
+    std::fill(draws_.begin(), draws_.end(), 0);
+    for (std::size_t k = 0; k < n; ++k)
+      ++draws_[indexes_.draw(generator)];
+    // The middle value, or for an even count the middle two, in one walk.
+    const std::size_t high = n / 2;
+    const std::size_t low = n % 2 == 1 ? high : high - 1;
+    std::size_t below = 0;
+    std::size_t rank = 0;
+    for (;; ++rank) {
+      below += draws_[order_[rank]];
+      if (below > low)
+        break;
+    }
+    const double low_value = sample_[order_[rank]];
+    while (below <= high)
+      below += draws_[order_[++rank]];
+    const double high_value = sample_[order_[rank]];
+    return n % 2 == 1 ? low_value : (low_value + high_value) / 2;
+  }
+
+private:
+  // Indexes into the sample, from its smallest value to its largest.
+  std::vector<std::uint32_t> order_;
+  // How often each index was drawn.
+  std::vector<std::uint32_t> draws_;
+  IndexRange indexes_;
+  const std::vector<double> &sample_;
+};
 
 } // namespace
 
@@ -137,13 +211,12 @@ Interval bootstrap_ratio_interval(const std::vector<double> &first,
                                   const std::vector<double> &second,
                                   std::uint64_t seed, std::size_t resamples) {
   Generator generator(seed);
-  std::vector<double> first_scratch(first.size());
-  std::vector<double> second_scratch(second.size());
+  Resampler first_resampler(first);
+  Resampler second_resampler(second);
   std::vector<double> ratios(resamples);
   for (double &ratio : ratios) {
-    const double first_median =
-        resampled_median(first, first_scratch, generator);
-    ratio = resampled_median(second, second_scratch, generator) / first_median;
+    const double first_median = first_resampler.median(generator);
+    ratio = second_resampler.median(generator) / first_median;
   }
   std::sort(ratios.begin(), ratios.end());
   return {percentile_of_sorted(ratios, 0.025),

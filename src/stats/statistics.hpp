@@ -65,6 +65,23 @@ private:
   std::uint64_t state_;
 };
 
+// Draws indexes below a fixed count exactly as Generator::index_below does,
+// with its divisions worked out once: the bootstrap draws billions.
+class IndexRange {
+public:
+  explicit IndexRange(std::size_t count);
+  std::size_t draw(Generator &generator) const;
+
+private:
+  std::uint64_t count_;
+  // The largest word that falls in a complete block of count values.
+  std::uint64_t limit_;
+  // floor(2^64 / count), for a remainder by two multiplications; 0 where
+  // the compiler has no 128-bit product.
+  std::uint64_t reciprocal_ = 0;
+  std::uint64_t remainder(std::uint64_t word) const;
+};
+
 inline constexpr std::uint64_t bootstrap_seed = 0x636f6d706c657832;
 inline constexpr std::size_t bootstrap_resamples = 10000;
 

@@ -102,6 +102,40 @@ TEST(Generator, MapsWordsToIndexesWithoutBias) {
     EXPECT_NEAR(static_cast<double>(count), 10000, 500);
 }
 
+TEST(Generator, DrawsIndexesByRejectionAndRemainder) {
+  // Counts that divide 2^64, that do not, and ones near the word's size,
+  // where words fall outside the last whole block and are drawn again.
+  const std::uint64_t counts[] = {1,
+                                  2,
+                                  3,
+                                  7,
+                                  10,
+                                  30,
+                                  100000,
+                                  (std::uint64_t{1} << 32) + 1,
+                                  (std::uint64_t{1} << 63) + 5,
+                                  UINT64_MAX};
+  for (std::uint64_t count64 : counts) {
+    if (count64 > SIZE_MAX)
+      continue;
+    const auto count = static_cast<std::size_t>(count64);
+    SCOPED_TRACE(count);
+    // The mapping as the bootstrap's interval is defined: rejection of the
+    // incomplete last block, then the remainder.
+    const std::uint64_t limit =
+        UINT64_MAX - (UINT64_MAX % count64 + 1) % count64;
+    Generator words(count64);
+    Generator indexes(count64);
+    const IndexRange range(count);
+    for (int k = 0; k < 1000; ++k) {
+      std::uint64_t word = words.next();
+      while (word > limit)
+        word = words.next();
+      ASSERT_EQ(range.draw(indexes), word % count64);
+    }
+  }
+}
+
 TEST(Bootstrap, GivesTheSameIntervalEverywhere) {
   const std::vector<double> base = {10.2, 9.8,  10.1, 10.4, 9.9,
                                     10.0, 10.3, 9.7,  10.6, 10.1};
