@@ -9,6 +9,7 @@
 #include "rank.hpp"
 #include "rank_html.hpp"
 #include "rank_output.hpp"
+#include "report_pieces.hpp"
 #include "runner.hpp"
 #include "series.hpp"
 #include "standard_streams.hpp"
@@ -83,17 +84,16 @@ std::vector<PlotPanel> compare_panels(const ComparisonReport &report) {
   std::vector<PlotPanel> panels = show_panels({report.base, report.fresh});
   for (std::size_t test = 0; test < panels.size(); ++test) {
     const TestComparison &c = report.tests[test];
-    char interval[96];
-    std::snprintf(interval, sizeof interval,
-                  "%.3f, 95 %% interval [%.3f, %.3f]", c.ratio,
-                  c.ratio_interval.low, c.ratio_interval.high);
     const std::string caption =
         c.verdict == Verdict::too_far_apart
             ? std::string("NEW/BASE: ") + verdict_text(c.verdict)
-            : std::string("NEW/BASE ") + interval + ", p " +
+            : "NEW/BASE " + fixed(c.ratio, 3) + ", 95 % interval " +
+                  ratio_interval_text(c.ratio_interval) + ", p " +
                   p_value_text(c.p_value) + ": " + verdict_text(c.verdict);
     panels[test].caption = caption;
-    panels[test].reference = report.base.tests[test].median;
+    // Figures too far apart for a ratio have no common axis either.
+    if (c.verdict != Verdict::too_far_apart)
+      panels[test].reference = report.base.tests[test].median;
     panels[test].rows[0].role = "BASE";
     panels[test].rows[1].role = "NEW";
   }

@@ -161,22 +161,32 @@ std::string beyond_marker(double edge, double middle, std::size_t count,
          std::to_string(count) + "</text>\n";
 }
 
+bool has_band(const PlotRow &row) {
+  return row.summary.median_interval_coverage >= 0.95;
+}
+
 std::string row_svg(const PlotPanel &panel, const PlotRow &row,
                     const std::string &label, const Scale &scale, double middle,
                     const std::string &colour) {
-  std::string svg = "<text x=\"" + number(label_width) + "\" y=\"" +
-                    number(middle + 5) + "\" class=\"label\">" +
-                    (row.role.empty() ? std::string()
-                                      : "<tspan class=\"role\">" +
-                                            escaped(row.role) + "</tspan> ") +
-                    escaped(shortened(label, longest_label)) + "</text>\n";
+  std::string svg =
+      "<text x=\"" + number(label_width) + "\" y=\"" + number(middle + 5) +
+      "\" class=\"label\">" +
+      (row.role.empty()
+           ? std::string()
+           : "<tspan class=\"role\">" + escaped(row.role) + "</tspan> ") +
+      escaped(
+          shortened(label, longest_label -
+                               (row.role.empty() ? 0 : row.role.size() + 2))) +
+      "</text>\n";
+  // Too few runs have no 95 % interval to draw.
   const Interval &interval = row.summary.median_interval;
   const double band_left = scale.x(axis_value(panel, interval.low));
   const double band_right = scale.x(axis_value(panel, interval.high));
-  svg += "<rect x=\"" + number(band_left) + "\" y=\"" + number(middle - 14) +
-         "\" width=\"" + number(std::max(1.0, band_right - band_left)) +
-         "\" height=\"28\" fill=\"" + colour +
-         "\" fill-opacity=\"0.18\" stroke=\"" + colour + "\"/>\n";
+  if (has_band(row))
+    svg += "<rect x=\"" + number(band_left) + "\" y=\"" + number(middle - 14) +
+           "\" width=\"" + number(std::max(1.0, band_right - band_left)) +
+           "\" height=\"28\" fill=\"" + colour +
+           "\" fill-opacity=\"0.18\" stroke=\"" + colour + "\"/>\n";
   // The runs, spread a little up and down in a fixed pattern so that
   // equal figures stay visible.
   std::size_t below = 0;
@@ -286,6 +296,14 @@ std::vector<std::string> legend_lines(const std::vector<PlotPanel> &panels,
       "Black bar: the median. Higher is faster.",
       "Band: the 95 % confidence interval of the median, not the spread of "
       "the runs."};
+  const bool bandless =
+      std::any_of(panels.begin(), panels.end(), [](const PlotPanel &panel) {
+        return std::any_of(panel.rows.begin(), panel.rows.end(),
+                           [](const PlotRow &row) { return !has_band(row); });
+      });
+  if (bandless)
+    notes.push_back("No band: fewer than 6 runs, too few for a 95 % "
+                    "interval of the median.");
   if (panels.front().reference != 0)
     notes.push_back("Every test on one axis: percent above or below its BASE "
                     "median.");

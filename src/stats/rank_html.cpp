@@ -81,8 +81,7 @@ std::string ranking_table(const RankReport &report, std::size_t test) {
               element("td", "baseline", "class=\"verdict\"");
     else
       html += element("td", fixed(c.ratio, 3)) +
-              element("td", bracketed(fixed(c.ratio_interval.low, 3),
-                                      fixed(c.ratio_interval.high, 3))) +
+              element("td", ratio_interval_text(c.ratio_interval)) +
               element("td", verdict_text(c.verdict), "class=\"verdict\"");
     html += "</tr>\n";
   }

@@ -48,9 +48,7 @@ Table readable_ranking(const RankReport &report, std::size_t test,
     const TestComparison &c = machine.against_baseline[test];
     Row against = {"1.000", "", baseline_verdict};
     if (k != report.baseline)
-      against = {fixed(c.ratio, 3),
-                 bracketed(fixed(c.ratio_interval.low, 3),
-                           fixed(c.ratio_interval.high, 3)),
+      against = {fixed(c.ratio, 3), ratio_interval_text(c.ratio_interval),
                  verdict_text(c.verdict)};
     Row row = {std::to_string(++place), machine.name, rounded(summary.median),
                interval_text(summary.median_interval)};

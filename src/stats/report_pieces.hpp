@@ -31,6 +31,17 @@ std::string fixed(double value, int decimals);
 // "[low, high]".
 std::string bracketed(const std::string &low, const std::string &high);
 std::string interval_text(const Interval &interval);
+// A summary's interval, marked with "*" where too few runs make it less
+// than a 95 % interval.
+std::string median_interval_text(const Summary &summary);
+// A line for each count of runs too small for a 95 % interval among the
+// summaries: what its marked interval is instead.
+std::vector<std::string>
+coverage_notes(const std::vector<const Summary *> &summaries);
+// A bound of a ratio's interval with three decimals, or as many more as it
+// takes to show on which side of 1 it lies.
+std::string ratio_bound_text(double bound);
+std::string ratio_interval_text(const Interval &interval);
 
 // Aligned columns: the first and the left_aligned ones hold words, the
 // others figures.

@@ -37,8 +37,8 @@ Ranks median_interval_ranks(std::size_t n) {
                 std::log(static_cast<double>(k));
   }
   if (k == 0)
-    return {1, n};
-  return {k, n + 1 - k};
+    return {1, n, 1 - 2 * std::exp(static_cast<double>(n) * log_half)};
+  return {k, n + 1 - k, 1 - 2 * below};
 }
 
 double percentile_of_sorted(const std::vector<double> &sorted,
@@ -58,6 +58,7 @@ Summary summarize(std::vector<double> values) {
   summary.runs = values.size();
   summary.median = median_of_sorted(values);
   summary.median_interval = {values[ranks.low - 1], values[ranks.high - 1]};
+  summary.median_interval_coverage = ranks.coverage;
   summary.p10 = percentile_of_sorted(values, 0.1);
   summary.p90 = percentile_of_sorted(values, 0.9);
   summary.min = values.front();

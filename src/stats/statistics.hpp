@@ -17,12 +17,17 @@ struct Interval {
 struct Ranks {
   std::size_t low = 0;
   std::size_t high = 0;
+  // The chance that the interval they bound holds the median.
+  double coverage = 0;
 };
 
 struct Summary {
   std::size_t runs = 0;
   double median = 0;
   Interval median_interval;
+  // At least 0.95, but for fewer than 6 runs: then the interval is the
+  // whole range, which holds the median with less confidence.
+  double median_interval_coverage = 0;
   double p10 = 0;
   double p90 = 0;
   double min = 0;
@@ -34,7 +39,8 @@ double median_of_sorted(const std::vector<double> &sorted);
 
 // The widest pair of ranks (k, n + 1 - k) whose interval still covers the
 // median with probability at least 95 % for any continuous distribution.
-// Below 6 values no pair reaches 95 %: the whole range is returned.
+// Below 6 values no pair reaches 95 %: the whole range is returned, with
+// its lower coverage.
 Ranks median_interval_ranks(std::size_t n);
 
 // The fraction-th quantile with linear interpolation between the closest

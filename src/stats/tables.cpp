@@ -40,6 +40,53 @@ std::string interval_text(const Interval &interval) {
   return bracketed(rounded(interval.low), rounded(interval.high));
 }
 
+std::string median_interval_text(const Summary &summary) {
+  return interval_text(summary.median_interval) +
+         (summary.median_interval_coverage < 0.95 ? "*" : "");
+}
+
+std::vector<std::string>
+coverage_notes(const std::vector<const Summary *> &summaries) {
+  std::vector<std::size_t> counts;
+  for (const Summary *summary : summaries)
+    if (summary->median_interval_coverage < 0.95 &&
+        std::find(counts.begin(), counts.end(), summary->runs) == counts.end())
+      counts.push_back(summary->runs);
+  std::sort(counts.begin(), counts.end());
+  std::vector<std::string> notes;
+  for (std::size_t count : counts) {
+    const Ranks ranks = median_interval_ranks(count);
+    char coverage[32];
+    const auto end =
+        std::to_chars(coverage, coverage + sizeof coverage,
+                      100 * ranks.coverage, std::chars_format::general, 3);
+    notes.push_back(
+        "*: " + std::to_string(count) + (count == 1 ? " run is" : " runs are") +
+        " too few for a 95 % interval of the median (6 are needed); the "
+        "range of the runs is shown instead, which holds the median with " +
+        std::string(coverage, end.ptr) + " % confidence.");
+  }
+  return notes;
+}
+
+std::string ratio_bound_text(double bound) {
+  // Three decimals, unless they would print a bound that excludes 1 as 1,
+  // or put it on the other side of 1, against the verdict's rule.
+  for (int decimals = 3;; ++decimals) {
+    const std::string text = fixed(bound, decimals);
+    double printed = 0;
+    std::from_chars(text.data(), text.data() + text.size(), printed);
+    if (decimals >= 17 ||
+        ((printed < 1) == (bound < 1) && (printed > 1) == (bound > 1)))
+      return text;
+  }
+}
+
+std::string ratio_interval_text(const Interval &interval) {
+  return bracketed(ratio_bound_text(interval.low),
+                   ratio_bound_text(interval.high));
+}
+
 // The first column holds names; the others figures, right-aligned, unless
 // the table says which of them hold words.
 std::string text_table(const Table &table,
@@ -253,8 +300,8 @@ Table show_table(const std::vector<SeriesReport> &reports, bool with_series,
   Table table;
   if (with_series)
     table.header.push_back("series");
-  const Row columns = {"test", "runs", "median", "ci_low", "ci_high",
-                       "p10",  "p90",  "min",    "max"};
+  const Row columns = {"test",        "runs", "median", "ci_low", "ci_high",
+                       "ci_coverage", "p10",  "p90",    "min",    "max"};
   table.header.insert(table.header.end(), columns.begin(), columns.end());
   for (const SeriesReport &report : reports)
     for (std::size_t test = 0; test < report.tests.size(); ++test) {
@@ -267,6 +314,7 @@ Table show_table(const std::vector<SeriesReport> &reports, bool with_series,
                          figure(s.median),
                          figure(s.median_interval.low),
                          figure(s.median_interval.high),
+                         figure(s.median_interval_coverage),
                          figure(s.p10),
                          figure(s.p90),
                          figure(s.min),
@@ -285,7 +333,7 @@ Table readable_show_table(const SeriesReport &report) {
   for (std::size_t test = 0; test < report.tests.size(); ++test) {
     const Summary &s = report.tests[test];
     table.rows.push_back({test_names[test], std::to_string(s.runs),
-                          rounded(s.median), interval_text(s.median_interval),
+                          rounded(s.median), median_interval_text(s),
                           rounded(s.p10), rounded(s.p90), rounded(s.min),
                           rounded(s.max)});
   }
@@ -299,6 +347,7 @@ json summary_json(const Summary &s) {
           {"median", s.median},
           {"ci_low", s.median_interval.low},
           {"ci_high", s.median_interval.high},
+          {"ci_coverage", s.median_interval_coverage},
           {"p10", s.p10},
           {"p90", s.p90},
           {"min", s.min},
@@ -363,31 +412,32 @@ Table compare_table(const ComparisonReport &report, bool readable) {
                     "p",
                     "verdict"};
   else
-    table.header = {"test",        "base_runs",    "base_median",
-                    "base_ci_low", "base_ci_high", "new_runs",
-                    "new_median",  "new_ci_low",   "new_ci_high",
-                    "ratio",       "ratio_ci_low", "ratio_ci_high",
-                    "p_value",     "verdict"};
+    table.header = {
+        "test",         "base_runs",        "base_median",     "base_ci_low",
+        "base_ci_high", "base_ci_coverage", "new_runs",        "new_median",
+        "new_ci_low",   "new_ci_high",      "new_ci_coverage", "ratio",
+        "ratio_ci_low", "ratio_ci_high",    "p_value",         "verdict"};
   for (std::size_t test = 0; test < report.tests.size(); ++test) {
     const Summary &base = report.base.tests[test];
     const Summary &fresh = report.fresh.tests[test];
     const TestComparison &c = report.tests[test];
     if (readable) {
-      table.rows.push_back(
-          {test_names[test], rounded(base.median),
-           interval_text(base.median_interval), rounded(fresh.median),
-           interval_text(fresh.median_interval), fixed(c.ratio, 3),
-           bracketed(fixed(c.ratio_interval.low, 3),
-                     fixed(c.ratio_interval.high, 3)),
-           p_value_text(c.p_value), verdict_text(c.verdict)});
+      table.rows.push_back({test_names[test], rounded(base.median),
+                            median_interval_text(base), rounded(fresh.median),
+                            median_interval_text(fresh), fixed(c.ratio, 3),
+                            ratio_interval_text(c.ratio_interval),
+                            p_value_text(c.p_value), verdict_text(c.verdict)});
       continue;
     }
     table.rows.push_back(
         {test_names[test], std::to_string(base.runs), exact_figure(base.median),
          exact_figure(base.median_interval.low),
-         exact_figure(base.median_interval.high), std::to_string(fresh.runs),
-         exact_figure(fresh.median), exact_figure(fresh.median_interval.low),
-         exact_figure(fresh.median_interval.high), exact_figure(c.ratio),
+         exact_figure(base.median_interval.high),
+         exact_figure(base.median_interval_coverage),
+         std::to_string(fresh.runs), exact_figure(fresh.median),
+         exact_figure(fresh.median_interval.low),
+         exact_figure(fresh.median_interval.high),
+         exact_figure(fresh.median_interval_coverage), exact_figure(c.ratio),
          exact_figure(c.ratio_interval.low),
          exact_figure(c.ratio_interval.high), exact_figure(c.p_value),
          verdict_text(c.verdict)});
@@ -416,12 +466,10 @@ std::string compare_text_table(const ComparisonReport &report) {
     const Summary &fresh = report.fresh.tests[test];
     const TestComparison &c = report.tests[test];
     table.rows.push_back({test_names[test], rounded(base.median),
-                          interval_text(base.median_interval),
-                          rounded(fresh.median),
-                          interval_text(fresh.median_interval)});
+                          median_interval_text(base), rounded(fresh.median),
+                          median_interval_text(fresh)});
     table.rows.push_back({"", fixed(c.ratio, 3),
-                          bracketed(fixed(c.ratio_interval.low, 3),
-                                    fixed(c.ratio_interval.high, 3)),
+                          ratio_interval_text(c.ratio_interval),
                           p_value_text(c.p_value), verdict_text(c.verdict)});
   }
   return text_table(table, {true, false, true, false, true});
@@ -446,10 +494,17 @@ std::string exact_figure(double value) {
 std::string p_value_text(double p) {
   if (p < 0.0001)
     return "<0.0001";
-  char text[32];
-  const auto result =
-      std::to_chars(text, text + sizeof text, p, std::chars_format::general, 2);
-  return std::string(text, result.ptr);
+  // Two digits, unless they would print a p below 0.05 as 0.05 or one
+  // above it below: the verdict's rule must read true of the figure.
+  for (int digits = 2;; ++digits) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, p,
+                                      std::chars_format::general, digits);
+    double printed = 0;
+    std::from_chars(text, result.ptr, printed);
+    if (digits >= 17 || (printed < 0.05) == (p < 0.05))
+      return std::string(text, result.ptr);
+  }
 }
 
 std::optional<Format> format_named(std::string_view name) {
@@ -463,6 +518,28 @@ std::optional<Format> format_named(std::string_view name) {
     return Format::json;
   return std::nullopt;
 }
+
+namespace {
+
+std::vector<std::string>
+show_coverage_notes(const std::vector<SeriesReport> &reports) {
+  std::vector<const Summary *> summaries;
+  for (const SeriesReport &report : reports)
+    for (const Summary &summary : report.tests)
+      summaries.push_back(&summary);
+  return coverage_notes(summaries);
+}
+
+std::vector<std::string>
+compare_coverage_notes(const ComparisonReport &report) {
+  std::vector<const Summary *> summaries;
+  for (const SeriesReport *series : {&report.base, &report.fresh})
+    for (const Summary &summary : series->tests)
+      summaries.push_back(&summary);
+  return coverage_notes(summaries);
+}
+
+} // namespace
 
 std::string show_output(const std::vector<SeriesReport> &reports,
                         Format format) {
@@ -482,7 +559,8 @@ std::string show_output(const std::vector<SeriesReport> &reports,
     for (const SeriesReport &report : reports)
       text += "### " + report.series->name + "\n\n" +
               markdown_table(readable_show_table(report)) + "\n";
-    text += std::string(unit_line) + "\n";
+    text += std::string(unit_line) + "\n" +
+            list_lines("", show_coverage_notes(reports));
     const std::vector<std::string> warnings = all_warnings(reports);
     if (!warnings.empty())
       text += "\n" + list_lines("- Warning: ", warnings);
@@ -495,7 +573,7 @@ std::string show_output(const std::vector<SeriesReport> &reports,
   for (const SeriesReport &report : reports)
     text += origin_text("", *report.series) + "\n" +
             text_table(readable_show_table(report)) + "\n";
-  text += wrapped(unit_line);
+  text += wrapped(unit_line) + wrapped_lines("", show_coverage_notes(reports));
   return text + wrapped_lines("Warning: ", all_warnings(reports));
 }
 
@@ -539,6 +617,7 @@ std::string compare_output(const ComparisonReport &report, Format format) {
            "; new: " + report.fresh.series->name +
            ". Ratio: NEW/BASE of the median \"It is\"; above 1, NEW is "
            "faster.\n" +
+           list_lines("", compare_coverage_notes(report)) +
            (report.notes.empty() && warnings.empty() ? "" : "\n") +
            list_lines("- Note: ", report.notes) +
            list_lines("- Warning: ", warnings);
@@ -549,6 +628,7 @@ std::string compare_output(const ComparisonReport &report, Format format) {
   return origin_text("BASE ", *report.base.series) +
          origin_text("NEW  ", *report.fresh.series, report.base.series) + "\n" +
          compare_text_table(report) + "\n" + wrapped(unit_line) +
+         wrapped_lines("", compare_coverage_notes(report)) +
          wrapped(ratio_line) + wrapped_lines("Note: ", report.notes) +
          wrapped_lines("Warning: ", comparison_remarks(report, "BASE", "NEW"));
 }

@@ -24,13 +24,20 @@ TEST(MedianInterval, UsesTheBinomialRanks) {
   // 2 * 11/1024, so it covers it 97.9 % of the time; [x(3), x(8)] would
   // cover it only 89.1 %. n = 30: [x(10), x(21)] covers it 95.7 %;
   // [x(11), x(20)] 90.1 %. Below 6 runs no pair reaches 95 %.
-  const Case cases[] = {{1, {1, 1}},  {5, {1, 5}},    {6, {1, 6}},
-                        {10, {2, 9}}, {30, {10, 21}}, {100, {40, 61}}};
+  // Its coverage there is the whole range's: 1 - 2 / 2^n.
+  const Case cases[] = {{1, {1, 1, 0}},
+                        {2, {1, 2, 0.5}},
+                        {5, {1, 5, 0.9375}},
+                        {6, {1, 6, 0.96875}},
+                        {10, {2, 9, 1 - 22.0 / 1024}},
+                        {30, {10, 21, 0.9572261}},
+                        {100, {40, 61, 0.9647998}}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.n);
     const Ranks ranks = median_interval_ranks(c.n);
     EXPECT_EQ(ranks.low, c.ranks.low);
     EXPECT_EQ(ranks.high, c.ranks.high);
+    EXPECT_NEAR(ranks.coverage, c.ranks.coverage, 1e-7);
   }
 }
 

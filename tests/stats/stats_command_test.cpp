@@ -94,7 +94,8 @@ TEST_F(Reports, ShowSummarisesEachTestInEveryFormat) {
 
   const ChildResult csv = stats({"show", "--format", "csv", "base", "new"});
   EXPECT_EQ(csv.output.substr(0, csv.output.find(text_line_end)),
-            "series,test,runs,median,ci_low,ci_high,p10,p90,min,max");
+            "series,test,runs,median,ci_low,ci_high,ci_coverage,p10,p90,min,"
+            "max");
   EXPECT_EQ(line_count(csv.output), 7u);
 
   const ChildResult json_result = stats({"show", "--format", "json", "base"});
@@ -121,6 +122,36 @@ TEST_F(Reports, ShowWarnsOfFewRuns) {
                                " runs"),
             std::string::npos)
       << result.output;
+}
+
+// Below 6 runs no two runs bound a 95 % interval: every format says what
+// the range it gives instead is worth.
+TEST_F(Reports, TooFewRunsForAnIntervalSayWhatTheRangeIsWorth) {
+  write_result_folder("four", 4, 0.001, 0.00001);
+  write_result_folder("six", 6, 0.001, 0.00001);
+  const std::string note = "4 runs are too few for a 95 % interval of the "
+                           "median (6 are needed); the range of the runs is "
+                           "shown instead, which holds the median with 87.5 % "
+                           "confidence.";
+  for (const char *format : {"text", "markdown"}) {
+    SCOPED_TRACE(format);
+    const ChildResult show = stats({"show", "--format", format, "four", "six"});
+    EXPECT_NE(unwrapped(show.output).find(note), std::string::npos)
+        << show.output;
+    EXPECT_EQ(std::count(show.output.begin(), show.output.end(), '*'), 3 + 1)
+        << "each test of four, and the note";
+    const ChildResult compare =
+        stats({"compare", "--format", format, "six", "four"});
+    EXPECT_NE(unwrapped(compare.output).find(note), std::string::npos)
+        << compare.output;
+  }
+  const ChildResult csv = stats({"show", "--format", "csv", "four", "six"});
+  EXPECT_NE(csv.output.find("four,integer,4,"), std::string::npos);
+  EXPECT_NE(csv.output.find(",0.875,"), std::string::npos) << csv.output;
+  const json report =
+      json::parse(stats({"compare", "--format", "json", "six", "four"}).output);
+  EXPECT_EQ(report["tests"][0]["new"]["ci_coverage"], 0.875);
+  EXPECT_EQ(report["tests"][0]["base"]["ci_coverage"], 0.96875);
 }
 
 TEST_F(Reports, CompareGivesRatioIntervalPValueAndVerdict) {
