@@ -15,10 +15,15 @@ cd "$(dirname "$0")/.."
 example=docs/stats-example
 stats=build/default/complex32dynamic-stats
 
-cmake --preset default -DCOMPLEX32DYNAMIC_STATS=ON >/dev/null
-cmake --build --preset default --target complex32dynamic complex32dynamic-stats
-cmake --preset clang >/dev/null
-cmake --build --preset clang --target complex32dynamic
+# The builds' progress goes to the standard error, the example's text to the
+# standard output.
+{
+  cmake --preset default -DCOMPLEX32DYNAMIC_STATS=ON >/dev/null
+  cmake --build --preset default --target complex32dynamic \
+    complex32dynamic-stats
+  cmake --preset clang >/dev/null
+  cmake --build --preset clang --target complex32dynamic
+} >&2
 
 echo "$(. /etc/os-release && echo "$PRETTY_NAME"), $(uname -m)," \
   "$(nproc) logical processors, load average" \
