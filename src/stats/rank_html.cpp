@@ -217,7 +217,10 @@ std::string rank_html(const RankReport &report) {
                            " Ratio: each machine's median over "
                            "the baseline's; above 1, faster. Verdict: the "
                            "ratio's 95 % bootstrap interval excludes 1 and "
-                           "the Mann-Whitney p < 0.05.") +
+                           "the Mann-Whitney p < 0.05. In the pictures, each "
+                           "machine's median is a black bar and its "
+                           "interval a band; the dashed line is the "
+                           "baseline's median.") +
           "\n";
   for (const std::string &note : report.notes)
     html += element("p", "Note: " + note, "class=\"warning\"") + "\n";
