@@ -75,7 +75,7 @@ std::string ranking_table(const RankReport &report, std::size_t test) {
     html += element("td", std::to_string(++place)) +
             element("td", machine.name, "class=\"name\"") +
             element("td", rounded(summary.median)) +
-            element("td", interval_text(summary.median_interval));
+            element("td", median_interval_text(summary));
     if (baseline)
       html += element("td", "1.000") + element("td", "") +
               element("td", "baseline", "class=\"verdict\"");
@@ -222,6 +222,12 @@ std::string rank_html(const RankReport &report) {
                            "interval a band; the dashed line is the "
                            "baseline's median.") +
           "\n";
+  std::vector<const Summary *> summaries;
+  for (const RankedMachine &machine : report.machines)
+    for (const Summary &summary : machine.report.tests)
+      summaries.push_back(&summary);
+  for (const std::string &note : coverage_notes(summaries))
+    html += element("p", note) + "\n";
   for (const std::string &note : report.notes)
     html += element("p", "Note: " + note, "class=\"warning\"") + "\n";
   for (std::size_t test = 0; test < report.order.size(); ++test)

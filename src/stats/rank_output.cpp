@@ -20,6 +20,15 @@ std::string ratio_line(const RankReport &report) {
          "excludes 1 and the Mann-Whitney p < 0.05.";
 }
 
+// What a marked interval of too few runs is instead of a 95 % one.
+std::vector<std::string> all_coverage_notes(const RankReport &report) {
+  std::vector<const Summary *> summaries;
+  for (const RankedMachine &machine : report.machines)
+    for (const Summary &summary : machine.report.tests)
+      summaries.push_back(&summary);
+  return coverage_notes(summaries);
+}
+
 std::vector<std::string> all_warnings(const RankReport &report) {
   std::vector<std::string> warnings;
   for (const RankedMachine &machine : report.machines) {
@@ -51,7 +60,7 @@ Table readable_ranking(const RankReport &report, std::size_t test,
       against = {fixed(c.ratio, 3), ratio_interval_text(c.ratio_interval),
                  verdict_text(c.verdict)};
     Row row = {std::to_string(++place), machine.name, rounded(summary.median),
-               interval_text(summary.median_interval)};
+               median_interval_text(summary)};
     if (!two_lines) {
       row.insert(row.end(), against.begin(), against.end());
       table.rows.push_back(row);
@@ -157,7 +166,8 @@ std::string markdown_ranking(const RankReport &report) {
   for (std::size_t test = 0; test < report.order.size(); ++test)
     text += "### " + std::string(test_names[test]) + ", fastest first\n\n" +
             markdown_table(readable_ranking(report, test, false)) + "\n";
-  text += std::string(unit_line) + " " + ratio_line(report) + "\n\n";
+  text += std::string(unit_line) + " " + ratio_line(report) + "\n" +
+          list_lines("", all_coverage_notes(report)) + "\n";
   for (const RankedMachine &machine : report.machines)
     text += "- " + machine.name + ": " + machine.report.series->name + ", " +
             std::to_string(machine.report.series->runs.size()) + " runs\n";
@@ -194,7 +204,8 @@ std::string rank_output(const RankReport &report, Format format) {
     text += ", fastest first\n";
     text += text_ranking(report, test);
   }
-  return text + "\n" + wrapped(unit_line) + wrapped(ratio_line(report)) +
-         wrapped_lines("Note: ", report.notes) +
+  return text + "\n" + wrapped(unit_line) +
+         wrapped_lines("", all_coverage_notes(report)) +
+         wrapped(ratio_line(report)) + wrapped_lines("Note: ", report.notes) +
          wrapped_lines("Warning: ", all_warnings(report));
 }
