@@ -245,6 +245,15 @@ ChildResult run_with_closed_streams(const Hostile &test,
   return run_child(spec, "");
 }
 
+// Starts the tool with a file-size limit that the series file passes but
+// no run's file, nor the tool's message, does.
+ChildResult run_with_file_size_limit(const Hostile &test,
+                                     std::vector<std::string> arguments) {
+  ChildSpec spec = test.spec(std::move(arguments));
+  spec.command.insert(spec.command.begin(), {"prlimit", "--fsize=1000"});
+  return run_child(spec, "");
+}
+
 std::vector<std::string> run_arguments(const Hostile &test,
                                        const std::string &output) {
   return {"run", "--runs", "2", "--program", test.fake(), "-o", output};
@@ -413,6 +422,21 @@ std::vector<Attack> attacks() {
        [](const Hostile &test) { return run_arguments(test, "out.json"); }, 1,
        "warm-up run 1 of 1 exited with status 3: \\x1b[31mred\\x00",
        [](const Hostile &) {}, false, "escape"},
+      {"file-size limit below the series' size",
+       [](const Hostile &test) {
+         std::vector<std::string> arguments = run_arguments(test, "out.json");
+         arguments[2] = "8";
+         return arguments;
+       },
+       1, "cannot write out.json: File too large",
+       [](const Hostile &test) {
+         EXPECT_EQ(test.starts(), 9u);
+         // Neither the series nor its temporary file.
+         for (const auto &entry : fs::directory_iterator(test.root()))
+           EXPECT_FALSE(entry.path().filename().string().starts_with("out"))
+               << entry.path();
+       },
+       false, "good", run_with_file_size_limit},
       {"standard input and output closed",
        [](const Hostile &) {
          return std::vector<std::string>{"show", "--plot", "x.svg", "base"};
