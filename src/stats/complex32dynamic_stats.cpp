@@ -45,6 +45,7 @@ struct Options {
   std::string plot;
   std::string html;
   std::string baseline;
+  bool skip_invalid = false;
   std::vector<std::string> series;
 };
 
@@ -118,10 +119,22 @@ int finish(const std::string &report, const std::vector<PlotPanel> &panels,
   return reported ? success : run_failed;
 }
 
+// Reads a series, leaving out the files of a folder that are not result
+// files and naming each on standard error, if asked to.
+Series load_input(const std::string &path, const Options &options) {
+  if (!options.skip_invalid)
+    return load_series(path);
+  std::vector<std::string> skipped;
+  Series series = load_series(path, InvalidFiles::skip, &skipped);
+  for (const std::string &message : skipped)
+    print_error("skipped " + message);
+  return series;
+}
+
 int show(const Options &options) {
   std::vector<Series> series;
   for (const std::string &path : options.series)
-    series.push_back(load_series(path));
+    series.push_back(load_input(path, options));
   std::vector<SeriesReport> reports;
   for (const Series &one : series)
     reports.push_back(describe_series(one));
@@ -130,8 +143,8 @@ int show(const Options &options) {
 }
 
 int compare(const Options &options) {
-  const Series base = load_series(options.series[0]);
-  const Series fresh = load_series(options.series[1]);
+  const Series base = load_input(options.series[0], options);
+  const Series fresh = load_input(options.series[1], options);
   const ComparisonReport report = compare_series(base, fresh);
   return finish(compare_output(report, *format_named(options.format)),
                 compare_panels(report), options);
@@ -237,6 +250,9 @@ void add_report_options(CLI::App &verb, Options &options) {
       ->check(CLI::IsMember({"text", "markdown", "csv", "json"}));
   verb.add_option("--plot", options.plot,
                   "also write a self-contained SVG picture to this file");
+  verb.add_flag("--skip-invalid", options.skip_invalid,
+                "leave out the files of a folder that are not result files, "
+                "naming each on standard error");
 }
 
 } // namespace
@@ -341,6 +357,10 @@ int main(int argc, char **argv) {
     if (rank_verb->parsed())
       return rank(options);
     return compare(options);
+  } catch (const InputErrors &errors) {
+    for (const std::string &message : errors.messages())
+      print_error(message);
+    return bad_input;
   } catch (const InputError &error) {
     print_error(error.what());
     return bad_input;

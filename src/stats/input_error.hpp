@@ -3,13 +3,32 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Input the tool cannot use: a missing path, a file that is not what it
 // should be. The message names the file, and the line where there is one.
 class InputError : public std::runtime_error {
 public:
+  // A message that names its file already.
+  explicit InputError(const std::string &message)
+      : std::runtime_error(message) {}
   InputError(const std::string &file, const std::string &what)
       : std::runtime_error(file + ": " + what) {}
   InputError(const std::string &file, std::size_t line, const std::string &what)
       : std::runtime_error(file + ":" + std::to_string(line) + ": " + what) {}
+};
+
+// Several files of one folder that are not what they should be, each with
+// its own message, so that one reading names every one of them.
+class InputErrors : public InputError {
+public:
+  explicit InputErrors(std::vector<std::string> messages)
+      : InputError(messages.front() + " (and " +
+                   std::to_string(messages.size() - 1) + " more)"),
+        messages_(std::move(messages)) {}
+  const std::vector<std::string> &messages() const { return messages_; }
+
+private:
+  std::vector<std::string> messages_;
 };

@@ -26,20 +26,32 @@ constexpr std::string_view rate_prefix = "It is:     ";
 constexpr std::string_view rate_suffix = " M Executions/Secs";
 
 // Lines end in LF, or CR LF as Windows writes them; the last line may lack
-// its end.
+// its end. What a person's editor adds is let go: spaces at the end of a
+// line, and empty lines after the last.
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
-    if (end != std::string_view::npos && line.ends_with('\r'))
+    while (line.ends_with('\r') || line.ends_with(' ') || line.ends_with('\t'))
       line.remove_suffix(1);
     lines.push_back(line);
     if (end == std::string_view::npos)
       break;
     text.remove_prefix(end + 1);
   }
+  while (!lines.empty() && lines.back().empty())
+    lines.pop_back();
   return lines;
+}
+
+// UTF-16, as PowerShell 5's ">" and Notepad's "Unicode" save text: a byte
+// order mark, or a zero byte beside each letter of the banner.
+bool is_utf16(std::string_view text) {
+  if (text.starts_with("\xff\xfe") || text.starts_with("\xfe\xff"))
+    return true;
+  return text.size() >= 4 && (text[1] == '\0' || text[0] == '\0') &&
+         (text[3] == '\0' || text[2] == '\0');
 }
 
 bool is_text(std::string_view line) {
@@ -107,9 +119,18 @@ private:
 RunFigures parse_result_file(std::string_view text,
                              const std::string &file_name) {
   if (text.size() > largest_result_file)
+    throw InputError(file_name, "not a result file: larger than " +
+                                    std::to_string(largest_result_file) +
+                                    " bytes, far more than one holds");
+  if (is_utf16(text))
     throw InputError(file_name,
-                     "not a result file: " + std::to_string(text.size()) +
-                         " bytes, far more than one holds");
+                     "not a result file as the benchmark writes it: it is "
+                     "UTF-16 text, as PowerShell 5's > saves it; use the "
+                     "benchmark's own file, or save it as UTF-8 "
+                     "(Out-File -Encoding utf8)");
+  // Notepad starts a UTF-8 file with a byte order mark.
+  if (text.starts_with("\xef\xbb\xbf"))
+    text.remove_prefix(3);
   std::vector<std::string_view> lines = split_lines(text);
   for (std::size_t k = 0; k < lines.size(); ++k)
     if (!is_text(lines[k]))
@@ -118,7 +139,8 @@ RunFigures parse_result_file(std::string_view text,
   if (lines.size() != line_count)
     throw InputError(file_name,
                      "not a result file: " + std::to_string(lines.size()) +
-                         " lines instead of 17");
+                         (lines.size() == 1 ? " line" : " lines") +
+                         " instead of 17");
 
   const ResultFileReader reader(std::move(lines), file_name);
   reader.expect_line(1, banner, "the benchmark's banner");

@@ -60,11 +60,32 @@ TEST(ResultFile, ReadsLfCrLfAndAnUnendedLastLine) {
   }
 }
 
+// What a person's editor leaves in a file they opened and saved.
+TEST(ResultFile, ReadsAFileAPersonTouched) {
+  std::vector<std::string> spaced = result_lines();
+  for (std::string &line : spaced)
+    line += "  ";
+  const std::string cases[] = {
+      "\xef\xbb\xbf" + joined(result_lines(), "\r\n"),
+      joined(spaced),
+      joined(result_lines()) + "\n\n\r\n",
+  };
+  for (const std::string &text : cases) {
+    const RunFigures figures = parse_result_file(text, "r.txt");
+    EXPECT_DOUBLE_EQ(figures[0].rate, 6.71093);
+    EXPECT_DOUBLE_EQ(figures[2].seconds, 0.000702148);
+  }
+}
+
 TEST(ResultFile, NamesTheFileAndLineOfWhatIsWrong) {
   std::vector<std::string> short_lines = result_lines();
   short_lines.pop_back();
   std::vector<std::string> long_lines = result_lines();
-  long_lines.push_back("");
+  long_lines.push_back("Run on the lab machine");
+  // PowerShell 5's ">": UTF-16 with a byte order mark, and without one.
+  std::string utf16 = "\xff\xfe";
+  for (char c : joined(result_lines()))
+    utf16 += std::string{c, '\0'};
   std::string binary = joined(result_lines());
   binary[20] = '\0';
   struct Case {
@@ -80,7 +101,16 @@ TEST(ResultFile, NamesTheFileAndLineOfWhatIsWrong) {
        "r.txt: not a result file: 18 lines instead of 17"},
       {"binary", binary, "r.txt:1: not a result file: binary data on the line"},
       {"huge", std::string(100000, 'x'),
-       "r.txt: not a result file: 100000 bytes, far more than one holds"},
+       "r.txt: not a result file: larger than 4096 bytes, far more than one "
+       "holds"},
+      {"UTF-16", utf16,
+       "r.txt: not a result file as the benchmark writes it: it is UTF-16 "
+       "text, as PowerShell 5's > saves it; use the benchmark's own file, or "
+       "save it as UTF-8 (Out-File -Encoding utf8)"},
+      {"UTF-16 without its mark", utf16.substr(2),
+       "r.txt: not a result file as the benchmark writes it: it is UTF-16 "
+       "text, as PowerShell 5's > saves it; use the benchmark's own file, or "
+       "save it as UTF-8 (Out-File -Encoding utf8)"},
       {"another banner", with_line(1, "Other benchmark"),
        "r.txt:1: expected the benchmark's banner, found \"Other benchmark\""},
       {"tests swapped", with_line(9, "3. DNA Simulation. <Logic>"),

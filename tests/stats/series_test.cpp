@@ -183,7 +183,7 @@ TEST_F(ResultFolder, NamesTheMissingPathEmptyFolderOrBrokenFile) {
   write("z-bad.txt", "It is: fast\n");
   EXPECT_EQ(load_message(root_),
             (root_ / "z-bad.txt").string() +
-                ": not a result file: 1 lines instead of 17");
+                ": not a result file: 1 line instead of 17");
 }
 
 } // namespace

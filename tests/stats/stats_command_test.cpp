@@ -423,6 +423,57 @@ TEST_F(Reports, PlotCountsFarRunsAtTheEdgeOfOneAxis) {
   }
 }
 
+// A fleet's folder with a stray file or two: every one is named at once,
+// or left out when asked.
+TEST_F(Reports, AFleetFolderNamesEveryBadFileOrSkipsIt) {
+  write_result_folder("fleet", 5, 0.001, 0.00001);
+  write("fleet/README.md", "# The lab's results\n");
+  write("fleet/zero.txt", result_file_with(0.001, 0, 0.001));
+  const std::vector<std::string> bad = {
+      "fleet/README.md: not a result file: 1 line instead of 17",
+      "fleet/zero.txt:11: unusable seconds \"0\""};
+
+  const ChildResult refused = stats({"show", "fleet"});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(line_count(refused.error), 2u) << refused.error;
+  for (const std::string &message : bad)
+    EXPECT_NE(refused.error.find("complex32dynamic-stats: " + message),
+              std::string::npos)
+        << refused.error;
+
+  const ChildResult skipped = stats({"show", "--skip-invalid", "fleet"});
+  EXPECT_EQ(skipped.exit_code, 0) << skipped.error;
+  EXPECT_NE(skipped.output.find("fleet: 5 runs"), std::string::npos)
+      << skipped.output;
+  EXPECT_EQ(line_count(skipped.error), 2u) << skipped.error;
+  for (const std::string &message : bad)
+    EXPECT_NE(skipped.error.find("complex32dynamic-stats: skipped " + message),
+              std::string::npos)
+        << skipped.error;
+
+  write("strays/notes.txt", "nothing here\n");
+  const ChildResult none =
+      stats({"compare", "--skip-invalid", "fleet", "strays"});
+  EXPECT_EQ(none.exit_code, 2);
+  EXPECT_NE(none.error.find("strays: no valid result files in the folder (1 "
+                            "skipped)"),
+            std::string::npos)
+      << none.error;
+}
+
+TEST_F(Reports, AFolderOfMachineFoldersSaysHowToNameThem) {
+  write_result_folder("machines/a", 3, 0.001, 0.00001);
+  write_result_folder("machines/b", 3, 0.001, 0.00001);
+  const ChildResult result = stats({"show", "machines"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.error.find("machines: no result files in the folder; it "
+                              "holds 2 folders: name each one that holds "
+                              "result files, as machines/*/"),
+            std::string::npos)
+      << result.error;
+}
+
 TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
   write("empty/.keep", "");
   write("garbled/run.txt",
