@@ -429,28 +429,29 @@ TEST_F(Reports, AFleetFolderNamesEveryBadFileOrSkipsIt) {
   write_result_folder("fleet", 5, 0.001, 0.00001);
   write("fleet/README.md", "# The lab's results\n");
   write("fleet/zero.txt", result_file_with(0.001, 0, 0.001));
+  // After the folder and the system's separator.
   const std::vector<std::string> bad = {
-      "fleet/README.md: not a result file: 1 line instead of 17",
-      "fleet/zero.txt:11: unusable seconds \"0\""};
+      "README.md: not a result file: 1 line instead of 17",
+      "zero.txt:11: unusable seconds \"0\""};
 
   const ChildResult refused = stats({"show", "fleet"});
   EXPECT_EQ(refused.exit_code, 2);
   EXPECT_EQ(refused.output, "");
   EXPECT_EQ(line_count(refused.error), 2u) << refused.error;
+  EXPECT_EQ(refused.error.rfind("complex32dynamic-stats: fleet", 0), 0u)
+      << refused.error;
   for (const std::string &message : bad)
-    EXPECT_NE(refused.error.find("complex32dynamic-stats: " + message),
-              std::string::npos)
-        << refused.error;
+    EXPECT_NE(refused.error.find(message), std::string::npos) << refused.error;
 
   const ChildResult skipped = stats({"show", "--skip-invalid", "fleet"});
   EXPECT_EQ(skipped.exit_code, 0) << skipped.error;
   EXPECT_NE(skipped.output.find("fleet: 5 runs"), std::string::npos)
       << skipped.output;
   EXPECT_EQ(line_count(skipped.error), 2u) << skipped.error;
+  EXPECT_EQ(skipped.error.rfind("complex32dynamic-stats: skipped fleet", 0), 0u)
+      << skipped.error;
   for (const std::string &message : bad)
-    EXPECT_NE(skipped.error.find("complex32dynamic-stats: skipped " + message),
-              std::string::npos)
-        << skipped.error;
+    EXPECT_NE(skipped.error.find(message), std::string::npos) << skipped.error;
 
   write("strays/notes.txt", "nothing here\n");
   const ChildResult none =
