@@ -28,6 +28,10 @@
 #include <unistd.h>
 #endif
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -223,6 +227,53 @@ void note_timeout(int) {
   errno = saved_errno;
 }
 
+#ifdef __linux__
+// The tool's children once a run has ended: whatever of the run left its
+// process group, as a daemon does, and came to the tool, its subreaper,
+// when its parent ended.
+std::vector<pid_t> children_left() {
+  std::vector<pid_t> children;
+  const pid_t self = getpid();
+  std::error_code error;
+  for (fs::directory_iterator entry("/proc", error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != name.npos)
+      continue;
+    std::string stat;
+    try {
+      stat = read_input_file(entry->path() / "stat", name, 1024);
+    } catch (const InputError &) {
+      continue;
+    }
+    // After the command's name in parentheses: the state, then the parent.
+    const std::size_t end_of_name = stat.rfind(')');
+    if (end_of_name == std::string::npos)
+      continue;
+    long parent = 0;
+    if (std::sscanf(stat.c_str() + end_of_name + 1, " %*c %ld", &parent) == 1 &&
+        parent == self)
+      children.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return children;
+}
+
+// Ends and reaps them, round after round, since each one's own children
+// come to the tool as it ends.
+void end_children_left() {
+  for (int round = 0; round < 64; ++round) {
+    const std::vector<pid_t> children = children_left();
+    if (children.empty())
+      return;
+    for (const pid_t child : children) {
+      kill(child, SIGKILL);
+      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+}
+#endif
+
 // In the child between fork and exec: what the tool ignores or blocks, the
 // run must not inherit.
 void restore_signals() {
@@ -295,6 +346,9 @@ Ending run_process(const fs::path &program, const fs::path &work,
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR)
       return {false, "was lost: " + std::string(std::strerror(errno))};
+#ifdef __linux__
+  end_children_left();
+#endif
   if (got == sizeof reason)
     return {false,
             "could not be started: " + std::string(std::strerror(reason))};
@@ -461,8 +515,6 @@ void keep_runs_on_interrupt() {
   // A closed terminal, too, ends the series and keeps it.
   for (int signal : {SIGINT, SIGTERM, SIGHUP})
     sigaction(signal, &action, nullptr);
-  action.sa_handler = note_timeout;
-  sigaction(SIGALRM, &action, nullptr);
 #endif
 }
 
@@ -479,6 +531,18 @@ Series run_series(const RunSettings &settings) {
   context.warmup = settings.warmup;
   context.pinned_cpu = settings.cpu;
 
+#ifdef __linux__
+  // What a run starts and leaves its group comes to the tool when its
+  // parent ends, instead of to init, so that the tool can end it too.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+#ifndef _WIN32
+  // The timeout's alarm ends the run under way, not the tool.
+  struct sigaction timeout {};
+  timeout.sa_handler = note_timeout;
+  sigemptyset(&timeout.sa_mask);
+  sigaction(SIGALRM, &timeout, nullptr);
+#endif
   const std::size_t total = settings.warmup + settings.runs;
   Progress progress(settings.show_progress, total);
   for (std::size_t k = 0; k < total && !interrupted; ++k) {

@@ -363,6 +363,14 @@ std::vector<Attack> attacks() {
          expect_nothing_left_running(test);
          expect_series(test.root() / "out.json");
        }},
+      {"runs that leave a child in a session of its own",
+       [](const Hostile &test) { return run_arguments(test, "out.json"); }, 0,
+       "",
+       [](const Hostile &test) {
+         expect_nothing_left_running(test);
+         expect_series(test.root() / "out.json");
+       },
+       false, "escape group"},
       {"SIGHUP during run: the terminal closed",
        [](const Hostile &test) {
          std::vector<std::string> arguments = run_arguments(test, "out.json");

@@ -10,7 +10,8 @@
 // Each start is a line of the file that COMPLEX32DYNAMIC_STATS_FAKE_LOG
 // names. Where COMPLEX32DYNAMIC_STATS_FAKE_GROUP_LOG names a file (POSIX
 // only), each start first leaves a child that sleeps for a minute, and adds
-// its process group to that file.
+// its process group to that file; in the mode "escape group" the child
+// leaves the run's group first, and the run then writes its result file.
 
 #include <algorithm>
 #include <chrono>
@@ -39,17 +40,33 @@ long note(const char *line) {
                                       std::istreambuf_iterator<char>(), '\n'));
 }
 
-// A child that would outlive the run if nothing ended it.
-void leave_a_child() {
+// A child that would outlive the run if nothing ended it; one that leaves
+// the run's process group for a session of its own, as a daemon does, if
+// it escapes.
+void leave_a_child(bool escapes) {
 #ifndef _WIN32
   const char *log = std::getenv("COMPLEX32DYNAMIC_STATS_FAKE_GROUP_LOG");
   if (log == nullptr)
     return;
-  if (fork() == 0) {
+  int escaped[2];
+  if (pipe(escaped) != 0)
+    return;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (escapes)
+      setsid();
+    close(escaped[1]);
     std::this_thread::sleep_for(std::chrono::seconds(60));
     _exit(0);
   }
-  std::ofstream(log, std::ios::app) << getpgrp() << "\n";
+  // Once the child is in its own group, if it escapes at all.
+  close(escaped[1]);
+  char nothing = 0;
+  [[maybe_unused]] const ssize_t got = read(escaped[0], &nothing, 1);
+  close(escaped[0]);
+  std::ofstream(log, std::ios::app) << (escapes ? child : getpgrp()) << "\n";
+#else
+  (void)escapes;
 #endif
 }
 
@@ -58,7 +75,7 @@ void leave_a_child() {
 int main() {
   const char *setting = std::getenv("COMPLEX32DYNAMIC_STATS_FAKE");
   const std::string mode = setting == nullptr ? "" : setting;
-  leave_a_child();
+  leave_a_child(mode == "escape group");
   const long starts = note("started");
   if (mode.starts_with("stall ") && starts > std::atol(mode.c_str() + 6)) {
     // Long enough for any test to interrupt it; short enough that a run
