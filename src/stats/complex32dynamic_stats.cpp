@@ -240,6 +240,8 @@ int run(const Options &options) {
                 " completed runs kept in " + options.output);
     return interrupted;
   }
+  print_error(
+      finished_line(series.runs.size(), options.warmup, options.output));
   return success;
 }
 

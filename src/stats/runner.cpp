@@ -426,13 +426,12 @@ class Progress {
 public:
   Progress(bool shown, std::size_t total) : shown_(shown), total_(total) {}
 
-  void update(std::size_t done) {
+  void update(std::size_t done, const std::string &label) {
     if (!shown_)
       return;
     const std::chrono::duration<double> elapsed =
         std::chrono::steady_clock::now() - start_;
-    std::string line =
-        "run " + std::to_string(done) + " of " + std::to_string(total_);
+    std::string line = label;
     if (done > 0)
       line += ", about " +
               format_duration(elapsed.count() / static_cast<double>(done) *
@@ -546,7 +545,7 @@ Series run_series(const RunSettings &settings) {
   const std::size_t total = settings.warmup + settings.runs;
   Progress progress(settings.show_progress, total);
   for (std::size_t k = 0; k < total && !interrupted; ++k) {
-    progress.update(k);
+    progress.update(k, progress_label(k, settings.warmup, settings.runs));
     const bool warmup = k < settings.warmup;
     const std::string run_name =
         warmup ? "warm-up run " + std::to_string(k + 1) + " of " +
@@ -559,4 +558,23 @@ Series run_series(const RunSettings &settings) {
   }
   context.interrupted = interrupted != 0;
   return series;
+}
+
+std::string progress_label(std::size_t done, std::size_t warmup,
+                           std::size_t runs) {
+  if (done < warmup)
+    return "warm-up " + std::to_string(done + 1) + " of " +
+           std::to_string(warmup);
+  return "run " + std::to_string(done - warmup + 1) + " of " +
+         std::to_string(runs);
+}
+
+std::string finished_line(std::size_t runs, std::size_t warmup,
+                          const std::string &output) {
+  std::string line = std::to_string(runs) + (runs == 1 ? " run" : " runs");
+  if (warmup > 0)
+    line += " after " + std::to_string(warmup) +
+            (warmup == 1 ? " warm-up" : " warm-ups");
+  return line + " written to " + output +
+         "; read it with: complex32dynamic-stats show " + output;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 struct RunSettings {
   std::filesystem::path program;
@@ -48,3 +49,13 @@ void keep_runs_on_interrupt();
 Series run_series(const RunSettings &settings);
 
 bool standard_error_is_terminal();
+
+// What the progress line calls the run under way, done runs in: a warm-up
+// and a counted run are counted apart.
+std::string progress_label(std::size_t done, std::size_t warmup,
+                           std::size_t runs);
+
+// The line that ends a series written to output: how many runs went where,
+// and the command that reads them.
+std::string finished_line(std::size_t runs, std::size_t warmup,
+                          const std::string &output);

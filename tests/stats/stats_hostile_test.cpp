@@ -471,10 +471,16 @@ TEST_F(Hostile, NothingIsWrittenThroughAPlantedNameAndNothingOutlivesARun) {
         attack.act ? attack.act(*this, arguments) : stats(arguments);
 
     EXPECT_EQ(result.exit_code, attack.exit_code);
-    EXPECT_EQ(result.error,
-              attack.message.empty()
-                  ? ""
-                  : "complex32dynamic-stats: " + attack.message + "\n");
+    // A series written whole ends with one line that says where it went.
+    if (attack.message.empty() && result.exit_code == 0 &&
+        arguments.front() == "run")
+      EXPECT_NE(result.error.find(" written to "), std::string::npos)
+          << result.error;
+    else
+      EXPECT_EQ(result.error,
+                attack.message.empty()
+                    ? ""
+                    : "complex32dynamic-stats: " + attack.message + "\n");
     attack.check(*this);
     if (attack.check_output)
       attack.check_output(result.output);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runner.hpp"
 #include "series.hpp"
 #include "sha256.hpp"
 #include "support/stats_tool.hpp"
@@ -25,6 +26,28 @@ bool temporary_file_beside(const fs::path &folder, const std::string &name) {
 
 using StatsRun = StatsTool;
 
+TEST(Progress, CountsWarmUpsApartFromRuns) {
+  struct Case {
+    std::size_t done, warmup, runs;
+    const char *label;
+  };
+  const Case cases[] = {
+      {0, 1, 10, "warm-up 1 of 1"},    {1, 1, 10, "run 1 of 10"},
+      {9, 1, 10, "run 9 of 10"},       {1, 2, 400, "warm-up 2 of 2"},
+      {157, 1, 400, "run 157 of 400"}, {0, 0, 1, "run 1 of 1"}};
+  for (const Case &c : cases)
+    EXPECT_EQ(progress_label(c.done, c.warmup, c.runs), c.label);
+}
+
+TEST(Progress, EndsWithWhereTheRunsWentAndWhatReadsThem) {
+  EXPECT_EQ(finished_line(30, 1, "base.json"),
+            "30 runs after 1 warm-up written to base.json; read it with: "
+            "complex32dynamic-stats show base.json");
+  EXPECT_EQ(finished_line(1, 0, "one.json"),
+            "1 run written to one.json; read it with: "
+            "complex32dynamic-stats show one.json");
+}
+
 TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
   std::vector<std::string> arguments = {"run", "--runs", "3", "--output",
                                         "series.json"};
@@ -38,7 +61,12 @@ TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
 
   ASSERT_EQ(result.exit_code, 0) << result.error;
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.error, "") << "no progress unless on a terminal";
+  // No progress unless on a terminal; one line at the end, whatever.
+  EXPECT_EQ(result.error,
+            "complex32dynamic-stats: 3 runs after 1 warm-up written to "
+            "series.json; read it with: complex32dynamic-stats show "
+            "series.json" +
+                std::string(text_line_end));
   const Series series = load_series((root_ / "series.json").string());
   ASSERT_EQ(series.runs.size(), 3u);
   for (const RunFigures &run : series.runs)
