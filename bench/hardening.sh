@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
 # Shows that Debian's hardening flags, which the Linux builds use, leave the
-# measured loops alone. Builds the workloads benchmark with the flags
-# (build/default) and without them (build/no-hardening), compares the
-# machine code of the three loops, then runs the two benchmarks in turns and
-# prints each workload's time per element in both and their ratio.
+# measured loops alone. Builds the program with the flags (build/default)
+# and without them (build/no-hardening), compares the machine code of the
+# three loops, then runs the two programs in turns and prints, for each
+# test, complex32dynamic-stats' medians of both, their ratio (hardened over
+# plain), its interval and its verdict.
 #
-#   bench/hardening.sh [ROUNDS]
+#   bench/hardening.sh [RUNS]
 #
-# ROUNDS (default 9) turns of each benchmark, 3 repetitions a turn.
+# RUNS (default 50) runs of each program. Needs jq.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rounds=${1:-9}
+runs=${1:-50}
+top=$PWD
 
 cmake --preset default >/dev/null
+cmake --build --preset default --target complex32dynamic-stats >/dev/null
 cmake --preset default -B build/no-hardening \
   -DCOMPLEX32DYNAMIC_HARDENING=OFF >/dev/null
 for build in default no-hardening; do
-  cmake --build "build/$build" --target workloads_bench >/dev/null
+  cmake --build "build/$build" --target complex32dynamic >/dev/null
 done
 
 # The loops' code with its relocations, addresses included.
@@ -48,43 +51,30 @@ if cmp -s "$scratch/default.text" "$scratch/no-hardening.text"; then
 else
   echo "src/workloads.cpp: the code differs"
 fi
-for ((round = 0; round < rounds; ++round)); do
-  # Odd rounds run the other build first, so that neither always goes first.
+# The two programs run in turns, each run's result file kept in a folder of
+# its build; odd turns run the plain build first, so that neither always
+# goes first.
+mkdir -p "$scratch/run" "$scratch/hardened" "$scratch/plain"
+for ((run = 0; run < runs; ++run)); do
   order=(default no-hardening)
-  ((round % 2)) && order=(no-hardening default)
+  ((run % 2)) && order=(no-hardening default)
   for build in "${order[@]}"; do
-    "build/$build/workloads_bench" --benchmark_repetitions=3 \
-      --benchmark_report_aggregates_only=true --benchmark_format=csv \
-      2>/dev/null | awk -F, -v round="$round" -v build="$build" '
-        /_median"/ { split($1, part, "/"); print round, build, part[2], $NF }' \
-      >>"$scratch/per_element"
+    folder=$scratch/plain
+    [[ $build == default ]] && folder=$scratch/hardened
+    (cd "$scratch/run" && "$top/build/$build/complex32dynamic" \
+      </dev/null >/dev/null)
+    mv "$scratch/run/results_complex_dynamic_32.txt" \
+      "$folder/$(printf 'run-%04d.txt' "$run")"
   done
 done
 
-# Each round runs the two builds back to back: its ratio compares them under
-# much the same load. The table gives the median of the rounds' figures.
+# The medians, their ratio and its interval are complex32dynamic-stats'.
 echo
-printf '%-8s %12s %12s %16s %16s\n' workload "hardened ns" "plain ns" \
-  "ratio (median)" "ratio (range)"
-for workload in integer float dna; do
-  awk -v workload="$workload" '$3 == workload { ns[$1, $2] = $4 * 1e9 }
-    END {
-      for (round = 0; (round, "default") in ns; ++round) {
-        hardened[round + 1] = ns[round, "default"]
-        plain[round + 1] = ns[round, "no-hardening"]
-        ratio[round + 1] = hardened[round + 1] / plain[round + 1]
-      }
-      printf "%-8s %12.1f %12.1f %16.3f %7.3f - %6.3f\n", workload,
-        median(hardened, round), median(plain, round), median(ratio, round),
-        lowest(ratio, round), highest(ratio, round)
-    }
-    function median(v, n,    i, j, t) {
-      for (i = 2; i <= n; ++i)
-        for (j = i; j > 1 && v[j - 1] > v[j]; --j) {
-          t = v[j]; v[j] = v[j - 1]; v[j - 1] = t
-        }
-      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-    }
-    function lowest(v, n) { median(v, n); return v[1] }
-    function highest(v, n) { median(v, n); return v[n] }' "$scratch/per_element"
-done
+printf '%-8s %14s %14s %8s %17s  %s\n' test "hardened M/s" "plain M/s" \
+  ratio "ratio interval" verdict
+build/default/complex32dynamic-stats compare --format json \
+  "$scratch/plain" "$scratch/hardened" |
+  jq -r '.tests[] | [.test, .new.median, .base.median, .ratio,
+    .ratio_ci_low, .ratio_ci_high, .verdict] | @tsv' |
+  awk -F'\t' '{ printf "%-8s %14.4g %14.4g %8.3f %8.3f - %6.3f  %s\n",
+                $1, $2, $3, $4, $5, $6, $7 }'

@@ -4,11 +4,15 @@
 # between "<!-- table NAME" and "<!-- end table NAME -->". Each table is
 # headed with the machine, the date and the command that measured it.
 #
-#   bench/tables.sh [RUNS]
+#   bench/tables.sh [RUNS [TABLE...]]
 #
 # RUNS (default 50) is the number of whole runs of the program behind each
-# spread; the benchmarks take 5 repetitions each. Everything measured runs on
-# processor 0; "the other core busy" is a busy loop on processor 1. Needs the
+# spread and of each build in the hardening table; the benchmarks take 5
+# repetitions each. TABLEs (default all) name the tables to make again; the
+# others are left as they are. Every median and percentile of whole runs is
+# complex32dynamic-stats', read from its JSON: this script only gathers the
+# result files into folders and lays the figures out. Everything measured
+# runs on processor 0; "the other core busy" is a busy loop on processor 1. Needs the
 # default preset's packages with libbenchmark-dev, jq and taskset, and for
 # the Windows figures the windows-x64 preset's toolchain and wine64. It takes
 # a few minutes.
@@ -16,9 +20,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${1:-50}
+chosen=("${@:2}")
 readme=bench/README.md
 linux_program=$PWD/build/default/complex32dynamic
 windows_program=$PWD/build/windows-x64/complex32dynamic.exe
+stats_program=$PWD/build/default/complex32dynamic-stats
 measured_core=0
 other_core=1
 
@@ -30,8 +36,16 @@ if [[ $regions != "$(printf '%s\n' "${names[@]}" | sort)" ]]; then
     "this script makes: ${names[*]}" >&2
   exit 1
 fi
+((${#chosen[@]})) || chosen=("${names[@]}")
+for name in "${chosen[@]}"; do
+  if [[ " ${names[*]} " != *" $name "* ]]; then
+    echo "no table $name; the tables: ${names[*]}" >&2
+    exit 1
+  fi
+done
 
 scratch=$(mktemp -d)
+mkdir "$scratch/run"
 load_pid=
 cleanup() {
   [[ -z $load_pid ]] || kill "$load_pid" 2>/dev/null || true
@@ -43,9 +57,6 @@ trap cleanup EXIT
 cmake --build --preset default --target complex32dynamic workloads_bench \
   share_bench remainder_bench clock_bench complex32dynamic-stats \
   stats_fake_benchmark rank_bench >/dev/null
-[[ -f build/windows-x64/CMakeCache.txt ]] || cmake --preset windows-x64 >/dev/null
-cmake --build --preset windows-x64 --target complex32dynamic >/dev/null
-wine=$(sed -n 's/^WINE:FILEPATH=//p' build/windows-x64/CMakeCache.txt)
 
 # The machine as one line: system, C library, processor, cores, and the load
 # average when the measuring began (the machine may be shared).
@@ -74,34 +85,32 @@ benchmark_command() {
   printf '`build/default/%s --benchmark_repetitions=5`' "$1"
 }
 
-# Each whole run of a program prints its three "It is" figures on one line.
-run_program() {
-  (cd "$scratch" && on_measured_core "$@" </dev/null) | tr -d '\r' |
-    awk '/^It is:/ { printf "%s ", $3 } END { print "" }'
-}
-
-# Reads lines of three figures (integer, float, dna) and prints, for each
-# test, the median and the p10, p90 and min relative to it.
-summarise_runs() {
-  local figures=$1 column
-  for column in 1 2 3; do
-    cut -d' ' -f"$column" "$figures" | sort -g | awk '
-      { value[NR] = $1 }
-      END {
-        median = NR % 2 ? value[(NR + 1) / 2] \
-                        : (value[NR / 2] + value[NR / 2 + 1]) / 2
-        p10 = value[int(0.1 * (NR - 1)) + 1]
-        p90 = value[int(0.9 * (NR - 1)) + 1]
-        printf "%.4g %.2f %.2f %.2f\n", median, p10 / median, p90 / median,
-               value[1] / median
-      }'
+# Runs a program RUNS times on the measured core, each in the empty scratch
+# folder, and keeps each run's result file in the folder FOLDER.
+gather_runs() {
+  local folder=$1 run
+  shift
+  mkdir -p "$folder"
+  for ((run = 0; run < runs; ++run)); do
+    gather_run "$folder" "$@"
   done
 }
-tests=(integer float dna)
+gather_run() {
+  local folder=$1 count
+  shift
+  count=$(find "$folder" -type f | wc -l)
+  rm -f "$scratch/run/results_complex_dynamic_32.txt"
+  (cd "$scratch/run" && on_measured_core "$@" </dev/null >/dev/null)
+  mv "$scratch/run/results_complex_dynamic_32.txt" \
+    "$folder/$(printf 'run-%04d.txt' "$count")"
+}
+
+# The figures of complex32dynamic-stats, which the tables only lay out.
+stats() { "$stats_program" "$@"; }
 
 # --- The workloads against their floor.
-run_benchmark workloads_bench >"$scratch/workloads.json"
-{
+table_workloads() {
+  run_benchmark workloads_bench >"$scratch/workloads.json"
   heading "$(benchmark_command workloads_bench)"
   echo '| Workload | over_floor (median) | cv of over_floor |'
   echo '|---|---|---|'
@@ -111,11 +120,11 @@ run_benchmark workloads_bench >"$scratch/workloads.json"
      ($all[] | select(.run_name == $run and .aggregate_name == "cv") |
         .over_floor * 1000 | round / 10 | tostring + " %")] |
     "| " + join(" | ") + " |"' "$scratch/workloads.json"
-} >"$scratch/workloads.md"
+}
 
 # --- The shares of each workload.
-run_benchmark share_bench >"$scratch/shares.json"
-{
+table_shares() {
+  run_benchmark share_bench >"$scratch/shares.json"
   heading "$(benchmark_command share_bench)"
   echo '| Workload | whole (µs) | fresh memory | remainder | draw | rest |'
   echo '|---|---|---|---|---|---|'
@@ -125,11 +134,11 @@ run_benchmark share_bench >"$scratch/shares.json"
      (.fresh_memory | percent), (.remainder | percent), (.draw | percent),
      (.rest | percent)] |
     "| " + join(" | ") + " |"' "$scratch/shares.json"
-} >"$scratch/shares.md"
+}
 
 # --- The remainder's cost by the dividends' range.
-run_benchmark remainder_bench >"$scratch/remainder.json"
-{
+table_remainder() {
+  run_benchmark remainder_bench >"$scratch/remainder.json"
   heading "$(benchmark_command remainder_bench)"
   echo '| Call | ns per call, dividends below 2^15 | below 2^31 | ratio |'
   echo '|---|---|---|---|'
@@ -139,11 +148,14 @@ run_benchmark remainder_bench >"$scratch/remainder.json"
         tostring)] |
     "| `" + .[0] + "` | " + (.[1:] | join(" | ")) + " |"' \
     "$scratch/remainder.json"
-} >"$scratch/remainder.md"
+}
 
-# --- The clock, against the shortest test (the letters, from the shares).
-run_benchmark clock_bench >"$scratch/clock.json"
-{
+# --- The clock, against the shortest test (the letters, from the shares,
+# measured again when the shares' table was not made in this run).
+table_clock() {
+  [[ -f $scratch/shares.json ]] ||
+    run_benchmark share_bench >"$scratch/shares.json"
+  run_benchmark clock_bench >"$scratch/clock.json"
   heading "$(benchmark_command clock_bench) and $(benchmark_command share_bench)"
   echo '| One reading (ns) | Smallest step (ns) | Two readings / the DNA test |'
   echo '|---|---|---|'
@@ -156,80 +168,81 @@ run_benchmark clock_bench >"$scratch/clock.json"
       .run_name == "step") | .smallest_step_ns) as $step |
     "| \($reading | round) | \($step | round) | 1/\($dna * 1000 / 2 /
       $reading | round) |"' "$scratch/clock.json"
-} >"$scratch/clock.md"
+}
 
 # --- The spread of whole runs, with the other core idle and busy.
-for ((run = 0; run < runs; ++run)); do
-  run_program "$linux_program"
-done >"$scratch/idle"
-taskset -c "$other_core" bash -c 'while :; do :; done' &
-load_pid=$!
-for ((run = 0; run < runs; ++run)); do
-  run_program "$linux_program"
-done >"$scratch/busy"
-kill "$load_pid"
-wait "$load_pid" 2>/dev/null || true
-load_pid=
-summarise_runs "$scratch/idle" >"$scratch/idle.summary"
-summarise_runs "$scratch/busy" >"$scratch/busy.summary"
-{
+table_spread() {
+  gather_runs "$scratch/spread/as found" "$linux_program"
+  taskset -c "$other_core" bash -c 'while :; do :; done' &
+  load_pid=$!
+  gather_runs "$scratch/spread/busy loop" "$linux_program"
+  kill "$load_pid"
+  wait "$load_pid" 2>/dev/null || true
+  load_pid=
   heading "$runs runs of \`build/default/complex32dynamic\` with the other core\
- left as it was, then $runs with a busy loop on it"
+ left as it was, then $runs with a busy loop on it; \`complex32dynamic-stats\
+ show --format json\` of each folder of result files"
   echo '| Test | Other core | median (M Executions/Secs) | p10 / median | p90 / median | min / median |'
   echo '|---|---|---|---|---|---|'
-  for index in 0 1 2; do
-    for load in idle busy; do
-      label=${load/idle/as found}; label=${label/busy/busy loop}
-      read -r median p10 p90 min < <(sed -n "$((index + 1))p" "$scratch/$load.summary")
-      echo "| ${tests[index]} | $label | $median | $p10 | $p90 | $min |"
-    done
-  done
-} >"$scratch/spread.md"
+  # The tool names each series after its folder as given: the other core's
+  # state.
+  (cd "$scratch/spread" && stats show --format json "as found" "busy loop") |
+    jq -r '[.series[] | .name as $load | .tests[] | . + {load: $load}] |
+      sort_by({integer: 0, float: 1, dna: 2}[.test]) | .[] |
+      [.test, .load, .median, .p10 / .median, .p90 / .median, .min / .median] |
+      @tsv' |
+    awk -F'\t' '{ printf "| %s | %s | %.4g | %.2f | %.2f | %.2f |\n",
+                  $1, $2, $3, $4, $5, $6 }'
+}
 
 # --- The same sources built for Windows and for Linux, on the same machine at
 # the same time: the runs alternate.
-WINEDEBUG=-all "$wine" wineboot --init >/dev/null 2>&1
-for ((run = 0; run < runs; ++run)); do
-  run_program "$linux_program" >>"$scratch/linux"
-  run_program env WINEDEBUG=-all "$wine" "$windows_program" >>"$scratch/windows"
-done
-summarise_runs "$scratch/linux" >"$scratch/linux.summary"
-summarise_runs "$scratch/windows" >"$scratch/windows.summary"
-{
+table_platforms() {
+  local run wine
+  [[ -f build/windows-x64/CMakeCache.txt ]] ||
+    cmake --preset windows-x64 >/dev/null
+  cmake --build --preset windows-x64 --target complex32dynamic >/dev/null
+  wine=$(sed -n 's/^WINE:FILEPATH=//p' build/windows-x64/CMakeCache.txt)
+  WINEDEBUG=-all "$wine" wineboot --init >/dev/null 2>&1
+  mkdir -p "$scratch/platforms/linux" "$scratch/platforms/windows"
+  for ((run = 0; run < runs; ++run)); do
+    gather_run "$scratch/platforms/linux" "$linux_program"
+    gather_run "$scratch/platforms/windows" \
+      env WINEDEBUG=-all "$wine" "$windows_program"
+  done
   heading "$runs runs each, alternating, of \`build/default/complex32dynamic\`\
- and of \`build/windows-x64/complex32dynamic.exe\` under Wine (\`$wine\`)"
+ and of \`build/windows-x64/complex32dynamic.exe\` under Wine (\`$wine\`);\
+ \`complex32dynamic-stats compare --format json\` of the two folders of result\
+ files"
   echo '| Test | Linux build, median (p10–p90) | Windows build under Wine, median (p10–p90) | Windows / Linux |'
   echo '|---|---|---|---|'
-  for index in 0 1 2; do
-    read -r linux_median linux_p10 linux_p90 _ < <(sed -n "$((index + 1))p" "$scratch/linux.summary")
-    read -r windows_median windows_p10 windows_p90 _ < <(sed -n "$((index + 1))p" "$scratch/windows.summary")
-    awk -v test="${tests[index]}" -v lm="$linux_median" -v l10="$linux_p10" \
-      -v l90="$linux_p90" -v wm="$windows_median" -v w10="$windows_p10" \
-      -v w90="$windows_p90" 'BEGIN {
-        printf "| %s | %.3g (%.3g–%.3g) | %.3g (%.3g–%.3g) | %.2f |\n", test,
-               lm, lm * l10, lm * l90, wm, wm * w10, wm * w90, wm / lm
-      }'
-  done
-} >"$scratch/platforms.md"
+  stats compare --format json "$scratch/platforms/linux" \
+    "$scratch/platforms/windows" |
+    jq -r '.tests[] | [.test, .base.median, .base.p10, .base.p90,
+      .new.median, .new.p10, .new.p90, .ratio] | @tsv' |
+    awk -F'\t' '{
+      printf "| %s | %.3g (%.3g–%.3g) | %.3g (%.3g–%.3g) | %.2f |\n",
+             $1, $2, $3, $4, $5, $6, $7, $8 }'
+}
 
 # --- What complex32dynamic-stats adds to a run, and what the hardening flags
 # change in the loops: the output of their own scripts.
-{
+table_overhead() {
   heading '`bench/stats_overhead.sh build/default 200 3`'
   echo '```'
   bench/stats_overhead.sh build/default 200 3
   echo '```'
-} >"$scratch/overhead.md"
-{
-  heading '`bench/hardening.sh`'
+}
+table_hardening() {
+  heading "\`bench/hardening.sh $runs\`"
   echo '```'
-  bench/hardening.sh
+  bench/hardening.sh "$runs"
   echo '```'
-} >"$scratch/hardening.md"
+}
 
 # --- How long rank takes over a fleet.
-run_benchmark rank_bench >"$scratch/rank.json"
-{
+table_rank() {
+  run_benchmark rank_bench >"$scratch/rank.json"
   heading "$(benchmark_command rank_bench)"
   echo '| Machines | Runs each | Processor time (median) | Wall-clock time (median) | cv |'
   echo '|---|---|---|---|---|'
@@ -242,12 +255,16 @@ run_benchmark rank_bench >"$scratch/rank.json"
      ((.real_time | round | tostring) + " ms"),
      ((($cv.real_time * 1000 | round) / 10 | tostring) + " %")] |
     "| " + join(" | ") + " |"' "$scratch/rank.json"
-} >"$scratch/rank.md"
+}
 
-# Rewrites each marked region of the README with its table (the check at the
-# start saw one region for each table).
-awk -v scratch="$scratch" '
-  /^<!-- table [a-z]+ -->$/ {
+for name in "${chosen[@]}"; do
+  "table_$name" >"$scratch/$name.md"
+done
+
+# Rewrites the marked region of each table made (the check at the start saw
+# one region for each table); the others stay as they were.
+awk -v scratch="$scratch" -v chosen=" ${chosen[*]} " '
+  /^<!-- table [a-z]+ -->$/ && index(chosen, " " $3 " ") {
     print
     name = $3
     while ((getline line < (scratch "/" name ".md")) > 0)
@@ -259,4 +276,4 @@ awk -v scratch="$scratch" '
   /^<!-- end table [a-z]+ -->$/ { skipping = 0 }
   !skipping' "$readme" >"$scratch/README.md"
 cp "$scratch/README.md" "$readme"
-echo "rewrote the tables of $readme: ${names[*]}"
+echo "rewrote the tables of $readme: ${chosen[*]}"
