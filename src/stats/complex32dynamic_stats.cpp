@@ -207,6 +207,8 @@ int run(const Options &options) {
     return bad_input;
   }
   settings.show_progress = standard_error_is_terminal();
+  settings.spare_folder =
+      std::filesystem::absolute(options.output).parent_path();
   if (settings.cpu) {
     try {
       pin_to_cpu(*settings.cpu);

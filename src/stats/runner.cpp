@@ -36,6 +36,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The system's temporary folder, else the spare one: a bare chroot has
+// none, and the series file's folder is one that can be written.
+fs::path temporary_folder(const fs::path &spare) {
+  std::error_code error;
+  fs::path folder = fs::temp_directory_path(error);
+  return error ? spare : folder;
+}
+
 volatile std::sig_atomic_t interrupted = 0;
 
 // The first line of what the run wrote on standard error, for the message.
@@ -71,8 +79,8 @@ std::wstring quote_argument(const fs::path &path) {
   return quoted + L"\"";
 }
 
-fs::path create_run_folder() {
-  const fs::path base = fs::temp_directory_path();
+fs::path create_run_folder(const fs::path &spare) {
+  const fs::path base = temporary_folder(spare);
   static unsigned counter = 0;
   for (;;) {
     const fs::path folder = base / ("complex32dynamic-stats-" +
@@ -191,9 +199,9 @@ bool is_runnable(const fs::path &path) {
 
 #else
 
-fs::path create_run_folder() {
+fs::path create_run_folder(const fs::path &spare) {
   std::string name =
-      (fs::temp_directory_path() / "complex32dynamic-stats-XXXXXX").string();
+      (temporary_folder(spare) / "complex32dynamic-stats-XXXXXX").string();
   if (mkdtemp(name.data()) == nullptr)
     throw std::runtime_error("cannot create a temporary folder: " +
                              std::string(std::strerror(errno)));
@@ -389,7 +397,7 @@ struct FolderRemover {
 // One run, in a folder of its own that is removed afterwards.
 RunFigures run_once(const RunSettings &settings, const std::string &run_name) {
   const fs::path &program = settings.program;
-  const FolderRemover remover{create_run_folder()};
+  const FolderRemover remover{create_run_folder(settings.spare_folder)};
   const fs::path work = remover.folder / "work";
   const fs::path error_file = remover.folder / "stderr";
   fs::create_directory(work);

@@ -22,6 +22,9 @@ struct RunSettings {
   unsigned timeout_seconds = 60;
   // Draws the runs done and the time left on standard error.
   bool show_progress = false;
+  // Where each run's folder is made when the system has no temporary
+  // folder, as in a bare chroot: the series file's.
+  std::filesystem::path spare_folder = ".";
 };
 
 // A run that failed; the message names the run and what happened.

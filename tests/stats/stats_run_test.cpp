@@ -91,6 +91,28 @@ TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
   EXPECT_EQ(stats({"show", "series.json"}).exit_code, 0);
 }
 
+#ifndef _WIN32
+// A bare chroot has no /tmp: the runs' folders go beside the series file,
+// and leave nothing there.
+TEST_F(StatsRun, RunsWhereTheSystemHasNoTemporaryFolder) {
+  const FakeMode mode("good");
+  fs::create_directory(root_ / "out");
+  ChildSpec spec = stats_spec({"run", "--runs", "2", "--program",
+                               runnable_program("stats_fake_benchmark"), "-o",
+                               "out/fake.json"});
+  spec.command.insert(spec.command.begin(),
+                      {"/usr/bin/env", "TMPDIR=" + (root_ / "none").string()});
+  const ChildResult result = run_child(spec, "");
+  ASSERT_EQ(result.exit_code, 0) << result.error;
+  EXPECT_EQ(load_series((root_ / "out/fake.json").string()).runs.size(), 2u);
+  std::size_t left = 0;
+  for (const auto &entry : fs::directory_iterator(root_ / "out"))
+    if (entry.path().filename() != "fake.json")
+      ++left;
+  EXPECT_EQ(left, 0u);
+}
+#endif
+
 TEST_F(StatsRun, KeepsTheFiguresOfEachCountedRun) {
   const FakeMode mode("good");
   // A path relative to the working folder, which no run starts in.
