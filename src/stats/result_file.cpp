@@ -134,8 +134,7 @@ RunFigures parse_result_file(std::string_view text,
   std::vector<std::string_view> lines = split_lines(text);
   for (std::size_t k = 0; k < lines.size(); ++k)
     if (!is_text(lines[k]))
-      throw InputError(file_name, k + 1,
-                       "not a result file: binary data on the line");
+      throw InputError(file_name, k + 1, "not a result file: not a text file");
   if (lines.size() != line_count)
     throw InputError(file_name,
                      "not a result file: " + std::to_string(lines.size()) +

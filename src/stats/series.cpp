@@ -100,14 +100,33 @@ std::size_t line_of_byte(std::string_view text, std::size_t byte) {
                  '\n'));
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] parse
-// error at line 1, column 2: "; the file and line are said otherwise.
-std::string parse_error_reason(const json::exception &error) {
-  std::string reason = error.what();
-  const std::size_t colon = reason.find(": ");
-  if (colon != std::string::npos)
-    reason.erase(0, colon + 2);
-  return reason;
+// A file with bytes no text holds, such as a program or an archive.
+bool is_binary(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && c != '\t' && c != '\n' && c != '\r';
+  });
+}
+
+// The JSON library's messages speak of its parser ("syntax error while
+// parsing value - invalid literal; last read: 'h'"); these speak of the
+// file, and name the line where there is one.
+[[noreturn]] void fail_to_parse(std::string_view text,
+                                const std::string &file_name,
+                                const json::parse_error &error) {
+  const std::size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos)
+    throw InputError(file_name, "not a series file: it is empty");
+  if (text[start] != '{' && text[start] != '[')
+    throw InputError(file_name, "not a series file: it is not JSON");
+  const std::size_t line = line_of_byte(text, error.byte);
+  if (std::string_view(error.what()).find("unexpected end of input") !=
+      std::string_view::npos)
+    throw InputError(
+        file_name,
+        "not a series file: it ends before its JSON does, as if cut short");
+  throw InputError(file_name, line,
+                   "not a series file: its JSON is broken on this line");
 }
 
 // A folder that holds folders but no files is likely a fleet gathered one
@@ -216,24 +235,28 @@ std::string series_file_text(const Series &series) {
 Series parse_series_file(std::string_view text, const std::string &file_name) {
   if (text.size() > largest_series_file)
     throw InputError(file_name, "not a series file: larger than 256 MiB");
+  if (is_binary(text))
+    throw InputError(file_name, "not a series file: not a text file");
   json file;
   try {
     file = json::parse(text);
   } catch (const json::parse_error &error) {
-    throw InputError(file_name, line_of_byte(text, error.byte),
-                     "not a series file: " + parse_error_reason(error));
-  } catch (const json::exception &error) {
-    // Such as a number too large for a double.
-    throw InputError(file_name,
-                     "not a series file: " + parse_error_reason(error));
+    fail_to_parse(text, file_name, error);
+  } catch (const json::out_of_range &) {
+    // The library's only such error while parsing: 1e999 and the like.
+    throw InputError(file_name, "not a series file: it holds a number too "
+                                "large to read");
+  } catch (const json::exception &) {
+    throw InputError(file_name, "not a series file: its JSON cannot be read");
   }
   const SeriesReader reader(file_name);
   if (!file.is_object())
     reader.fail("its top", "is not an object");
   const json &version = reader.member(file, "format_version", "");
-  if (!version.is_number_integer())
+  if (!version.is_number())
     reader.fail("format_version", "is not a number");
-  if (version.get<std::int64_t>() != series_format_version)
+  // 1.0 is the number 1, as a person editing the file means it.
+  if (version.get<double>() != static_cast<double>(series_format_version))
     throw InputError(file_name, "unknown series format version " +
                                     version.dump() + " (this tool reads " +
                                     std::to_string(series_format_version) +

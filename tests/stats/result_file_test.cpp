@@ -99,7 +99,7 @@ TEST(ResultFile, NamesTheFileAndLineOfWhatIsWrong) {
        "r.txt: not a result file: 16 lines instead of 17"},
       {"a line over", joined(long_lines),
        "r.txt: not a result file: 18 lines instead of 17"},
-      {"binary", binary, "r.txt:1: not a result file: binary data on the line"},
+      {"binary", binary, "r.txt:1: not a result file: not a text file"},
       {"huge", std::string(100000, 'x'),
        "r.txt: not a result file: larger than 4096 bytes, far more than one "
        "holds"},

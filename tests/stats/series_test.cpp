@@ -100,11 +100,21 @@ TEST(SeriesFile, TurnsAwayBrokenFilesAndUnknownVersions) {
     std::string message;
   };
   const Case cases[] = {
-      {"empty", "",
-       "s.json:1: not a series file: syntax error while parsing value - "
-       "unexpected end of input; expected '[', '{', or a literal"},
-      {"cut short", good.substr(0, good.size() / 2), ""},
-      {"a result file", result_file_text, ""},
+      {"empty", "", "s.json: not a series file: it is empty"},
+      {"a result file", result_file_text,
+       "s.json: not a series file: it is not JSON"},
+      {"a program",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0",
+                   10),
+       "s.json: not a series file: not a text file"},
+      {"cut short", "{\n  \"format_version\": 1,\n  \"results\": [\n",
+       "s.json: not a series file: it ends before its JSON does, as if cut "
+       "short"},
+      {"broken", "{\n  \"format_version\": 1,\n  oops\n}\n",
+       "s.json:3: not a series file: its JSON is broken on this line"},
+      {"a number too large", replaced("18.1063", "1e999"),
+       "s.json: not a series file: it holds a number too large to read"},
       {"an array", "[1, 2]\n",
        "s.json: not a series file: its top is not an object"},
       {"next version",
@@ -134,10 +144,10 @@ TEST(SeriesFile, TurnsAwayBrokenFilesAndUnknownVersions) {
     else
       EXPECT_EQ(message, c.message);
   }
-  // A syntax error names its line.
-  EXPECT_EQ(message_of("{\n  \"format_version\": 1,\n  oops\n}\n")
-                .rfind("s.json:3: not a series file: syntax error", 0),
-            0u);
+  // The version as a person may write it.
+  EXPECT_EQ(
+      message_of(replaced("\"format_version\": 1", "\"format_version\": 1.0")),
+      "accepted");
 }
 
 class ResultFolder : public testing::Test {

@@ -210,7 +210,8 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwo) {
       {{"rank", "mixed"},
        "mixed: holds both series files (a.json) and result files (run.txt); "
        "a folder is one or the other"},
-      {{"rank", "series"}, "broken.json:3: not a series file: "},
+      {{"rank", "series"},
+       "broken.json: not a series file: it ends before its JSON does"},
       {{"rank", "--baseline", "nobody", "ok.json"},
        "--baseline: no machine named \"nobody\" (the machines: ok)"},
       {{"rank", "--format", "xml", "ok.json"}, "xml"},
