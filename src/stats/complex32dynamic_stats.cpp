@@ -247,6 +247,24 @@ int run(const Options &options) {
   return success;
 }
 
+// The option parser's words where they speak of itself rather than of the
+// command line: a missing verb, stray words, an option without its value.
+std::string parse_error_text(const CLI::ParseError &error) {
+  const std::string what = error.what();
+  if (what == "A subcommand is required")
+    return "name a verb: run, show, compare or rank";
+  if (dynamic_cast<const CLI::ExtrasError *>(&error) != nullptr)
+    return "not an option or argument of this verb: " +
+           what.substr(what.find(": ") + 2);
+  if (dynamic_cast<const CLI::ArgumentMismatch *>(&error) != nullptr) {
+    const std::string name = what.substr(0, what.find(':'));
+    if (name == "series")
+      return "compare needs two series, BASE and NEW";
+    return name + " needs a value";
+  }
+  return what;
+}
+
 void add_report_options(CLI::App &verb, Options &options) {
   verb.add_option("--format", options.format,
                   "text (an aligned table, the default), markdown, csv or "
@@ -349,7 +367,7 @@ int main(int argc, char **argv) {
     // Help and the version print and succeed; anything else is one line.
     if (error.get_exit_code() == 0)
       return app.exit(error);
-    print_error(error.what());
+    print_error(parse_error_text(error));
     return bad_input;
   }
 

@@ -489,7 +489,7 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
     std::string message;
   };
   const Case cases[] = {
-      {{}, "A subcommand is required"},
+      {{}, "name a verb: run, show, compare or rank"},
       {{"frobnicate"},
        "unknown verb \"frobnicate\" (run, show, compare or rank)"},
       {{"show", "--colour", "base"}, "--colour"},
