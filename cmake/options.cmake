@@ -1,0 +1,36 @@
+# Every option of the build, with its default: the presets and the README
+# name no other.
+
+option(COMPLEX32DYNAMIC_WARNINGS_AS_ERRORS
+  "Fail the build of the project's own targets on any warning" OFF)
+
+# A portable build links the programs statically with the C and C++
+# libraries and the OpenMP runtime, and strips them: two Linux machines that
+# run the same file run the same library code inside the measured intervals.
+option(COMPLEX32DYNAMIC_PORTABLE
+  "Link the programs statically and strip them (Linux)" OFF)
+
+option(COMPLEX32DYNAMIC_HARDENING
+  "Build with Debian's hardening flags on ELF platforms" ON)
+
+# The statistics tool needs Debian's header-only CLI11 and nlohmann-json;
+# the benchmark needs neither. AUTO builds the tool, and its tests, where
+# both are found; ON requires them.
+set(COMPLEX32DYNAMIC_STATS AUTO CACHE STRING
+  "Build complex32dynamic-stats: AUTO, ON (required) or OFF")
+set_property(CACHE COMPLEX32DYNAMIC_STATS PROPERTY STRINGS AUTO ON OFF)
+
+# The parsers' fuzz targets (Clang's libFuzzer), for the fuzz preset.
+option(COMPLEX32DYNAMIC_FUZZ "Build the fuzz targets of the parsers" OFF)
+
+option(BUILD_TESTING "Build the tests" ON)
+
+# The documents users read. Their tests read source files only, so one
+# build runs them (the default preset's), not every preset again.
+option(COMPLEX32DYNAMIC_DOCUMENT_TESTS
+  "Test the documents, which are the same for every build" ON)
+
+# GoogleTest: the system's library, or built here from its sources (such as
+# /usr/src/googletest) for a target that the system's library was not built
+# for.
+set(GTEST_SOURCE_DIR "" CACHE PATH "GoogleTest sources to build the tests with")
