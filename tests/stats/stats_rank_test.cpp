@@ -133,8 +133,10 @@ TEST_F(Rank, NamesMachinesByHostElseFileAndMakesThemUnique) {
 TEST_F(Rank, TenMachinesFitEightyColumns) {
   std::vector<std::string> arguments = {"rank"};
   for (int machine = 0; machine < 10; ++machine) {
-    const std::string name =
-        "build-server-" + std::to_string(machine) + ".lab.example.org";
+    // A string first, not a literal: GCC 12 at -O3 on 32-bit x86 warns of
+    // an overlapping copy in literal + std::string&& that cannot happen.
+    const std::string name = std::string("build-server-") +
+                             std::to_string(machine) + ".lab.example.org";
     write(name + ".json", series_of(name, 0.001 * (1 + 0.1 * (machine / 2))));
     arguments.push_back(name + ".json");
   }
@@ -147,7 +149,8 @@ TEST_F(Rank, TenMachinesFitEightyColumns) {
     EXPECT_LE(line.size(), 80u) << line;
   }
   for (int machine = 0; machine < 10; ++machine)
-    EXPECT_NE(text.output.find("build-server-" + std::to_string(machine)),
+    EXPECT_NE(text.output.find(std::string("build-server-") +
+                               std::to_string(machine)),
               std::string::npos);
   EXPECT_NE(text.output.find("no clear difference"), std::string::npos);
 }
