@@ -279,6 +279,9 @@ void add_report_options(CLI::App &verb, Options &options) {
 
 } // namespace
 
+// What escapes is running out of memory while the command line is set up,
+// which ends the tool as std::terminate would.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char **argv) {
   open_standard_streams();
 #ifdef SIGXFSZ

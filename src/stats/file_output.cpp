@@ -147,6 +147,9 @@ public:
 
   // Names the file about to be created; false if the name is too long for
   // the handler's buffer.
+  // It and clear() write the globals the handler reads: the guard's state,
+  // though not its members.
+  // NOLINTNEXTLINE(readability-make-member-function-const)
   bool set(const std::string &name) {
     if (name.size() >= sizeof pending_name)
       return false;
@@ -156,6 +159,7 @@ public:
     return true;
   }
   // The name no longer holds the tool's temporary file.
+  // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
   void clear() { pending_folder = -1; }
 
 private:

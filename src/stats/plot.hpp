@@ -40,7 +40,7 @@ std::string shortened(const std::string &text, std::size_t longest);
 
 // Text for SVG or HTML, with its markup characters escaped, and what XML
 // cannot hold (control characters, bytes that are not UTF-8) as U+FFFD.
-std::string escaped(const std::string &text);
+std::string escaped(const std::string &whole);
 
 // 1, 2 or 5 times a power of ten, giving about five ticks over the span.
 double tick_step(double span);

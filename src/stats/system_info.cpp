@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string trimmed(std::string text) {
+std::string trimmed(const std::string &text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos)
     return "";
@@ -38,9 +38,11 @@ std::string cpu_brand() {
   if (static_cast<unsigned>(__get_cpuid_max(0x80000000, nullptr)) < 0x80000004)
     return "";
   std::array<unsigned, 12> words{};
-  for (unsigned leaf = 0; leaf < 3; ++leaf)
-    __get_cpuid(0x80000002 + leaf, &words[4 * leaf], &words[4 * leaf + 1],
-                &words[4 * leaf + 2], &words[4 * leaf + 3]);
+  for (unsigned leaf = 0; leaf < 3; ++leaf) {
+    const std::size_t first = std::size_t{4} * leaf;
+    __get_cpuid(0x80000002 + leaf, &words[first], &words[first + 1],
+                &words[first + 2], &words[first + 3]);
+  }
   char brand[49] = {};
   std::memcpy(brand, words.data(), 48);
   return trimmed(brand);

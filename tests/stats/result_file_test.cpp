@@ -12,6 +12,8 @@
 namespace {
 
 std::vector<std::string> result_lines() {
+  // The banner is one line, written in two literals.
+  // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
   return {"Korvendal Benchmark Standard Complex Dynamic for x86_32bit system "
           "2006.08.08",
           "",

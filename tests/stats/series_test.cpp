@@ -159,7 +159,7 @@ protected:
     std::ofstream(root_ / name, std::ios::binary) << text;
   }
 
-  std::string load_message(const fs::path &path) const {
+  static std::string load_message(const fs::path &path) {
     try {
       load_series(path.string());
     } catch (const InputError &error) {

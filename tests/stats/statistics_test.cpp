@@ -81,6 +81,8 @@ TEST(MannWhitney, IsSymmetricAndOneWithoutEvidence) {
   const std::vector<double> first = {5.1, 4.9, 5.3, 5.0, 5.2, 5.2};
   const std::vector<double> second = {5.6, 5.2, 5.8, 5.4, 5.9};
   EXPECT_DOUBLE_EQ(mann_whitney_p_value(first, second),
+                   // The samples swapped, on purpose.
+                   // NOLINTNEXTLINE(readability-suspicious-call-argument)
                    mann_whitney_p_value(second, first));
   // All tied: no variance at all.
   EXPECT_EQ(mann_whitney_p_value({2, 2, 2}, {2, 2}), 1.0);

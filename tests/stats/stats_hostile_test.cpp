@@ -119,7 +119,7 @@ void plant_fifos(const fs::path &file) {
 
 void plant_open_files(const fs::path &file) {
   plant_at_next_temporary_names(file, [](const fs::path &planted) {
-    std::ofstream{planted};
+    const std::ofstream created(planted);
     fs::permissions(planted,
                     fs::perms::owner_read | fs::perms::owner_write |
                         fs::perms::group_read | fs::perms::group_write |
@@ -201,8 +201,8 @@ struct Attack {
   // How the stand-in benchmark behaves.
   std::string mode = "good";
   // Runs the tool, if not to its end with nothing on its input.
-  std::function<ChildResult(const Hostile &, std::vector<std::string>)> act =
-      {};
+  std::function<ChildResult(const Hostile &, const std::vector<std::string> &)>
+      act = {};
   // What must hold of what the tool wrote on standard output.
   std::function<void(const std::string &)> check_output = {};
 };
@@ -238,8 +238,8 @@ std::string series_with_control_characters() {
 // Starts the tool with its standard input and output closed, as a careless
 // caller may.
 ChildResult run_with_closed_streams(const Hostile &test,
-                                    std::vector<std::string> arguments) {
-  ChildSpec spec = test.spec(std::move(arguments));
+                                    const std::vector<std::string> &arguments) {
+  ChildSpec spec = test.spec(arguments);
   spec.command.insert(spec.command.begin(),
                       {"/bin/sh", "-c", "exec \"$0\" \"$@\" <&- >&-"});
   return run_child(spec, "");
@@ -386,7 +386,7 @@ std::vector<Attack> attacks() {
          EXPECT_EQ(test.starts(), 4u);
        },
        false, "stall 3",
-       [](const Hostile &test, std::vector<std::string> arguments) {
+       [](const Hostile &test, const std::vector<std::string> &arguments) {
          Child tool(test.spec(arguments));
          tool.finish_input("");
          while (test.starts() < 4 && !tool.has_exited())

@@ -137,7 +137,9 @@ TEST_F(Rank, TenMachinesFitEightyColumns) {
     // an overlapping copy in literal + std::string&& that cannot happen.
     const std::string name = std::string("build-server-") +
                              std::to_string(machine) + ".lab.example.org";
-    write(name + ".json", series_of(name, 0.001 * (1 + 0.1 * (machine / 2))));
+    // Machines come in pairs of equal speed.
+    const int pair = machine / 2;
+    write(name + ".json", series_of(name, 0.001 * (1 + 0.1 * pair)));
     arguments.push_back(name + ".json");
   }
   const ChildResult text = stats(arguments);

@@ -96,7 +96,7 @@ RunFigures figures_in_console(const Lines &console) {
 Lines split_lines(const std::string &text) {
   Lines lines;
   std::size_t begin = 0;
-  for (std::size_t end; (end = text.find(line_end, begin)) != text.npos;
+  for (std::size_t end; (end = text.find(line_end, begin)) != std::string::npos;
        begin = end + line_end.size())
     lines.push_back(text.substr(begin, end - begin));
   if (begin < text.size())
