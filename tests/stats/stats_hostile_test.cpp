@@ -247,9 +247,10 @@ ChildResult run_with_closed_streams(const Hostile &test,
 
 // Starts the tool with a file-size limit that the series file passes but
 // no run's file, nor the tool's message, does.
-ChildResult run_with_file_size_limit(const Hostile &test,
-                                     std::vector<std::string> arguments) {
-  ChildSpec spec = test.spec(std::move(arguments));
+ChildResult
+run_with_file_size_limit(const Hostile &test,
+                         const std::vector<std::string> &arguments) {
+  ChildSpec spec = test.spec(arguments);
   spec.command.insert(spec.command.begin(), {"prlimit", "--fsize=1000"});
   return run_child(spec, "");
 }
