@@ -247,7 +247,8 @@ std::vector<pid_t> children_left() {
   for (fs::directory_iterator entry("/proc", error), end;
        !error && entry != end; entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    if (name.empty() || name.find_first_not_of("0123456789") != name.npos)
+    if (name.empty() ||
+        name.find_first_not_of("0123456789") != std::string::npos)
       continue;
     std::string stat;
     try {
