@@ -24,6 +24,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -456,11 +459,29 @@ std::vector<Attack> attacks() {
   };
 }
 
+// Whether a run's child that leaves its session can come back to the tool:
+// only where the tool may be its runs' subreaper. qemu-user refuses the
+// call, for the tool as for this test.
+bool can_be_subreaper() {
+#ifdef __linux__
+  int subreaper = 0;
+  return prctl(PR_GET_CHILD_SUBREAPER, &subreaper) == 0;
+#else
+  return false;
+#endif
+}
+
 TEST_F(Hostile, NothingIsWrittenThroughAPlantedNameAndNothingOutlivesARun) {
   std::string left_out;
   for (const Attack &attack : attacks()) {
     if (attack.needs_root && geteuid() != 0) {
-      left_out += std::string("\n  ") + attack.name;
+      left_out += std::string("\n  ") + attack.name +
+                  ": not root, cannot plant files of another user";
+      continue;
+    }
+    if (attack.mode == "escape group" && !can_be_subreaper()) {
+      left_out += std::string("\n  ") + attack.name +
+                  ": this system refuses PR_GET_CHILD_SUBREAPER";
       continue;
     }
     SCOPED_TRACE(attack.name);
@@ -487,8 +508,7 @@ TEST_F(Hostile, NothingIsWrittenThroughAPlantedNameAndNothingOutlivesARun) {
       attack.check_output(result.output);
   }
   if (!left_out.empty())
-    GTEST_SKIP() << "not root: cannot plant files of another user for"
-                 << left_out;
+    GTEST_SKIP() << "left out:" << left_out;
 }
 
 #endif
