@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,16 +102,16 @@ std::vector<PlotPanel> compare_panels(const ComparisonReport &report) {
   return panels;
 }
 
-// Writes the report, then the picture if asked: a picture that cannot be
-// written does not take the report with it.
-int finish(const std::string &report, const std::vector<PlotPanel> &panels,
-           const Options &options) {
+// Writes the report, then the file asked for beside it, if any (a picture,
+// a page): a file that cannot be written does not take the report with it.
+int finish(const std::string &report, const std::string &file,
+           const std::function<std::string()> &file_text) {
   const bool reported = write_output(report);
   if (!reported)
     print_error("cannot write the report to standard output");
-  if (!options.plot.empty()) {
+  if (!file.empty()) {
     try {
-      write_file_whole(options.plot, svg_plot(panels));
+      write_file_whole(file, file_text());
     } catch (const OutputError &error) {
       print_error(error.what());
       return run_failed;
@@ -139,7 +140,8 @@ int show(const Options &options) {
   for (const Series &one : series)
     reports.push_back(describe_series(one));
   return finish(show_output(reports, *format_named(options.format)),
-                show_panels(reports), options);
+                options.plot,
+                [&reports] { return svg_plot(show_panels(reports)); });
 }
 
 int compare(const Options &options) {
@@ -147,7 +149,8 @@ int compare(const Options &options) {
   const Series fresh = load_input(options.series[1], options);
   const ComparisonReport report = compare_series(base, fresh);
   return finish(compare_output(report, *format_named(options.format)),
-                compare_panels(report), options);
+                options.plot,
+                [&report] { return svg_plot(compare_panels(report)); });
 }
 
 int rank(const Options &options) {
@@ -166,19 +169,8 @@ int rank(const Options &options) {
     baseline = static_cast<std::size_t>(named - names.begin());
   }
   const RankReport report = rank_machines(series, names, baseline);
-  const bool reported =
-      write_output(rank_output(report, *format_named(options.format)));
-  if (!reported)
-    print_error("cannot write the report to standard output");
-  if (!options.html.empty()) {
-    try {
-      write_file_whole(options.html, rank_html(report));
-    } catch (const OutputError &error) {
-      print_error(error.what());
-      return run_failed;
-    }
-  }
-  return reported ? success : run_failed;
+  return finish(rank_output(report, *format_named(options.format)),
+                options.html, [&report] { return rank_html(report); });
 }
 
 int run(const Options &options) {

@@ -2,9 +2,11 @@
 
 #include "input_error.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -72,3 +74,21 @@ std::string read_input_file(const fs::path &path, const std::string &name,
 }
 
 #endif
+
+FolderEntries list_folder(const fs::path &folder, const std::string &name) {
+  FolderEntries entries;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (entry->path().filename().string().starts_with('.'))
+      continue;
+    std::error_code type_error;
+    (entry->is_directory(type_error) ? entries.folders : entries.others)
+        .push_back(entry->path());
+  }
+  if (error)
+    throw InputError(name, "cannot be read: " + error.message());
+  std::sort(entries.folders.begin(), entries.folders.end());
+  std::sort(entries.others.begin(), entries.others.end());
+  return entries;
+}

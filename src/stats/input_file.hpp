@@ -6,9 +6,20 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The contents of the file, up to one byte over the largest, so that a
 // parser can tell that it is too long. Anything but a regular file, and a
 // file that cannot be read, throws an InputError naming the file by name.
 std::string read_input_file(const std::filesystem::path &path,
                             const std::string &name, std::size_t largest);
+
+// What a folder holds, hidden names (those starting with a dot) aside, each
+// kind in the order of the names. A folder that cannot be listed throws an
+// InputError naming it by name.
+struct FolderEntries {
+  std::vector<std::filesystem::path> folders;
+  std::vector<std::filesystem::path> others;
+};
+FolderEntries list_folder(const std::filesystem::path &folder,
+                          const std::string &name);

@@ -24,21 +24,15 @@ bool looks_like_series_file(const fs::path &file) {
   return at < text.size() && text[at] == '{';
 }
 
-// The files a folder holds, hidden ones aside, in the order of their names.
+// The regular files a folder holds, hidden ones aside, in the order of
+// their names.
 std::vector<fs::path> files_in(const std::string &folder) {
   std::vector<fs::path> files;
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    if (entry->path().filename().string().starts_with('.'))
-      continue;
-    std::error_code type_error;
-    if (entry->is_regular_file(type_error))
-      files.push_back(entry->path());
+  for (const fs::path &entry : list_folder(folder, folder).others) {
+    std::error_code error;
+    if (fs::is_regular_file(entry, error))
+      files.push_back(entry);
   }
-  if (error)
-    throw InputError(folder, "cannot be read: " + error.message());
-  std::sort(files.begin(), files.end());
   return files;
 }
 

@@ -145,24 +145,10 @@ std::string no_result_files(const std::string &name, std::size_t folders) {
 Series load_result_folder(const fs::path &folder, const std::string &name,
                           InvalidFiles invalid,
                           std::vector<std::string> *skipped) {
-  std::vector<fs::path> files;
-  std::size_t folders = 0;
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    if (entry->path().filename().string().starts_with('.'))
-      continue;
-    std::error_code type_error;
-    if (entry->is_directory(type_error))
-      ++folders;
-    else
-      files.push_back(entry->path());
-  }
-  if (error)
-    throw InputError(name, "cannot be read: " + error.message());
+  const FolderEntries entries = list_folder(folder, name);
+  const std::vector<fs::path> &files = entries.others;
   if (files.empty())
-    throw InputError(name, no_result_files(name, folders));
-  std::sort(files.begin(), files.end());
+    throw InputError(name, no_result_files(name, entries.folders.size()));
 
   Series series;
   series.name = name;
