@@ -304,11 +304,7 @@ TEST_F(Reports, PlotIsOneSelfContainedPicture) {
     for (const char *outside : {"<script", "href", "url(", "@import"})
       EXPECT_EQ(svg.find(outside), std::string::npos) << outside;
     // 24 runs in each of three panels.
-    std::size_t dots = 0;
-    for (std::size_t at = svg.find("<circle"); at != std::string::npos;
-         at = svg.find("<circle", at + 1))
-      ++dots;
-    EXPECT_EQ(dots, 72u);
+    EXPECT_EQ(occurrences(svg, "<circle"), 72u);
   }
 }
 
@@ -332,12 +328,8 @@ TEST_F(Reports, FiguresTooFarApartAreSaidSoWithoutAVerdictOrNan) {
                                       "c.svg", "tiny.json", "huge.json"});
 
     EXPECT_EQ(result.exit_code, 0) << result.error;
-    std::size_t said = 0;
-    for (std::size_t at = result.output.find("figures too far apart");
-         at != std::string::npos;
-         at = result.output.find("figures too far apart", at + 1))
-      ++said;
-    EXPECT_EQ(said, 3u) << result.output;
+    EXPECT_EQ(occurrences(result.output, "figures too far apart"), 3u)
+        << result.output;
     // The ratio's nan, compared, once made the verdict "slower".
     for (const std::string &text : {result.output, read("c.svg")})
       for (const char *bad : {"nan", "inf", "slower"})
@@ -397,11 +389,8 @@ TEST_F(Reports, PlotCountsFarRunsAtTheEdgeOfOneAxis) {
             0);
   const std::string svg = read("cold.svg");
   EXPECT_EQ(xml_errors(root_ / "cold.svg"), "");
-  std::size_t dots = 0;
-  for (std::size_t at = svg.find("<circle"); at != std::string::npos;
-       at = svg.find("<circle", at + 1))
-    ++dots;
-  EXPECT_EQ(dots, 3u * (12 + 12)) << "the cold run is not a dot";
+  EXPECT_EQ(occurrences(svg, "<circle"), 3u * (12 + 12))
+      << "the cold run is not a dot";
   std::size_t markers = 0;
   for (std::size_t at = svg.find("class=\"beyond\""); at != std::string::npos;
        at = svg.find("class=\"beyond\"", at + 1)) {

@@ -190,11 +190,7 @@ TEST_F(Rank, PageIsSelfContainedWithEveryMachineAndTest) {
         ">alpha<", "beta&lt;&amp;&gt; (baseline)", "only 5 runs"})
     EXPECT_NE(page.find(text), std::string::npos) << text;
   EXPECT_EQ(page.find("beta<&>"), std::string::npos) << "escaped";
-  std::size_t pictures = 0;
-  for (std::size_t at = page.find("<svg"); at != std::string::npos;
-       at = page.find("<svg", at + 1))
-    ++pictures;
-  EXPECT_EQ(pictures, 3u);
+  EXPECT_EQ(occurrences(page, "<svg"), 3u);
 }
 
 TEST_F(Rank, BadInputGivesOneLineAndStatusTwo) {

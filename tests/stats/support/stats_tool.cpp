@@ -28,6 +28,14 @@ void Setting::set(const char *value) const {
 #endif
 }
 
+std::size_t occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
 std::string result_file_with(double integer, double floating, double dna) {
   const char *titles[] = {"1. Numeric Simulation. <Integer>",
                           "2. Numeric Simulation. <Float>",

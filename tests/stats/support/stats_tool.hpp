@@ -51,6 +51,9 @@ extern std::vector<std::string> launcher;
 // The text of a result file whose three tests took these seconds.
 std::string result_file_with(double integer, double floating, double dna);
 
+// How many times the part stands in the text, such as a picture's dots.
+std::size_t occurrences(std::string_view text, std::string_view part);
+
 class StatsTool : public testing::Test {
 protected:
   void SetUp() override;
