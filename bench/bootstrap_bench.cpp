@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 // A series' rates: spread a few percent around a median, as runs are.
@@ -106,7 +108,10 @@ BENCHMARK(bootstrap<counting_draws>)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
+} // namespace complex32dynamic_stats
+
 int main(int argc, char **argv) {
+  using namespace complex32dynamic_stats;
   check_the_same_interval();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace complex32dynamic {
+
 namespace {
 
 void reading(benchmark::State &state) {
@@ -34,5 +36,7 @@ void step(benchmark::State &state) {
 BENCHMARK(step);
 
 } // namespace
+
+} // namespace complex32dynamic
 
 BENCHMARK_MAIN();

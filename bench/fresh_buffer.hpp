@@ -13,6 +13,8 @@
 #include <malloc.h>
 #endif
 
+namespace complex32dynamic {
+
 // Allocates a buffer of the workload's size, writes one byte on each page,
 // and releases it: what a workload pays for its memory besides its loop.
 template <class Element> void touch_fresh_buffer() {
@@ -36,3 +38,5 @@ inline void map_every_buffer_fresh() {
   mallopt(M_MMAP_THRESHOLD, 16 * 1024);
 #endif
 }
+
+} // namespace complex32dynamic

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 // Each machine a little faster than the one before, each run a little off
@@ -56,5 +58,7 @@ BENCHMARK(rank_fleet)
     ->Args({10, 30})
     ->Args({50, 30})
     ->Unit(benchmark::kMillisecond);
+
+} // namespace complex32dynamic_stats
 
 BENCHMARK_MAIN();

@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+namespace complex32dynamic {
+
 namespace {
 
 using bench_clock = std::chrono::steady_clock;
@@ -65,5 +67,7 @@ BENCHMARK_TEMPLATE(remainder_cost, double)->Name("fmod")->UseManualTime();
 BENCHMARK_TEMPLATE(remainder_cost, long double)->Name("fmodl")->UseManualTime();
 
 } // namespace
+
+} // namespace complex32dynamic
 
 BENCHMARK_MAIN();

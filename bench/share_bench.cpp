@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace complex32dynamic {
+
 namespace {
 
 using bench_clock = std::chrono::steady_clock;
@@ -102,7 +104,10 @@ BENCHMARK_CAPTURE(workload_shares, dna, dna_simulation,
 
 } // namespace
 
+} // namespace complex32dynamic
+
 int main(int argc, char **argv) {
+  using namespace complex32dynamic;
   map_every_buffer_fresh();
   std::srand(1);
   draw_dividends();

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 
+namespace complex32dynamic {
+
 namespace {
 
 using bench_clock = std::chrono::steady_clock;
@@ -64,7 +66,10 @@ BENCHMARK_CAPTURE(workload_over_floor, dna, dna_simulation, fill_letters)
 
 } // namespace
 
+} // namespace complex32dynamic
+
 int main(int argc, char **argv) {
+  using namespace complex32dynamic;
   map_every_buffer_fresh();
   std::srand(1);
   benchmark::Initialize(&argc, argv);

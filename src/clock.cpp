@@ -1,9 +1,15 @@
 #include "clock.hpp"
 
 #ifdef _WIN32
-
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#else
+#include <omp.h>
+#endif
+
+namespace complex32dynamic {
+
+#ifdef _WIN32
 
 namespace {
 
@@ -25,10 +31,10 @@ double read_clock() {
 
 #else
 
-#include <omp.h>
-
 double read_clock() { return omp_get_wtime(); }
 
 #endif
 
 void start_clock() { read_clock(); }
+
+} // namespace complex32dynamic

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace complex32dynamic {
+
 // The wall clock that times the workloads: seconds from a fixed origin, as a
 // double. Only the difference of two readings means anything. It is the
 // OpenMP runtime's clock, or on Windows the performance counter, since the
@@ -10,3 +12,5 @@
 void start_clock();
 
 double read_clock();
+
+} // namespace complex32dynamic

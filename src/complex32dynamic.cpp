@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+namespace complex32dynamic {
+
 namespace {
 
 constexpr const char *result_file_name = "results_complex_dynamic_32.txt";
@@ -113,7 +115,10 @@ double time_workload(void (*workload)()) {
 
 } // namespace
 
+} // namespace complex32dynamic
+
 int main() {
+  using namespace complex32dynamic;
   // Before anything is opened: the result file must not take the number of
   // a closed standard stream and receive the console's lines.
   open_standard_streams();

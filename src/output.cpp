@@ -10,6 +10,8 @@
 #include <unistd.h>
 #endif
 
+namespace complex32dynamic {
+
 namespace {
 
 std::string report_file_error(const char *action, const char *file_name,
@@ -280,3 +282,5 @@ void close_output(Output &output) {
     report_file_error("write", output.file_name, std::strerror(errno));
   output.stream = nullptr;
 }
+
+} // namespace complex32dynamic

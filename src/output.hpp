@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace complex32dynamic {
+
 // One destination of the report: the console or the result file.
 struct Output {
   // The console's stream stays whatever happens to it. A file's is null once
@@ -42,3 +44,5 @@ void write_line(Output &output, std::string_view text);
 void repeat_loss_message(const Output &output);
 
 void close_output(Output &output);
+
+} // namespace complex32dynamic

@@ -6,6 +6,8 @@
 #include <unistd.h>
 #endif
 
+namespace complex32dynamic {
+
 void open_standard_streams() {
 #ifndef _WIN32
   for (int stream = 0; stream <= 2; ++stream) {
@@ -17,3 +19,5 @@ void open_standard_streams() {
   }
 #endif
 }
+
+} // namespace complex32dynamic

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace complex32dynamic {
+
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the float workload needs the x87 80-bit extended format "
               "(long double with a 64-bit significand) on this platform");
@@ -77,3 +79,5 @@ void dna_simulation() {
   fill_letters(buffer);
   delete[] buffer;
 }
+
+} // namespace complex32dynamic

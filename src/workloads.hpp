@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace complex32dynamic {
+
 // Elements in each workload's buffer, and loop iterations of each workload:
 // the numerator of the reported rate.
 inline constexpr std::int64_t element_count = 32768;
@@ -29,3 +31,5 @@ void dna_simulation();
 void fill_integers(std::int64_t *buffer);
 void fill_extended(extended_slot *buffer);
 void fill_letters(std::uint16_t *buffer);
+
+} // namespace complex32dynamic

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace complex32dynamic {
+
 namespace {
 
 TEST(Clock, StepsByAMicrosecondOrLess) {
@@ -26,3 +28,5 @@ TEST(Clock, StepsByAMicrosecondOrLess) {
 }
 
 } // namespace
+
+} // namespace complex32dynamic

@@ -22,6 +22,8 @@
 #include <unistd.h>
 #endif
 
+using namespace test_support;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <utility>
 
+using namespace test_support;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -69,6 +69,8 @@ void operator delete[](void *address, std::size_t,
   ::operator delete(address, alignment);
 }
 
+namespace complex32dynamic {
+
 namespace {
 
 // The draws that follow a seed: one per element, and the one after them.
@@ -171,3 +173,5 @@ INSTANTIATE_TEST_SUITE_P(Workloads, Workload, testing::ValuesIn(workload_cases),
                          [](const auto &test) { return test.param.name; });
 
 } // namespace
+
+} // namespace complex32dynamic

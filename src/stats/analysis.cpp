@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 std::string percent(double fraction) {
@@ -124,3 +126,5 @@ const char *verdict_text(Verdict verdict) {
   }
   return "no clear difference";
 }
+
+} // namespace complex32dynamic_stats

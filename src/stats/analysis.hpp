@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 // too_far_apart: the ratio or its interval is beyond what a double holds,
 // such as 1e300 over 1e-300; the figures cannot be compared.
 enum class Verdict { faster, slower, no_clear_difference, too_far_apart };
@@ -59,3 +61,5 @@ Verdict verdict_of(double ratio, double p_value,
                    const Interval &ratio_interval);
 
 const char *verdict_text(Verdict verdict);
+
+} // namespace complex32dynamic_stats

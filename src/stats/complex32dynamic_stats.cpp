@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 constexpr const char *tool_name = "complex32dynamic-stats";
@@ -271,11 +273,14 @@ void add_report_options(CLI::App &verb, Options &options) {
 
 } // namespace
 
+} // namespace complex32dynamic_stats
+
 // What escapes is running out of memory while the command line is set up,
 // which ends the tool as std::terminate would.
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char **argv) {
-  open_standard_streams();
+  using namespace complex32dynamic_stats;
+  complex32dynamic::open_standard_streams();
 #ifdef SIGXFSZ
   // A file-size limit makes a write fail with EFBIG, which is reported,
   // instead of ending the tool with its temporary file left behind.

@@ -1,5 +1,7 @@
 #include "control_characters.hpp"
 
+namespace complex32dynamic_stats {
+
 std::string escape_control_characters(std::string_view text,
                                       bool keep_line_ends) {
   constexpr const char *digits = "0123456789abcdef";
@@ -18,3 +20,5 @@ std::string escape_control_characters(std::string_view text,
   }
   return escaped;
 }
+
+} // namespace complex32dynamic_stats

@@ -15,6 +15,8 @@
 #include <unistd.h>
 #endif
 
+namespace complex32dynamic_stats {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -314,3 +316,5 @@ void write_file_whole(const fs::path &path, std::string_view text) {
 }
 
 #endif
+
+} // namespace complex32dynamic_stats

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace complex32dynamic_stats {
+
 // A file that cannot be written; the message names the file as the user
 // gave it and the system's reason.
 class OutputError : public std::runtime_error {
@@ -29,3 +31,5 @@ void check_output_file(const std::filesystem::path &path);
 // folder (sticky and world-writable, such as /tmp) a name that a link or
 // file of another user holds is refused. Throws OutputError.
 void write_file_whole(const std::filesystem::path &path, std::string_view text);
+
+} // namespace complex32dynamic_stats

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 // Input the tool cannot use: a missing path, a file that is not what it
 // should be. The message names the file, and the line where there is one.
 class InputError : public std::runtime_error {
@@ -32,3 +34,5 @@ public:
 private:
   std::vector<std::string> messages_;
 };
+
+} // namespace complex32dynamic_stats

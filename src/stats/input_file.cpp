@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+namespace complex32dynamic_stats {
+
 namespace fs = std::filesystem;
 
 #ifdef _WIN32
@@ -92,3 +94,5 @@ FolderEntries list_folder(const fs::path &folder, const std::string &name) {
   std::sort(entries.others.begin(), entries.others.end());
   return entries;
 }
+
+} // namespace complex32dynamic_stats

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 // The contents of the file, up to one byte over the largest, so that a
 // parser can tell that it is too long. Anything but a regular file, and a
 // file that cannot be read, throws an InputError naming the file by name.
@@ -23,3 +25,5 @@ struct FolderEntries {
 };
 FolderEntries list_folder(const std::filesystem::path &folder,
                           const std::string &name);
+
+} // namespace complex32dynamic_stats

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 constexpr double width = 900;
@@ -465,3 +467,5 @@ std::string svg_plot(const std::vector<PlotPanel> &panels) {
     svg += line;
   return svg + "</svg>\n";
 }
+
+} // namespace complex32dynamic_stats

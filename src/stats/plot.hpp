@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 struct PlotRow {
   // What the series is to the picture, such as BASE; may be empty.
   std::string role;
@@ -47,3 +49,5 @@ double tick_step(double span);
 
 // A tick's value with the decimals its step needs.
 std::string tick_label(double value, double step);
+
+} // namespace complex32dynamic_stats

@@ -8,6 +8,8 @@
 #include <set>
 #include <system_error>
 
+namespace complex32dynamic_stats {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -166,3 +168,5 @@ RankReport rank_machines(const std::vector<Series> &series,
   report.notes = ranking_notes(series, names);
   return report;
 }
+
+} // namespace complex32dynamic_stats

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 struct RankedMachine {
   // Unique among the machines of the ranking.
   std::string name;
@@ -44,3 +46,5 @@ std::vector<std::string> machine_names(const std::vector<Series> &series);
 RankReport rank_machines(const std::vector<Series> &series,
                          const std::vector<std::string> &names,
                          std::size_t baseline);
+
+} // namespace complex32dynamic_stats

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 // The pictures' own units; a picture shrinks with the page, so its text
@@ -238,3 +240,5 @@ std::string rank_html(const RankReport &report) {
     html += machine_context(machine);
   return html + "</body>\n</html>\n";
 }
+
+} // namespace complex32dynamic_stats

@@ -7,4 +7,8 @@
 
 #include <string>
 
+namespace complex32dynamic_stats {
+
 std::string rank_html(const RankReport &report);
+
+} // namespace complex32dynamic_stats

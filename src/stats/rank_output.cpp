@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace complex32dynamic_stats {
+
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -209,3 +211,5 @@ std::string rank_output(const RankReport &report, Format format) {
          wrapped(ratio_line(report)) + wrapped_lines("Note: ", report.notes) +
          wrapped_lines("Warning: ", all_warnings(report));
 }
+
+} // namespace complex32dynamic_stats

@@ -7,4 +7,8 @@
 
 #include <string>
 
+namespace complex32dynamic_stats {
+
 std::string rank_output(const RankReport &report, Format format);
+
+} // namespace complex32dynamic_stats

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 using Row = std::vector<std::string>;
 
 struct Table {
@@ -68,3 +70,5 @@ std::string origin_text(const std::string &label, const Series &series,
 nlohmann::ordered_json summary_json(const Summary &summary);
 // null for a folder of result files.
 nlohmann::ordered_json context_json(const Series &series);
+
+} // namespace complex32dynamic_stats

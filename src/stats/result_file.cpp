@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 constexpr std::size_t line_count = 17;
@@ -166,3 +168,5 @@ RunFigures parse_result_file(std::string_view text,
   }
   return figures;
 }
+
+} // namespace complex32dynamic_stats

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace complex32dynamic_stats {
+
 inline constexpr const char *result_file_name =
     "results_complex_dynamic_32.txt";
 
@@ -28,3 +30,5 @@ using RunFigures = std::array<TestFigures, 3>;
 // the line.
 RunFigures parse_result_file(std::string_view text,
                              const std::string &file_name);
+
+} // namespace complex32dynamic_stats

@@ -33,6 +33,8 @@
 #include <sys/prctl.h>
 #endif
 
+namespace complex32dynamic_stats {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -588,3 +590,5 @@ std::string finished_line(std::size_t runs, std::size_t warmup,
   return line + " written to " + output +
          "; read it with: complex32dynamic-stats show " + output;
 }
+
+} // namespace complex32dynamic_stats

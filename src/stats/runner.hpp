@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace complex32dynamic_stats {
+
 struct RunSettings {
   std::filesystem::path program;
   std::size_t runs = 30;
@@ -62,3 +64,5 @@ std::string progress_label(std::size_t done, std::size_t warmup,
 // and the command that reads them.
 std::string finished_line(std::size_t runs, std::size_t warmup,
                           const std::string &output);
+
+} // namespace complex32dynamic_stats

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <system_error>
 
+namespace complex32dynamic_stats {
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -318,3 +320,5 @@ Series load_series(const std::string &path, InvalidFiles invalid,
   return parse_series_file(read_input_file(path, path, largest_series_file),
                            path);
 }
+
+} // namespace complex32dynamic_stats

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 inline constexpr int series_format_version = 1;
 
 // What is known of a machine; empty strings and zero counts are unknown.
@@ -73,3 +75,5 @@ enum class InvalidFiles {
 Series load_series(const std::string &path,
                    InvalidFiles invalid = InvalidFiles::refuse,
                    std::vector<std::string> *skipped = nullptr);
+
+} // namespace complex32dynamic_stats

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 constexpr std::array<std::uint32_t, 64> round_constants = {
@@ -99,3 +101,5 @@ std::string sha256_hex_of_file(const std::filesystem::path &path) {
     return "";
   return sha256_hex(bytes);
 }
+
+} // namespace complex32dynamic_stats

@@ -9,6 +9,8 @@
 __extension__ typedef unsigned __int128 Product;
 #endif
 
+namespace complex32dynamic_stats {
+
 double median_of_sorted(const std::vector<double> &sorted) {
   const std::size_t n = sorted.size();
   if (n % 2 == 1)
@@ -223,3 +225,5 @@ Interval bootstrap_ratio_interval(const std::vector<double> &first,
   return {percentile_of_sorted(ratios, 0.025),
           percentile_of_sorted(ratios, 0.975)};
 }
+
+} // namespace complex32dynamic_stats

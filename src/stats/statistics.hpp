@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 struct Interval {
   double low = 0;
   double high = 0;
@@ -98,3 +100,5 @@ Interval bootstrap_ratio_interval(const std::vector<double> &first,
                                   const std::vector<double> &second,
                                   std::uint64_t seed = bootstrap_seed,
                                   std::size_t resamples = bootstrap_resamples);
+
+} // namespace complex32dynamic_stats

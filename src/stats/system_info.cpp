@@ -20,6 +20,8 @@
 #include <gnu/libc-version.h>
 #endif
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 std::string trimmed(const std::string &text) {
@@ -119,3 +121,5 @@ std::string utc_timestamp() {
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
   return text;
 }
+
+} // namespace complex32dynamic_stats

@@ -7,9 +7,13 @@
 #include <optional>
 #include <string>
 
+namespace complex32dynamic_stats {
+
 // The machine; cpu_governor is that of the given processor, or of the first
 // one when the runs are not pinned.
 Machine describe_machine(std::optional<unsigned> pinned_cpu);
 
 // The present time in UTC, as 2026-12-15T10:20:00Z.
 std::string utc_timestamp();
+
+} // namespace complex32dynamic_stats

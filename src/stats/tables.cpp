@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace complex32dynamic_stats {
+
 using json = nlohmann::ordered_json;
 
 // Four significant digits: the runs of one series rarely agree closer.
@@ -632,3 +634,5 @@ std::string compare_output(const ComparisonReport &report, Format format) {
          wrapped(ratio_line) + wrapped_lines("Note: ", report.notes) +
          wrapped_lines("Warning: ", comparison_remarks(report, "BASE", "NEW"));
 }
+
+} // namespace complex32dynamic_stats

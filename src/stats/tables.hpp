@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 enum class Format { text, markdown, csv, json };
 
 std::optional<Format> format_named(std::string_view name);
@@ -24,3 +26,5 @@ std::string exact_figure(double value);
 
 // A p-value to two significant digits, or "<0.0001".
 std::string p_value_text(double p);
+
+} // namespace complex32dynamic_stats

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
+using namespace test_support;
+
 namespace {
 
 TEST(Verdict, NeedsBothAPValueBelowTheLevelAndAnIntervalWithoutOne) {
@@ -111,3 +115,5 @@ TEST(SeriesWarnings, StartAtTheirThresholds) {
 }
 
 } // namespace
+
+} // namespace complex32dynamic_stats

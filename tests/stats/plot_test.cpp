@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 TEST(DistinctLabels, KeepWhatTellsTheSeriesApart) {
@@ -48,3 +50,5 @@ TEST(Shortened, CutsBetweenCharactersAndKeepsTheEnd) {
 }
 
 } // namespace
+
+} // namespace complex32dynamic_stats

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 std::vector<std::string> result_lines() {
@@ -148,3 +150,5 @@ TEST(ResultFile, NamesTheFileAndLineOfWhatIsWrong) {
 }
 
 } // namespace
+
+} // namespace complex32dynamic_stats

@@ -10,6 +10,10 @@
 
 #include <fstream>
 
+namespace complex32dynamic_stats {
+
+using namespace test_support;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -197,3 +201,5 @@ TEST_F(ResultFolder, NamesTheMissingPathEmptyFolderOrBrokenFile) {
 }
 
 } // namespace
+
+} // namespace complex32dynamic_stats

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 TEST(Sha256, MatchesPublishedVectors) {
@@ -28,3 +30,5 @@ TEST(Sha256, MatchesPublishedVectors) {
 }
 
 } // namespace
+
+} // namespace complex32dynamic_stats

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 std::vector<double> one_to(std::size_t n) {
@@ -175,3 +177,5 @@ TEST(Bootstrap, HoldsOneForTheSameSample) {
 }
 
 } // namespace
+
+} // namespace complex32dynamic_stats

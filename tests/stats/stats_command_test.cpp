@@ -17,6 +17,10 @@
 #include <sstream>
 #include <utility>
 
+namespace complex32dynamic_stats {
+
+using namespace test_support;
+
 namespace {
 
 using nlohmann::json;
@@ -511,8 +515,10 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
 
 } // namespace
 
+} // namespace complex32dynamic_stats
+
 int main(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
-  launcher.assign(argv + 1, argv + argc);
+  test_support::launcher.assign(argv + 1, argv + argc);
   return RUN_ALL_TESTS();
 }

@@ -28,6 +28,10 @@
 #include <sys/prctl.h>
 #endif
 
+namespace complex32dynamic_stats {
+
+using namespace test_support;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -514,3 +518,5 @@ TEST_F(Hostile, NothingIsWrittenThroughAPlantedNameAndNothingOutlivesARun) {
 #endif
 
 } // namespace
+
+} // namespace complex32dynamic_stats

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <sstream>
 
+namespace complex32dynamic_stats {
+
+using namespace test_support;
+
 namespace {
 
 using nlohmann::json;
@@ -231,3 +235,5 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwo) {
 }
 
 } // namespace
+
+} // namespace complex32dynamic_stats

@@ -12,6 +12,10 @@
 #include <chrono>
 #include <thread>
 
+namespace complex32dynamic_stats {
+
+using namespace test_support;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -270,3 +274,5 @@ TEST_F(StatsRun, AnInterruptKeepsTheCompletedRunsInAWholeFile) {
 #endif
 
 } // namespace
+
+} // namespace complex32dynamic_stats

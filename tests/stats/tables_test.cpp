@@ -6,6 +6,8 @@
 #include "report_pieces.hpp"
 #include "tables.hpp"
 
+namespace complex32dynamic_stats {
+
 namespace {
 
 // The verdict is "faster" only when the interval's low bound exceeds 1 and
@@ -44,3 +46,5 @@ TEST(PValue, ShowsOnWhichSideOfTheThresholdItLies) {
 }
 
 } // namespace
+
+} // namespace complex32dynamic_stats

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr std::size_t refused_size = element_count * sizeof(extended_slot);
+constexpr std::size_t refused_size =
+    complex32dynamic::element_count * sizeof(complex32dynamic::extended_slot);
 
 // What the library's allocation does when memory runs out.
 [[noreturn]] void refuse() {

@@ -18,6 +18,8 @@
 #include <ctime>
 #include <iterator>
 
+namespace complex32dynamic {
+
 namespace {
 
 constexpr double readings[] = {0.0, 0.00125, 1.0, 3.0, 4.0, 4.0};
@@ -63,3 +65,5 @@ double read_clock() {
     return std::nan("");
   return readings[reading];
 }
+
+} // namespace complex32dynamic

@@ -2,6 +2,8 @@
 
 #include <regex>
 
+namespace test_support {
+
 namespace {
 
 constexpr const char *banner = "Korvendal Benchmark Standard Complex Dynamic "
@@ -110,3 +112,5 @@ std::string join_lines(const Lines &lines) {
     text.append(line).append(line_end);
   return text;
 }
+
+} // namespace test_support

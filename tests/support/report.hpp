@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace test_support {
+
 using Lines = std::vector<std::string>;
 
 inline constexpr const char *result_file_name =
@@ -70,3 +72,5 @@ Lines split_lines(const std::string &text);
 
 // The text of the lines, each followed by the platform's line end.
 std::string join_lines(const Lines &lines);
+
+} // namespace test_support

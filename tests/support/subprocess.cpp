@@ -17,6 +17,8 @@
 #include <unistd.h>
 #endif
 
+namespace test_support {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -423,3 +425,5 @@ fs::path create_scratch_directory() {
   fs::create_directories(directory);
   return directory;
 }
+
+} // namespace test_support

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace test_support {
+
 enum class ChildOutput {
   // Kept in a file and returned with the result.
   captured,
@@ -85,3 +87,5 @@ inline constexpr unsigned unprivileged_user_id = 65534;
 std::filesystem::path create_scratch_directory();
 
 std::string read_file(const std::filesystem::path &path);
+
+} // namespace test_support

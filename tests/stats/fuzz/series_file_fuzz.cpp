@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
+  using namespace complex32dynamic_stats;
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   Series series;
   try {

@@ -2,15 +2,21 @@
 
 #include <utility>
 
+namespace test_support {
+
+using complex32dynamic_stats::RunFigures;
+using complex32dynamic_stats::Series;
+
 RunFigures run_taking(double seconds) {
-  const TestFigures figures{seconds, 32768 / seconds / 1e6};
+  const complex32dynamic_stats::TestFigures figures{seconds,
+                                                    32768 / seconds / 1e6};
   return {figures, figures, figures};
 }
 
 Series recorded_series(std::vector<RunFigures> runs) {
   Series series;
   series.has_context = true;
-  SeriesContext &context = series.context;
+  complex32dynamic_stats::SeriesContext &context = series.context;
   context.machine = {
       "Some CPU @ 3.00GHz", 8,       "Linux", "6.1.0", "glibc", "2.36",
       "performance",        "lab-07"};
@@ -25,3 +31,5 @@ Series recorded_series(std::vector<RunFigures> runs) {
   series.runs = std::move(runs);
   return series;
 }
+
+} // namespace test_support

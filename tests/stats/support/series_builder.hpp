@@ -7,10 +7,15 @@
 
 #include <vector>
 
+namespace test_support {
+
 // A run whose three tests each took these seconds, with the rate ("It is")
 // that the benchmark gives for them.
-RunFigures run_taking(double seconds);
+complex32dynamic_stats::RunFigures run_taking(double seconds);
 
 // A series with every field of its context known, ended by Ctrl+C before
 // the runs it asked for: a program on a machine that says all about itself.
-Series recorded_series(std::vector<RunFigures> runs);
+complex32dynamic_stats::Series
+recorded_series(std::vector<complex32dynamic_stats::RunFigures> runs);
+
+} // namespace test_support

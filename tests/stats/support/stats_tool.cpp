@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace test_support {
+
 namespace fs = std::filesystem;
 
 std::vector<std::string> launcher;
@@ -105,3 +107,5 @@ std::string StatsTool::runnable_program(const std::string &name) const {
   fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
   return script.string();
 }
+
+} // namespace test_support

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace test_support {
+
 // The tool writes its reports and messages as text: CR LF ends a line on
 // Windows.
 #ifdef _WIN32
@@ -74,3 +76,5 @@ protected:
 
   std::filesystem::path root_;
 };
+
+} // namespace test_support
