@@ -5,15 +5,15 @@
 #include "control_characters.hpp"
 #include "file_output.hpp"
 #include "input_error.hpp"
+#include "number_text.hpp"
 #include "plot.hpp"
 #include "rank.hpp"
 #include "rank_html.hpp"
 #include "rank_output.hpp"
-#include "report_pieces.hpp"
+#include "report_output.hpp"
 #include "runner.hpp"
 #include "series.hpp"
 #include "standard_streams.hpp"
-#include "tables.hpp"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,8 @@
 #include "rank_html.hpp"
 
+#include "number_text.hpp"
 #include "plot.hpp"
-#include "report_pieces.hpp"
+#include "report_contents.hpp"
 
 #include <algorithm>
 #include <charconv>

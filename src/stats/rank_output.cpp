@@ -1,6 +1,10 @@
 #include "rank_output.hpp"
 
-#include "report_pieces.hpp"
+#include "number_text.hpp"
+#include "provenance.hpp"
+#include "report_contents.hpp"
+#include "report_json.hpp"
+#include "table_layout.hpp"
 
 #include <nlohmann/json.hpp>
 

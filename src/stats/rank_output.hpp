@@ -3,7 +3,7 @@
 // The ranking of machines as text, markdown, csv or json.
 
 #include "rank.hpp"
-#include "tables.hpp"
+#include "report_output.hpp"
 
 #include <string>
 

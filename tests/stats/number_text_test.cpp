@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report_pieces.hpp"
-#include "tables.hpp"
+#include "number_text.hpp"
 
 namespace complex32dynamic_stats {
 

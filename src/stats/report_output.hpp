@@ -1,6 +1,6 @@
 #pragma once
 
-// The reports of show and compare as text, markdown, csv or json.
+// The reports of show and compare in the format asked for.
 
 #include "analysis.hpp"
 
@@ -19,12 +19,5 @@ std::string show_output(const std::vector<SeriesReport> &reports,
                         Format format);
 
 std::string compare_output(const ComparisonReport &report, Format format);
-
-// A figure in its shortest form that reads back to the same double; empty
-// for one that is not finite.
-std::string exact_figure(double value);
-
-// A p-value to two significant digits, or "<0.0001".
-std::string p_value_text(double p);
 
 } // namespace complex32dynamic_stats

@@ -1,0 +1,101 @@
+#include "report_contents.hpp"
+
+#include "number_text.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+namespace complex32dynamic_stats {
+
+std::string median_interval_text(const Summary &summary) {
+  return interval_text(summary.median_interval) +
+         (summary.median_interval_coverage < 0.95 ? "*" : "");
+}
+
+std::vector<std::string>
+coverage_notes(const std::vector<const Summary *> &summaries) {
+  std::vector<std::size_t> counts;
+  for (const Summary *summary : summaries)
+    if (summary->median_interval_coverage < 0.95 &&
+        std::find(counts.begin(), counts.end(), summary->runs) == counts.end())
+      counts.push_back(summary->runs);
+  std::sort(counts.begin(), counts.end());
+  std::vector<std::string> notes;
+  for (std::size_t count : counts) {
+    const Ranks ranks = median_interval_ranks(count);
+    char coverage[32];
+    const auto end =
+        std::to_chars(coverage, coverage + sizeof coverage,
+                      100 * ranks.coverage, std::chars_format::general, 3);
+    notes.push_back(
+        "*: " + std::to_string(count) + (count == 1 ? " run is" : " runs are") +
+        " too few for a 95 % interval of the median (6 are needed); the "
+        "range of the runs is shown instead, which holds the median with " +
+        std::string(coverage, end.ptr) + " % confidence.");
+  }
+  return notes;
+}
+
+std::vector<std::string>
+series_coverage_notes(const std::vector<SeriesReport> &reports) {
+  std::vector<const Summary *> summaries;
+  for (const SeriesReport &report : reports)
+    for (const Summary &summary : report.tests)
+      summaries.push_back(&summary);
+  return coverage_notes(summaries);
+}
+
+std::vector<std::string>
+comparison_coverage_notes(const ComparisonReport &report) {
+  std::vector<const Summary *> summaries;
+  for (const SeriesReport *series : {&report.base, &report.fresh})
+    for (const Summary &summary : series->tests)
+      summaries.push_back(&summary);
+  return coverage_notes(summaries);
+}
+
+// A series' warnings, each after the series' name or label.
+std::vector<std::string> named_warnings(const SeriesReport &report,
+                                        const std::string &name) {
+  std::vector<std::string> warnings;
+  for (const std::string &warning : report.warnings)
+    warnings.push_back(name + ": " + warning);
+  return warnings;
+}
+
+std::vector<std::string>
+series_warnings(const std::vector<SeriesReport> &reports) {
+  std::vector<std::string> warnings;
+  for (const SeriesReport &report : reports) {
+    const std::vector<std::string> named =
+        named_warnings(report, report.series->name);
+    warnings.insert(warnings.end(), named.begin(), named.end());
+  }
+  return warnings;
+}
+
+std::vector<std::string> comparison_warnings(const ComparisonReport &report,
+                                             const std::string &base_name,
+                                             const std::string &fresh_name) {
+  std::vector<std::string> remarks = named_warnings(report.base, base_name);
+  const std::vector<std::string> fresh =
+      named_warnings(report.fresh, fresh_name);
+  remarks.insert(remarks.end(), fresh.begin(), fresh.end());
+  return remarks;
+}
+
+Table summary_table(const SeriesReport &report) {
+  Table table{
+      {"test", "runs", "median", "95% interval", "p10", "p90", "min", "max"},
+      {}};
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    const Summary &s = report.tests[test];
+    table.rows.push_back({test_names[test], std::to_string(s.runs),
+                          rounded(s.median), median_interval_text(s),
+                          rounded(s.p10), rounded(s.p90), rounded(s.min),
+                          rounded(s.max)});
+  }
+  return table;
+}
+
+} // namespace complex32dynamic_stats

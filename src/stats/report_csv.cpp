@@ -1,0 +1,52 @@
+#include "report_csv.hpp"
+
+#include "number_text.hpp"
+#include "table_layout.hpp"
+
+namespace complex32dynamic_stats {
+
+std::string show_csv(const std::vector<SeriesReport> &reports) {
+  Table table{{"series", "test", "runs", "median", "ci_low", "ci_high",
+               "ci_coverage", "p10", "p90", "min", "max"},
+              {}};
+  for (const SeriesReport &report : reports)
+    for (std::size_t test = 0; test < report.tests.size(); ++test) {
+      const Summary &s = report.tests[test];
+      table.rows.push_back(
+          {report.series->name, test_names[test], std::to_string(s.runs),
+           exact_figure(s.median), exact_figure(s.median_interval.low),
+           exact_figure(s.median_interval.high),
+           exact_figure(s.median_interval_coverage), exact_figure(s.p10),
+           exact_figure(s.p90), exact_figure(s.min), exact_figure(s.max)});
+    }
+  return csv_table(table);
+}
+
+std::string compare_csv(const ComparisonReport &report) {
+  Table table;
+  table.header = {
+      "test",         "base_runs",        "base_median",     "base_ci_low",
+      "base_ci_high", "base_ci_coverage", "new_runs",        "new_median",
+      "new_ci_low",   "new_ci_high",      "new_ci_coverage", "ratio",
+      "ratio_ci_low", "ratio_ci_high",    "p_value",         "verdict"};
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    const Summary &base = report.base.tests[test];
+    const Summary &fresh = report.fresh.tests[test];
+    const TestComparison &c = report.tests[test];
+    table.rows.push_back(
+        {test_names[test], std::to_string(base.runs), exact_figure(base.median),
+         exact_figure(base.median_interval.low),
+         exact_figure(base.median_interval.high),
+         exact_figure(base.median_interval_coverage),
+         std::to_string(fresh.runs), exact_figure(fresh.median),
+         exact_figure(fresh.median_interval.low),
+         exact_figure(fresh.median_interval.high),
+         exact_figure(fresh.median_interval_coverage), exact_figure(c.ratio),
+         exact_figure(c.ratio_interval.low),
+         exact_figure(c.ratio_interval.high), exact_figure(c.p_value),
+         verdict_text(c.verdict)});
+  }
+  return csv_table(table);
+}
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,57 @@
+#include "report_markdown.hpp"
+
+#include "number_text.hpp"
+#include "report_contents.hpp"
+#include "table_layout.hpp"
+
+namespace complex32dynamic_stats {
+
+std::string show_markdown(const std::vector<SeriesReport> &reports) {
+  std::string text;
+  for (const SeriesReport &report : reports)
+    text += "### " + report.series->name + "\n\n" +
+            markdown_table(summary_table(report)) + "\n";
+  text += std::string(unit_line) + "\n" +
+          list_lines("", series_coverage_notes(reports));
+  const std::vector<std::string> warnings = series_warnings(reports);
+  if (warnings.empty())
+    return text;
+  return text + "\n" + list_lines("- Warning: ", warnings);
+}
+
+std::string compare_markdown(const ComparisonReport &report) {
+  Table table;
+  table.header = {"test",
+                  "base median",
+                  "base 95% interval",
+                  "new median",
+                  "new 95% interval",
+                  "ratio",
+                  "ratio 95% interval",
+                  "p",
+                  "verdict"};
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    const Summary &base = report.base.tests[test];
+    const Summary &fresh = report.fresh.tests[test];
+    const TestComparison &c = report.tests[test];
+    table.rows.push_back({test_names[test], rounded(base.median),
+                          median_interval_text(base), rounded(fresh.median),
+                          median_interval_text(fresh), fixed(c.ratio, 3),
+                          ratio_interval_text(c.ratio_interval),
+                          p_value_text(c.p_value), verdict_text(c.verdict)});
+  }
+  const std::vector<std::string> warnings = comparison_warnings(
+      report, report.base.series->name, report.fresh.series->name);
+  std::string text = markdown_table(table) + "\n";
+  text += "Base: " + report.base.series->name +
+          "; new: " + report.fresh.series->name +
+          ". Ratio: NEW/BASE of the median \"It is\"; above 1, NEW is "
+          "faster.\n";
+  text += list_lines("", comparison_coverage_notes(report));
+  if (!report.notes.empty() || !warnings.empty())
+    text += "\n";
+  return text + list_lines("- Note: ", report.notes) +
+         list_lines("- Warning: ", warnings);
+}
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,34 @@
+#pragma once
+
+// Tables laid out for a terminal, markdown or CSV, and long lines broken
+// to fit a terminal.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace complex32dynamic_stats {
+
+using Row = std::vector<std::string>;
+
+struct Table {
+  Row header;
+  std::vector<Row> rows;
+};
+
+// Aligned columns: the first and the left_aligned ones hold words, the
+// others figures.
+std::string text_table(const Table &table,
+                       const std::vector<bool> &left_aligned = {});
+std::string markdown_table(const Table &table);
+std::string csv_table(const Table &table);
+
+// The line broken to fit 80 columns, with a line end.
+std::string wrapped(std::string_view line);
+// Each line after the heading, as is or wrapped.
+std::string list_lines(const char *heading,
+                       const std::vector<std::string> &lines);
+std::string wrapped_lines(const char *heading,
+                          const std::vector<std::string> &lines);
+
+} // namespace complex32dynamic_stats
