@@ -1,11 +1,12 @@
 #include "input_file.hpp"
 
 #include "input_error.hpp"
+#include "read_file.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 #ifndef _WIN32
@@ -26,17 +27,11 @@ std::string read_input_file(const fs::path &path, const std::string &name,
   std::error_code error;
   if (fs::exists(path, error) && !fs::is_regular_file(path, error))
     throw InputError(name, "not a regular file");
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
+  std::optional<std::string> text =
+      complex32dynamic_system::read_file(path, largest);
+  if (!text)
     throw InputError(name, "cannot be read");
-  std::string text;
-  char buffer[65536];
-  while (text.size() <= largest &&
-         (file.read(buffer, sizeof buffer) || file.gcount() > 0))
-    text.append(buffer, static_cast<std::size_t>(file.gcount()));
-  if (file.bad())
-    throw InputError(name, "cannot be read");
-  return text;
+  return *std::move(text);
 }
 
 #else
@@ -55,24 +50,14 @@ std::string read_input_file(const fs::path &path, const std::string &name,
     close(descriptor);
     throw InputError(name, "not a regular file");
   }
-  std::string text;
-  char buffer[65536];
-  while (text.size() <= largest) {
-    const ssize_t got = read(descriptor, buffer, sizeof buffer);
-    if (got == 0)
-      break;
-    if (got < 0) {
-      if (errno == EINTR)
-        continue;
-      const int error = errno;
-      close(descriptor);
-      throw InputError(name,
-                       std::string("cannot be read: ") + std::strerror(error));
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
+  std::optional<std::string> text =
+      complex32dynamic_system::read_descriptor(descriptor, largest);
+  const int error = errno;
   close(descriptor);
-  return text;
+  if (!text)
+    throw InputError(name,
+                     std::string("cannot be read: ") + std::strerror(error));
+  return *std::move(text);
 }
 
 #endif

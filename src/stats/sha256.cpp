@@ -1,9 +1,10 @@
 #include "sha256.hpp"
 
+#include "read_file.hpp"
+
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace complex32dynamic_stats {
 
@@ -93,13 +94,9 @@ std::string sha256_hex(std::string_view bytes) {
 }
 
 std::string sha256_hex_of_file(const std::filesystem::path &path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return "";
-  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-  if (file.bad())
-    return "";
-  return sha256_hex(bytes);
+  const std::optional<std::string> bytes =
+      complex32dynamic_system::read_file(path);
+  return bytes ? sha256_hex(*bytes) : "";
 }
 
 } // namespace complex32dynamic_stats

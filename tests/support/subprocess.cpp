@@ -1,8 +1,8 @@
 #include "subprocess.hpp"
 
+#include "read_file.hpp"
+
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -43,8 +43,7 @@ fs::path error_path(const ChildSpec &spec) {
 } // namespace
 
 std::string read_file(const fs::path &path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
+  return complex32dynamic_system::read_file(path).value_or("");
 }
 
 std::string Child::output_so_far() const {

@@ -13,12 +13,13 @@
 // its process group to that file; in the mode "escape group" the child
 // leaves the run's group first, and the run then writes its result file.
 
+#include "read_file.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -35,9 +36,8 @@ long note(const char *line) {
   if (log == nullptr)
     return 0;
   std::ofstream(log, std::ios::app) << line << "\n";
-  std::ifstream file(log);
-  return static_cast<long>(std::count(std::istreambuf_iterator<char>(file),
-                                      std::istreambuf_iterator<char>(), '\n'));
+  const std::string text = complex32dynamic_system::read_file(log).value_or("");
+  return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
 
 // A child that would outlive the run if nothing ended it; one that leaves
