@@ -3,6 +3,7 @@
 
 #include "clock.hpp"
 #include "output.hpp"
+#include "result_format.hpp"
 #include "standard_streams.hpp"
 #include "workloads.hpp"
 
@@ -20,20 +21,9 @@ namespace complex32dynamic {
 
 namespace {
 
-constexpr const char *result_file_name = "results_complex_dynamic_32.txt";
-constexpr std::string_view banner = "Korvendal Benchmark Standard Complex "
-                                    "Dynamic for x86_32bit system 2006.08.08";
-
-struct Section {
-  std::string_view title;
-  void (*workload)();
-};
-
-constexpr std::array<Section, 3> sections = {{
-    {"1. Numeric Simulation. <Integer>", integer_simulation},
-    {"2. Numeric Simulation. <Float>", float_simulation},
-    {"3. DNA Simulation. <Logic>", dna_simulation},
-}};
+// The sections' workloads, in the order of section_titles.
+constexpr std::array<void (*)(), 3> workloads = {
+    integer_simulation, float_simulation, dna_simulation};
 
 using LineViews = std::span<const std::string_view>;
 
@@ -52,26 +42,22 @@ void write_opening(Output &console, Output &file) {
   const std::string_view console_head[] = {
       "", banner, "Copyright (C) 2006 Korvendal. All rights reserved.",
       "For Professional Edition and Support: support@korvendal.example", ""};
-  const std::string_view file_head[] = {banner, "", ""};
   const std::string_view console_tail[] = {
       "",
       "There are three Intensive tests throughout major components.",
-      sections[0].title,
-      sections[1].title,
-      sections[2].title,
+      section_titles[0],
+      section_titles[1],
+      section_titles[2],
       "",
       "Started . . .",
       ""};
   write_lines(console, console_head);
-  write_lines(file, file_head);
+  write_lines(file, file_opening);
   write_lines(console, console_tail);
 }
 
 void write_section_heading(Output &console, Output &file, std::size_t k) {
-  const std::string_view heading[] = {"", sections[k].title, ""};
-  // The first section follows the opening, which ends with an empty line.
-  write_lines_to_both(console, file,
-                      LineViews(heading).subspan(k == 0 ? 1 : 0));
+  write_lines_to_both(console, file, section_heading(k));
 }
 
 void write_closing(Output &console) {
@@ -82,17 +68,11 @@ void write_closing(Output &console) {
   write_lines(console, closing);
 }
 
-std::string format_number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
-}
-
 void write_result_block(Output &console, Output &file, double seconds) {
-  const double rate = static_cast<double>(element_count) / seconds / 1e6;
-  const std::string spends = "It spends: " + format_number(seconds) + " Secs";
-  const std::string is =
-      "It is:     " + format_number(rate) + " M Executions/Secs";
+  const std::string spends =
+      figure_line(seconds_line, six_significant_digits(seconds));
+  const std::string is = figure_line(
+      rate_line, six_significant_digits(rate_from_seconds(seconds)));
   const std::string_view block[] = {spends, is};
   write_lines_to_both(console, file, block);
 }
@@ -139,9 +119,9 @@ int main() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 
   write_opening(console, file);
-  for (std::size_t k = 0; k < sections.size(); ++k) {
+  for (std::size_t k = 0; k < workloads.size(); ++k) {
     write_section_heading(console, file, k);
-    const double seconds = time_workload(sections[k].workload);
+    const double seconds = time_workload(workloads[k]);
     write_result_block(console, file, seconds);
   }
   write_closing(console);

@@ -1,12 +1,11 @@
 #pragma once
 
+// The buffers' element_count, which the result file's rate counts in.
+#include "result_format.hpp"
+
 #include <cstdint>
 
 namespace complex32dynamic {
-
-// Elements in each workload's buffer, and loop iterations of each workload:
-// the numerator of the reported rate.
-inline constexpr std::int64_t element_count = 32768;
 
 // A long double in a 16-byte slot. x86-64 pads long double to 16 bytes, but
 // 32-bit x86 packs it in 12; the alignment gives every platform the same

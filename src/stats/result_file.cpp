@@ -11,21 +11,15 @@ namespace complex32dynamic_stats {
 
 namespace {
 
-constexpr std::size_t line_count = 17;
+using complex32dynamic::FigureLine;
+using complex32dynamic::result_line_count;
+
+static_assert(complex32dynamic::section_titles.size() ==
+              std::tuple_size_v<RunFigures>);
+
 // A result file is under 500 bytes; anything far larger is something else,
 // and is not read whole into lines.
 constexpr std::size_t largest_result_file = 4096;
-constexpr std::size_t iterations_per_test = 32768;
-
-constexpr std::string_view banner = "Korvendal Benchmark Standard Complex "
-                                    "Dynamic for x86_32bit system 2006.08.08";
-constexpr std::array<std::string_view, 3> titles = {
-    "1. Numeric Simulation. <Integer>", "2. Numeric Simulation. <Float>",
-    "3. DNA Simulation. <Logic>"};
-constexpr std::string_view spends_prefix = "It spends: ";
-constexpr std::string_view spends_suffix = " Secs";
-constexpr std::string_view rate_prefix = "It is:     ";
-constexpr std::string_view rate_suffix = " M Executions/Secs";
 
 // Lines end in LF, or CR LF as Windows writes them; the last line may lack
 // its end. What a person's editor adds is let go: spaces at the end of a
@@ -71,21 +65,31 @@ std::string quoted(std::string_view text) {
   return '"' + std::string(text) + '"';
 }
 
+// A line without a figure, as a message names what belongs there.
+std::string description_of(std::string_view line) {
+  if (line.empty())
+    return "an empty line";
+  if (line == complex32dynamic::banner)
+    return "the benchmark's banner";
+  return "the test's title";
+}
+
 class ResultFileReader {
 public:
   ResultFileReader(std::vector<std::string_view> lines,
                    const std::string &file_name)
       : lines_(std::move(lines)), file_name_(file_name) {}
 
-  void expect_line(std::size_t number, std::string_view expected,
-                   const char *what) const {
+  void expect_line(std::size_t number, std::string_view expected) const {
     if (line(number) != expected)
-      fail(number,
-           std::string("expected ") + what + ", found " + quoted(line(number)));
+      fail(number, "expected " + description_of(expected) + ", found " +
+                       quoted(line(number)));
   }
 
-  double read_figure(std::size_t number, std::string_view prefix,
-                     std::string_view suffix, const char *what) const {
+  double read_figure(std::size_t number, FigureLine figure_line,
+                     const char *what) const {
+    const std::string_view prefix = figure_line.prefix;
+    const std::string_view suffix = figure_line.suffix;
     const std::string_view text = line(number);
     if (!text.starts_with(prefix) || !text.ends_with(suffix) ||
         text.size() < prefix.size() + suffix.size())
@@ -137,34 +141,33 @@ RunFigures parse_result_file(std::string_view text,
   for (std::size_t k = 0; k < lines.size(); ++k)
     if (!is_text(lines[k]))
       throw InputError(file_name, k + 1, "not a result file: not a text file");
-  if (lines.size() != line_count)
+  if (lines.size() != result_line_count)
     throw InputError(file_name,
                      "not a result file: " + std::to_string(lines.size()) +
                          (lines.size() == 1 ? " line" : " lines") +
-                         " instead of 17");
+                         " instead of " + std::to_string(result_line_count));
 
   const ResultFileReader reader(std::move(lines), file_name);
-  reader.expect_line(1, banner, "the benchmark's banner");
-  reader.expect_line(2, "", "an empty line");
-  reader.expect_line(3, "", "an empty line");
+  std::size_t number = 1;
+  for (std::string_view line : complex32dynamic::file_opening)
+    reader.expect_line(number++, line);
   RunFigures figures;
   for (std::size_t test = 0; test < figures.size(); ++test) {
-    const std::size_t first = 4 + 5 * test;
-    reader.expect_line(first, titles[test], "the test's title");
-    reader.expect_line(first + 1, "", "an empty line");
-    if (test + 1 < figures.size())
-      reader.expect_line(first + 4, "", "an empty line");
+    for (std::string_view line : complex32dynamic::section_heading(test))
+      reader.expect_line(number++, line);
+    const std::size_t seconds_number = number++;
+    const std::size_t rate_number = number++;
     TestFigures &test_figures = figures[test];
-    test_figures.seconds =
-        reader.read_figure(first + 2, spends_prefix, spends_suffix, "seconds");
+    test_figures.seconds = reader.read_figure(
+        seconds_number, complex32dynamic::seconds_line, "seconds");
     test_figures.rate =
-        reader.read_figure(first + 3, rate_prefix, rate_suffix, "rate");
+        reader.read_figure(rate_number, complex32dynamic::rate_line, "rate");
     // Each figure is rounded to six significant digits, so the two agree
     // to about 1e-5.
     const double expected_rate =
-        static_cast<double>(iterations_per_test) / test_figures.seconds / 1e6;
+        complex32dynamic::rate_from_seconds(test_figures.seconds);
     if (std::fabs(test_figures.rate - expected_rate) > 2e-5 * expected_rate)
-      reader.fail(first + 3, "the rate disagrees with the seconds above it");
+      reader.fail(rate_number, "the rate disagrees with the seconds above it");
   }
   return figures;
 }

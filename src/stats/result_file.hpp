@@ -3,14 +3,15 @@
 // The result file that every run of the benchmark leaves in its working
 // folder: 17 lines, LF or CR LF, three tests with two figures each.
 
+#include "../result_format.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
 
 namespace complex32dynamic_stats {
 
-inline constexpr const char *result_file_name =
-    "results_complex_dynamic_32.txt";
+using complex32dynamic::result_file_name;
 
 // The tests in the order of the result file, by the names the tool uses.
 inline constexpr std::array<const char *, 3> test_names = {"integer", "float",
