@@ -3,6 +3,7 @@
 // status.
 
 #include "support/report.hpp"
+#include "support/result_file_fixture.hpp"
 #include "support/subprocess.hpp"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,17 @@ TEST_F(Run, PrintsKnownFiguresExactlyWhateverTheArguments) {
     EXPECT_EQ(std::distance(fs::directory_iterator(work()), {}), 1)
         << "the result file is the only file written";
   }
+}
+
+// The file spelt out apart from the format's header, which the expected
+// report comes from: a change of the format shows here.
+TEST_F(Run, WritesTheResultFileByteForByte) {
+  run_child(spec(with_scripted_clock), "\n");
+
+  std::string expected;
+  for (char c : scripted_result_file)
+    expected += c == '\n' ? std::string(line_end) : std::string(1, c);
+  EXPECT_EQ(read_file(work() / result_file_name), expected);
 }
 
 TEST_F(Run, TruncatesAnExistingResultFile) {

@@ -3,6 +3,8 @@
 
 #include "input_error.hpp"
 #include "result_file.hpp"
+#include "support/report.hpp"
+#include "support/result_file_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +15,11 @@ namespace complex32dynamic_stats {
 
 namespace {
 
+// The figures of a real run.
 std::vector<std::string> result_lines() {
-  // The banner is one line, written in two literals.
-  // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
-  return {"Korvendal Benchmark Standard Complex Dynamic for x86_32bit system "
-          "2006.08.08",
-          "",
-          "",
-          "1. Numeric Simulation. <Integer>",
-          "",
-          "It spends: 0.00488278 Secs",
-          "It is:     6.71093 M Executions/Secs",
-          "",
-          "2. Numeric Simulation. <Float>",
-          "",
-          "It spends: 0.00180976 Secs",
-          "It is:     18.1063 M Executions/Secs",
-          "",
-          "3. DNA Simulation. <Logic>",
-          "",
-          "It spends: 0.000702148 Secs",
-          "It is:     46.6682 M Executions/Secs"};
+  return test_support::expected_result_file({{{"0.00488278", "6.71093"},
+                                              {"0.00180976", "18.1063"},
+                                              {"0.000702148", "46.6682"}}});
 }
 
 std::string joined(const std::vector<std::string> &lines,
@@ -62,6 +48,33 @@ TEST(ResultFile, ReadsLfCrLfAndAnUnendedLastLine) {
     EXPECT_DOUBLE_EQ(figures[2].seconds, 0.000702148);
     EXPECT_DOUBLE_EQ(figures[2].rate, 46.6682);
   }
+}
+
+// The benchmark's own file, spelt out apart from the format's header: read
+// up to the third test, whose scripted clock did not advance, and whole
+// once that test took a millisecond.
+TEST(ResultFile, ReadsTheBenchmarksFileByteForByte) {
+  std::string text(test_support::scripted_result_file);
+  try {
+    parse_result_file(text, "r.txt");
+    ADD_FAILURE() << "accepted";
+  } catch (const InputError &error) {
+    EXPECT_STREQ(error.what(),
+                 "r.txt:16: unusable seconds \"0\": the clock did not advance "
+                 "or the file was edited");
+  }
+  const std::string stalled = "It spends: 0 Secs\nIt is:     inf M";
+  ASSERT_NE(text.find(stalled), std::string::npos);
+  text.replace(text.find(stalled), stalled.size(),
+               "It spends: 0.001 Secs\nIt is:     32.768 M");
+
+  const RunFigures figures = parse_result_file(text, "r.txt");
+  EXPECT_DOUBLE_EQ(figures[0].seconds, 0.00125);
+  EXPECT_DOUBLE_EQ(figures[0].rate, 26.2144);
+  EXPECT_DOUBLE_EQ(figures[1].seconds, 2);
+  EXPECT_DOUBLE_EQ(figures[1].rate, 0.016384);
+  EXPECT_DOUBLE_EQ(figures[2].seconds, 0.001);
+  EXPECT_DOUBLE_EQ(figures[2].rate, 32.768);
 }
 
 // What a person's editor leaves in a file they opened and saved.

@@ -3,6 +3,7 @@
 
 #include "input_error.hpp"
 #include "series.hpp"
+#include "support/report.hpp"
 #include "support/series_builder.hpp"
 #include "support/subprocess.hpp"
 
@@ -18,15 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char *const result_file_text =
-    "Korvendal Benchmark Standard Complex Dynamic for x86_32bit system "
-    "2006.08.08\n\n\n"
-    "1. Numeric Simulation. <Integer>\n\nIt spends: 0.00488278 Secs\n"
-    "It is:     6.71093 M Executions/Secs\n\n"
-    "2. Numeric Simulation. <Float>\n\nIt spends: 0.00180976 Secs\n"
-    "It is:     18.1063 M Executions/Secs\n\n"
-    "3. DNA Simulation. <Logic>\n\nIt spends: 0.000702148 Secs\n"
-    "It is:     46.6682 M Executions/Secs\n";
+// The figures of a real run.
+std::string real_result_file() {
+  return result_file_text(
+      test_support::RunFigures{{{"0.00488278", "6.71093"},
+                                {"0.00180976", "18.1063"},
+                                {"0.000702148", "46.6682"}}});
+}
 
 std::string with_crlf(const std::string &text) {
   std::string converted;
@@ -105,7 +104,7 @@ TEST(SeriesFile, TurnsAwayBrokenFilesAndUnknownVersions) {
   };
   const Case cases[] = {
       {"empty", "", "s.json: not a series file: it is empty"},
-      {"a result file", result_file_text,
+      {"a result file", real_result_file(),
        "s.json: not a series file: it is not JSON"},
       {"a program",
        std::string("\x7f"
@@ -176,8 +175,8 @@ protected:
 };
 
 TEST_F(ResultFolder, ReadsEveryFileWhateverItsNameAndLineEnds) {
-  write("machine-a.txt", result_file_text);
-  write("from windows", with_crlf(result_file_text));
+  write("machine-a.txt", real_result_file());
+  write("from windows", with_crlf(real_result_file()));
   write(".hidden", "not a result file");
   fs::create_directory(root_ / "sub");
 
@@ -193,7 +192,7 @@ TEST_F(ResultFolder, NamesTheMissingPathEmptyFolderOrBrokenFile) {
             (root_ / "nowhere").string() + ": no such file or folder");
   EXPECT_EQ(load_message(root_),
             root_.string() + ": no result files in the folder");
-  write("good.txt", result_file_text);
+  write("good.txt", real_result_file());
   write("z-bad.txt", "It is: fast\n");
   EXPECT_EQ(load_message(root_),
             (root_ / "z-bad.txt").string() +

@@ -2,6 +2,8 @@
 
 // The report that a run should produce, for comparing with what it did.
 
+#include "../../src/result_format.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -11,8 +13,7 @@ namespace test_support {
 
 using Lines = std::vector<std::string>;
 
-inline constexpr const char *result_file_name =
-    "results_complex_dynamic_32.txt";
+using complex32dynamic::result_file_name;
 
 #ifdef _WIN32
 // Both outputs are text streams, which end lines with CR LF on Windows.
@@ -28,6 +29,9 @@ struct Figures {
 };
 
 using RunFigures = std::array<Figures, 3>;
+
+// The figures printed for a test that took these seconds.
+Figures figures_taking(double seconds);
 
 // The figures of the build whose clock is scripted.
 inline const RunFigures scripted_figures = {
@@ -60,6 +64,9 @@ Lines file_lines(const RunDescription &run);
 
 Lines expected_console(const RunFigures &figures);
 Lines expected_result_file(const RunFigures &figures);
+
+// The text of the result file with these figures, lines ending in LF.
+std::string result_file_text(const RunFigures &figures);
 
 // Reads the figures of the sections from a console transcript, in order, by
 // the shape of their lines; sections whose lines are missing get empty

@@ -13,6 +13,7 @@
 // its process group to that file; in the mode "escape group" the child
 // leaves the run's group first, and the run then writes its result file.
 
+#include "../../support/report.hpp"
 #include "read_file.hpp"
 
 #include <algorithm>
@@ -96,23 +97,16 @@ int main() {
   }
 #ifndef _WIN32
   if (mode == "fifo")
-    return mkfifo("results_complex_dynamic_32.txt", 0666) == 0 ? 0 : 4;
+    return mkfifo(test_support::result_file_name, 0666) == 0 ? 0 : 4;
 #endif
-  std::FILE *file = std::fopen("results_complex_dynamic_32.txt", "w");
+  std::FILE *file = std::fopen(test_support::result_file_name, "w");
   if (file == nullptr)
     return 4;
-  std::fputs("Korvendal Benchmark Standard Complex Dynamic for x86_32bit "
-             "system 2006.08.08\n\n\n"
-             "1. Numeric Simulation. <Integer>\n\n",
-             file);
-  std::fputs(mode == "garbled" ? "It spends: 0.0o125 Secs\n"
-                               : "It spends: 0.00125 Secs\n",
-             file);
-  std::fputs("It is:     26.2144 M Executions/Secs\n\n"
-             "2. Numeric Simulation. <Float>\n\n"
-             "It spends: 2 Secs\nIt is:     0.016384 M Executions/Secs\n\n"
-             "3. DNA Simulation. <Logic>\n\n"
-             "It spends: 0.001 Secs\nIt is:     32.768 M Executions/Secs\n",
-             file);
+  test_support::RunFigures figures = {test_support::figures_taking(0.00125),
+                                      test_support::figures_taking(2),
+                                      test_support::figures_taking(0.001)};
+  if (mode == "garbled")
+    figures[0].seconds = "0.0o125";
+  std::fputs(test_support::result_file_text(figures).c_str(), file);
   return std::fclose(file) == 0 ? 0 : 4;
 }

@@ -1,6 +1,7 @@
 #include "stats_tool.hpp"
 
-#include <cstdio>
+#include "support/report.hpp"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -39,20 +40,8 @@ std::size_t occurrences(std::string_view text, std::string_view part) {
 }
 
 std::string result_file_with(double integer, double floating, double dna) {
-  const char *titles[] = {"1. Numeric Simulation. <Integer>",
-                          "2. Numeric Simulation. <Float>",
-                          "3. DNA Simulation. <Logic>"};
-  const double seconds[] = {integer, floating, dna};
-  std::string text = "Korvendal Benchmark Standard Complex Dynamic for "
-                     "x86_32bit system 2006.08.08\n\n\n";
-  for (int test = 0; test < 3; ++test) {
-    char figures[160];
-    std::snprintf(figures, sizeof figures,
-                  "It spends: %.6g Secs\nIt is:     %.6g M Executions/Secs\n",
-                  seconds[test], 32768 / seconds[test] / 1e6);
-    text += std::string(test > 0 ? "\n" : "") + titles[test] + "\n\n" + figures;
-  }
-  return text;
+  return result_file_text(
+      {figures_taking(integer), figures_taking(floating), figures_taking(dna)});
 }
 
 void StatsTool::SetUp() {
