@@ -2,18 +2,22 @@
 // figures of one series, or the difference between two, say with confidence.
 
 #include "analysis.hpp"
+#include "benchmark_search.hpp"
 #include "control_characters.hpp"
 #include "file_output.hpp"
 #include "input_error.hpp"
 #include "number_text.hpp"
 #include "plot.hpp"
+#include "progress.hpp"
 #include "rank.hpp"
 #include "rank_html.hpp"
 #include "rank_output.hpp"
 #include "report_output.hpp"
+#include "run_process.hpp"
 #include "runner.hpp"
 #include "series.hpp"
 #include "standard_streams.hpp"
+#include "system_info.hpp"
 
 #include <CLI/CLI.hpp>
 

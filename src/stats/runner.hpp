@@ -35,34 +35,9 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// The complex32dynamic beside this tool, else the first one on PATH; empty
-// if there is none.
-std::filesystem::path find_benchmark();
-
-// Pins this process, and so every run it starts, to one processor. Throws
-// std::runtime_error if the processor cannot be used.
-void pin_to_cpu(unsigned cpu);
-
-// From now on Ctrl+C, SIGTERM and SIGHUP (on POSIX systems) end the series
-// after the completed runs instead of ending the tool; the run under way
-// is ended with everything it started.
-void keep_runs_on_interrupt();
-
 // Runs the warm-ups and the counted runs. A failing run throws RunFailure.
 // After Ctrl+C the series holds the runs completed so far and is marked
 // interrupted.
 Series run_series(const RunSettings &settings);
-
-bool standard_error_is_terminal();
-
-// What the progress line calls the run under way, done runs in: a warm-up
-// and a counted run are counted apart.
-std::string progress_label(std::size_t done, std::size_t warmup,
-                           std::size_t runs);
-
-// The line that ends a series written to output: how many runs went where,
-// and the command that reads them.
-std::string finished_line(std::size_t runs, std::size_t warmup,
-                          const std::string &output);
 
 } // namespace complex32dynamic_stats

@@ -1,9 +1,11 @@
 #include "system_info.hpp"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -13,6 +15,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sched.h>
 #include <sys/utsname.h>
 #endif
 
@@ -120,6 +123,24 @@ std::string utc_timestamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
   return text;
+}
+
+void pin_to_cpu(unsigned cpu) {
+#ifdef _WIN32
+  if (cpu >= sizeof(DWORD_PTR) * 8 ||
+      !SetProcessAffinityMask(GetCurrentProcess(), DWORD_PTR{1} << cpu))
+    throw std::runtime_error("cannot pin the runs to processor " +
+                             std::to_string(cpu));
+#else
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (cpu >= CPU_SETSIZE)
+    throw std::runtime_error("no processor " + std::to_string(cpu));
+  CPU_SET(cpu, &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0)
+    throw std::runtime_error("cannot pin the runs to processor " +
+                             std::to_string(cpu) + ": " + std::strerror(errno));
+#endif
 }
 
 } // namespace complex32dynamic_stats

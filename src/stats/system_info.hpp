@@ -16,4 +16,8 @@ Machine describe_machine(std::optional<unsigned> pinned_cpu);
 // The present time in UTC, as 2026-12-15T10:20:00Z.
 std::string utc_timestamp();
 
+// Pins this process, and so every run it starts, to one processor. Throws
+// std::runtime_error if the processor cannot be used.
+void pin_to_cpu(unsigned cpu);
+
 } // namespace complex32dynamic_stats

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner.hpp"
+#include "progress.hpp"
 #include "series.hpp"
 #include "sha256.hpp"
 #include "support/stats_tool.hpp"

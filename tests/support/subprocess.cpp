@@ -1,6 +1,8 @@
 #include "subprocess.hpp"
 
+#include "executable_directory.hpp"
 #include "read_file.hpp"
+#include "start_process.hpp"
 
 #include <cerrno>
 #include <random>
@@ -12,7 +14,6 @@
 #else
 #include <csignal>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -20,6 +21,7 @@
 namespace test_support {
 
 namespace fs = std::filesystem;
+namespace system_calls = complex32dynamic_system;
 
 namespace {
 
@@ -40,10 +42,20 @@ fs::path error_path(const ChildSpec &spec) {
   throw std::system_error(error, std::system_category(), what);
 }
 
+// The program and its arguments as the start wants them.
+system_calls::ProcessStart process_start(const ChildSpec &spec) {
+  system_calls::ProcessStart start;
+  start.program = spec.command.front();
+  start.arguments.assign(spec.command.begin() + 1, spec.command.end());
+  start.search_path = true;
+  start.working_directory = spec.working_directory;
+  return start;
+}
+
 } // namespace
 
 std::string read_file(const fs::path &path) {
-  return complex32dynamic_system::read_file(path).value_or("");
+  return system_calls::read_file(path).value_or("");
 }
 
 std::string Child::output_so_far() const {
@@ -64,24 +76,6 @@ struct Child::Handles {
 };
 
 namespace {
-
-// Quotes an argument the way the C runtime splits a command line.
-std::wstring quote_argument(const std::string &argument) {
-  std::wstring quoted = L"\"";
-  std::size_t backslashes = 0;
-  for (char c : argument) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    const std::size_t repeat = c == '"' ? 2 * backslashes + 1 : backslashes;
-    quoted.append(repeat, L'\\');
-    backslashes = 0;
-    quoted += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  }
-  quoted.append(2 * backslashes, L'\\');
-  return quoted + L"\"";
-}
 
 HANDLE create_file(const fs::path &path, SECURITY_ATTRIBUTES &inherit) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE,
@@ -124,31 +118,22 @@ Child::Child(const ChildSpec &spec) : spec_(spec) {
     error = nullptr;
   }
 
-  std::wstring command_line;
-  for (const std::string &argument : spec.command)
-    command_line +=
-        (command_line.empty() ? L"" : L" ") + quote_argument(argument);
-
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input_read;
-  startup.hStdOutput = output;
-  startup.hStdError = error != nullptr ? error : output;
-  PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(
-      nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-      spec.working_directory.c_str(), &startup, &process);
+  system_calls::ProcessStart start = process_start(spec);
+  start.input = input_read;
+  start.output = output;
+  start.error = error != nullptr ? error : output;
+  const system_calls::StartedProcess process =
+      system_calls::start_process(start);
   CloseHandle(input_read);
   CloseHandle(output);
   if (error != nullptr)
     CloseHandle(error);
-  if (!started) {
+  if (process.failure) {
     CloseHandle(input_write);
-    fail("cannot start " + spec.command.front());
+    throw std::system_error(process.failure->error, std::system_category(),
+                            "cannot start " + spec.command.front());
   }
-  CloseHandle(process.hThread);
-  handles_.reset(new Handles{process.hProcess, input_write});
+  handles_.reset(new Handles{process.process, input_write});
 }
 
 Child::~Child() {
@@ -190,13 +175,6 @@ ChildResult Child::wait() {
 
 namespace {
 
-fs::path executable_directory() {
-  std::wstring path(32768, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(),
-                                 static_cast<DWORD>(path.size())));
-  return fs::path(path).parent_path();
-}
-
 constexpr const char *executable_suffix = ".exe";
 
 } // namespace
@@ -215,59 +193,6 @@ int open_file(const fs::path &path, int flags) {
   if (fd < 0)
     fail("cannot open " + path.string());
   return fd;
-}
-
-// What the child did last before it failed to become the program; it
-// reaches the test through a pipe that the program's start closes.
-enum class StartStep {
-  redirect_streams,
-  enter_working_folder,
-  drop_supplementary_groups,
-  take_unprivileged_group,
-  take_unprivileged_user,
-  execute_program,
-};
-
-const char *describe(StartStep step) {
-  switch (step) {
-  case StartStep::redirect_streams:
-    return "redirect its standard streams";
-  case StartStep::enter_working_folder:
-    return "enter its working folder";
-  case StartStep::drop_supplementary_groups:
-    return "drop its supplementary groups";
-  case StartStep::take_unprivileged_group:
-    return "take the unprivileged group";
-  case StartStep::take_unprivileged_user:
-    return "take the unprivileged user";
-  case StartStep::execute_program:
-    return "execute the program";
-  }
-  return "start it";
-}
-
-struct StartFailure {
-  StartStep step;
-  int error;
-};
-
-// In the child between fork and exec, where only async-signal-safe calls
-// are allowed.
-[[noreturn]] void report_start_failure(int report, StartStep step) {
-  const StartFailure failure{step, errno};
-  [[maybe_unused]] const ssize_t written =
-      write(report, &failure, sizeof failure);
-  _exit(127);
-}
-
-// Reads what the child reports: nothing once the program has started, since
-// exec closes the pipe.
-bool read_start_failure(int report, StartFailure &failure) {
-  ssize_t size = 0;
-  do
-    size = read(report, &failure, sizeof failure);
-  while (size < 0 && errno == EINTR);
-  return size == static_cast<ssize_t>(sizeof failure);
 }
 
 } // namespace
@@ -300,55 +225,33 @@ Child::Child(const ChildSpec &spec) : spec_(spec) {
   const int error = open_file(error_path(spec), O_WRONLY | O_CREAT | O_TRUNC);
   const int child_error =
       spec.output == ChildOutput::captured_with_error ? output : error;
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0)
-    fail("cannot create a pipe");
-
-  std::vector<char *> argv;
-  for (const std::string &argument : spec.command)
-    argv.push_back(const_cast<char *>(argument.c_str()));
-  argv.push_back(nullptr);
-  const bool drop_privileges = spec.unprivileged && geteuid() == 0;
-
-  const pid_t pid = fork();
-  if (pid < 0)
-    fail("cannot fork");
-  if (pid == 0) {
-    if (dup2(input[0], 0) < 0 || dup2(output, 1) < 0 ||
-        dup2(child_error, 2) < 0)
-      report_start_failure(report[1], StartStep::redirect_streams);
-    if (chdir(spec.working_directory.c_str()) != 0)
-      report_start_failure(report[1], StartStep::enter_working_folder);
-    if (drop_privileges) {
-      // The groups first: without root's privilege they cannot be dropped.
-      if (setgroups(0, nullptr) != 0)
-        report_start_failure(report[1], StartStep::drop_supplementary_groups);
-      if (setgid(unprivileged_user_id) != 0)
-        report_start_failure(report[1], StartStep::take_unprivileged_group);
-      if (setuid(unprivileged_user_id) != 0)
-        report_start_failure(report[1], StartStep::take_unprivileged_user);
-    }
-    // The test ignores SIGPIPE for itself; the program must meet a closed
-    // console with its own handling, as it does when a user starts it.
-    signal(SIGPIPE, SIG_DFL);
-    execvp(argv[0], argv.data());
-    report_start_failure(report[1], StartStep::execute_program);
-  }
+  system_calls::ProcessStart start = process_start(spec);
+  start.input = input[0];
+  start.output = output;
+  start.error = child_error;
+  if (spec.unprivileged && geteuid() == 0)
+    start.user_id = unprivileged_user_id;
+  system_calls::StartedProcess process = system_calls::start_process(start);
+  system_calls::confirm_start(process);
   close(input[0]);
   close(output);
   close(error);
-  close(report[1]);
-  StartFailure failure{};
-  const bool failed = read_start_failure(report[0], failure);
-  close(report[0]);
-  if (failed) {
+  if (process.failure) {
     close(input[1]);
-    waitpid(pid, nullptr, 0);
-    errno = failure.error;
-    fail("cannot start " + spec.command.front() + ": cannot " +
-         describe(failure.step));
+    if (process.id > 0)
+      waitpid(process.id, nullptr, 0);
+    errno = process.failure->error;
+    switch (process.failure->step) {
+    case system_calls::StartStep::create_pipe:
+      fail("cannot create a pipe");
+    case system_calls::StartStep::create_process:
+      fail("cannot fork");
+    default:
+      fail("cannot start " + spec.command.front() + ": cannot " +
+           system_calls::describe(process.failure->step));
+    }
   }
-  handles_.reset(new Handles{pid, input[1]});
+  handles_.reset(new Handles{process.id, input[1]});
 }
 
 Child::~Child() {
@@ -402,10 +305,6 @@ ChildResult Child::wait() {
 
 namespace {
 
-fs::path executable_directory() {
-  return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
 constexpr const char *executable_suffix = "";
 
 } // namespace
@@ -413,7 +312,10 @@ constexpr const char *executable_suffix = "";
 #endif
 
 fs::path program_path(const std::string &name) {
-  return executable_directory() / (name + executable_suffix);
+  const fs::path folder = system_calls::executable_directory();
+  if (folder.empty())
+    throw std::runtime_error("cannot find the folder of the running test");
+  return folder / (name + executable_suffix);
 }
 
 fs::path create_scratch_directory() {

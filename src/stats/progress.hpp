@@ -1,0 +1,42 @@
+#pragma once
+
+// What the tool shows while a series runs, and the line that ends it.
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace complex32dynamic_stats {
+
+bool standard_error_is_terminal();
+
+// The line on standard error that shows how far the series is and about
+// how long it has left; cleared when it goes.
+class Progress {
+public:
+  Progress(bool shown, std::size_t total) : shown_(shown), total_(total) {}
+  Progress(const Progress &) = delete;
+  Progress &operator=(const Progress &) = delete;
+  ~Progress();
+
+  // Shows the label of the run under way, done runs in.
+  void update(std::size_t done, const std::string &label);
+
+private:
+  bool shown_;
+  std::size_t total_;
+  std::chrono::steady_clock::time_point start_ =
+      std::chrono::steady_clock::now();
+};
+
+// What the progress line calls the run under way, done runs in: a warm-up
+// and a counted run are counted apart.
+std::string progress_label(std::size_t done, std::size_t warmup,
+                           std::size_t runs);
+
+// The line that ends a series written to output: how many runs went where,
+// and the command that reads them.
+std::string finished_line(std::size_t runs, std::size_t warmup,
+                          const std::string &output);
+
+} // namespace complex32dynamic_stats
