@@ -69,9 +69,9 @@ template <Interval (*interval)(const std::vector<double> &,
 void bootstrap(benchmark::State &state) {
   const auto runs = static_cast<std::size_t>(state.range(0));
   const std::vector<double> base = rates(runs, 6.0);
-  const std::vector<double> fresh = rates(runs + 1, 6.1);
+  const std::vector<double> candidate = rates(runs + 1, 6.1);
   for (auto _ : state)
-    benchmark::DoNotOptimize(interval(base, fresh));
+    benchmark::DoNotOptimize(interval(base, candidate));
 }
 
 Interval counting_draws(const std::vector<double> &first,
@@ -82,9 +82,9 @@ Interval counting_draws(const std::vector<double> &first,
 void check_the_same_interval() {
   for (std::size_t runs : {1u, 2u, 5u, 30u, 101u, 1000u}) {
     const std::vector<double> base = rates(runs, 6.0);
-    const std::vector<double> fresh = rates(runs + 1, 6.1);
-    const Interval sorted = sorting_each_resample(base, fresh);
-    const Interval counted = counting_draws(base, fresh);
+    const std::vector<double> candidate = rates(runs + 1, 6.1);
+    const Interval sorted = sorting_each_resample(base, candidate);
+    const Interval counted = counting_draws(base, candidate);
     if (sorted.low != counted.low || sorted.high != counted.high) {
       std::fprintf(stderr, "the two ways differ for %zu runs\n", runs);
       std::exit(1);

@@ -63,42 +63,42 @@ SeriesReport describe_series(const Series &series) {
   return report;
 }
 
-ComparisonReport compare_series(const Series &base, const Series &fresh) {
+ComparisonReport compare_series(const Series &base, const Series &candidate) {
   ComparisonReport report;
   report.base = describe_series(base);
-  report.fresh = describe_series(fresh);
+  report.candidate = describe_series(candidate);
   for (std::size_t test = 0; test < report.tests.size(); ++test) {
     const std::vector<double> base_rates = rates_of(base, test);
-    const std::vector<double> fresh_rates = rates_of(fresh, test);
+    const std::vector<double> candidate_rates = rates_of(candidate, test);
     TestComparison &comparison = report.tests[test];
     comparison.ratio =
-        report.fresh.tests[test].median / report.base.tests[test].median;
+        report.candidate.tests[test].median / report.base.tests[test].median;
     // Each test draws from its own stream, so that its interval does not
     // depend on how many draws the tests before it took.
     comparison.ratio_interval = bootstrap_ratio_interval(
-        base_rates, fresh_rates, bootstrap_seed + test);
-    comparison.p_value = mann_whitney_p_value(base_rates, fresh_rates);
+        base_rates, candidate_rates, bootstrap_seed + test);
+    comparison.p_value = mann_whitney_p_value(base_rates, candidate_rates);
     comparison.verdict = verdict_of(comparison.ratio, comparison.p_value,
                                     comparison.ratio_interval);
   }
 
-  if (!base.has_context || !fresh.has_context) {
+  if (!base.has_context || !candidate.has_context) {
     report.notes.push_back(
         "a folder of result files does not say which program or machine ran "
         "it");
     return report;
   }
   const std::string &base_sha = base.context.program_sha256;
-  const std::string &fresh_sha = fresh.context.program_sha256;
-  if (!base_sha.empty() && !fresh_sha.empty() && base_sha != fresh_sha)
+  const std::string &candidate_sha = candidate.context.program_sha256;
+  if (!base_sha.empty() && !candidate_sha.empty() && base_sha != candidate_sha)
     report.notes.push_back("the series ran different program files (SHA-256 " +
                            base_sha.substr(0, 12) + "... and " +
-                           fresh_sha.substr(0, 12) + "...)");
+                           candidate_sha.substr(0, 12) + "...)");
   const std::string base_machine = machine_text(base.context.machine);
-  const std::string fresh_machine = machine_text(fresh.context.machine);
-  if (base_machine != fresh_machine)
+  const std::string candidate_machine = machine_text(candidate.context.machine);
+  if (base_machine != candidate_machine)
     report.notes.push_back("the series come from different machines (" +
-                           base_machine + " and " + fresh_machine + ")");
+                           base_machine + " and " + candidate_machine + ")");
   return report;
 }
 

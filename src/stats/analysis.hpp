@@ -40,9 +40,11 @@ struct TestComparison {
   Verdict verdict = Verdict::no_clear_difference;
 };
 
+// The command line calls the two series BASE and NEW: NEW is the candidate
+// measured against the base.
 struct ComparisonReport {
   SeriesReport base;
-  SeriesReport fresh;
+  SeriesReport candidate;
   std::array<TestComparison, 3> tests;
   // What sets the two series apart besides their figures.
   std::vector<std::string> notes;
@@ -53,7 +55,7 @@ std::vector<double> rates_of(const Series &series, std::size_t test);
 
 SeriesReport describe_series(const Series &series);
 
-ComparisonReport compare_series(const Series &base, const Series &fresh);
+ComparisonReport compare_series(const Series &base, const Series &candidate);
 
 // Faster or slower only when both the p-value and the ratio's interval say
 // so; too far apart when the ratio or its interval is not finite.

@@ -89,7 +89,7 @@ std::vector<PlotPanel> show_panels(const std::vector<SeriesReport> &reports) {
 }
 
 std::vector<PlotPanel> compare_panels(const ComparisonReport &report) {
-  std::vector<PlotPanel> panels = show_panels({report.base, report.fresh});
+  std::vector<PlotPanel> panels = show_panels({report.base, report.candidate});
   for (std::size_t test = 0; test < panels.size(); ++test) {
     const TestComparison &c = report.tests[test];
     const std::string caption =
@@ -152,8 +152,8 @@ int show(const Options &options) {
 
 int compare(const Options &options) {
   const Series base = load_input(options.series[0], options);
-  const Series fresh = load_input(options.series[1], options);
-  const ComparisonReport report = compare_series(base, fresh);
+  const Series candidate = load_input(options.series[1], options);
+  const ComparisonReport report = compare_series(base, candidate);
   return finish(compare_output(report, *format_named(options.format)),
                 options.plot,
                 [&report] { return svg_plot(compare_panels(report)); });

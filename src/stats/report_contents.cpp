@@ -48,7 +48,7 @@ series_coverage_notes(const std::vector<SeriesReport> &reports) {
 std::vector<std::string>
 comparison_coverage_notes(const ComparisonReport &report) {
   std::vector<const Summary *> summaries;
-  for (const SeriesReport *series : {&report.base, &report.fresh})
+  for (const SeriesReport *series : {&report.base, &report.candidate})
     for (const Summary &summary : series->tests)
       summaries.push_back(&summary);
   return coverage_notes(summaries);
@@ -74,13 +74,14 @@ series_warnings(const std::vector<SeriesReport> &reports) {
   return warnings;
 }
 
-std::vector<std::string> comparison_warnings(const ComparisonReport &report,
-                                             const std::string &base_name,
-                                             const std::string &fresh_name) {
+std::vector<std::string>
+comparison_warnings(const ComparisonReport &report,
+                    const std::string &base_name,
+                    const std::string &candidate_name) {
   std::vector<std::string> remarks = named_warnings(report.base, base_name);
-  const std::vector<std::string> fresh =
-      named_warnings(report.fresh, fresh_name);
-  remarks.insert(remarks.end(), fresh.begin(), fresh.end());
+  const std::vector<std::string> candidate =
+      named_warnings(report.candidate, candidate_name);
+  remarks.insert(remarks.end(), candidate.begin(), candidate.end());
   return remarks;
 }
 

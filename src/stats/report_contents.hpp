@@ -38,7 +38,7 @@ series_warnings(const std::vector<SeriesReport> &reports);
 // The warnings of BASE and of NEW, under the names given them.
 std::vector<std::string> comparison_warnings(const ComparisonReport &report,
                                              const std::string &base_name,
-                                             const std::string &fresh_name);
+                                             const std::string &candidate_name);
 
 // The text and markdown table of one series: the interval in one column.
 Table summary_table(const SeriesReport &report);

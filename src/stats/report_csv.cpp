@@ -31,18 +31,18 @@ std::string compare_csv(const ComparisonReport &report) {
       "ratio_ci_low", "ratio_ci_high",    "p_value",         "verdict"};
   for (std::size_t test = 0; test < report.tests.size(); ++test) {
     const Summary &base = report.base.tests[test];
-    const Summary &fresh = report.fresh.tests[test];
+    const Summary &candidate = report.candidate.tests[test];
     const TestComparison &c = report.tests[test];
     table.rows.push_back(
         {test_names[test], std::to_string(base.runs), exact_figure(base.median),
          exact_figure(base.median_interval.low),
          exact_figure(base.median_interval.high),
          exact_figure(base.median_interval_coverage),
-         std::to_string(fresh.runs), exact_figure(fresh.median),
-         exact_figure(fresh.median_interval.low),
-         exact_figure(fresh.median_interval.high),
-         exact_figure(fresh.median_interval_coverage), exact_figure(c.ratio),
-         exact_figure(c.ratio_interval.low),
+         std::to_string(candidate.runs), exact_figure(candidate.median),
+         exact_figure(candidate.median_interval.low),
+         exact_figure(candidate.median_interval.high),
+         exact_figure(candidate.median_interval_coverage),
+         exact_figure(c.ratio), exact_figure(c.ratio_interval.low),
          exact_figure(c.ratio_interval.high), exact_figure(c.p_value),
          verdict_text(c.verdict)});
   }

@@ -69,7 +69,7 @@ std::string compare_json(const ComparisonReport &report) {
     const TestComparison &c = report.tests[test];
     tests.push_back({{"test", test_names[test]},
                      {"base", summary_json(report.base.tests[test])},
-                     {"new", summary_json(report.fresh.tests[test])},
+                     {"new", summary_json(report.candidate.tests[test])},
                      {"ratio", c.ratio},
                      {"ratio_ci_low", c.ratio_interval.low},
                      {"ratio_ci_high", c.ratio_interval.high},
@@ -80,14 +80,14 @@ std::string compare_json(const ComparisonReport &report) {
                {{"name", report.base.series->name},
                 {"context", context_json(*report.base.series)}}},
               {"new",
-               {{"name", report.fresh.series->name},
-                {"context", context_json(*report.fresh.series)}}},
+               {{"name", report.candidate.series->name},
+                {"context", context_json(*report.candidate.series)}}},
               {"bootstrap",
                {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
               {"tests", tests},
               {"notes", report.notes},
               {"warnings", comparison_warnings(report, report.base.series->name,
-                                               report.fresh.series->name)}}
+                                               report.candidate.series->name)}}
              .dump(2) +
          "\n";
 }

@@ -32,19 +32,19 @@ std::string compare_markdown(const ComparisonReport &report) {
                   "verdict"};
   for (std::size_t test = 0; test < report.tests.size(); ++test) {
     const Summary &base = report.base.tests[test];
-    const Summary &fresh = report.fresh.tests[test];
+    const Summary &candidate = report.candidate.tests[test];
     const TestComparison &c = report.tests[test];
     table.rows.push_back({test_names[test], rounded(base.median),
-                          median_interval_text(base), rounded(fresh.median),
-                          median_interval_text(fresh), fixed(c.ratio, 3),
+                          median_interval_text(base), rounded(candidate.median),
+                          median_interval_text(candidate), fixed(c.ratio, 3),
                           ratio_interval_text(c.ratio_interval),
                           p_value_text(c.p_value), verdict_text(c.verdict)});
   }
   const std::vector<std::string> warnings = comparison_warnings(
-      report, report.base.series->name, report.fresh.series->name);
+      report, report.base.series->name, report.candidate.series->name);
   std::string text = markdown_table(table) + "\n";
   text += "Base: " + report.base.series->name +
-          "; new: " + report.fresh.series->name +
+          "; new: " + report.candidate.series->name +
           ". Ratio: NEW/BASE of the median \"It is\"; above 1, NEW is "
           "faster.\n";
   text += list_lines("", comparison_coverage_notes(report));

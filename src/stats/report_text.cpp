@@ -17,11 +17,11 @@ std::string compare_text_table(const ComparisonReport &report) {
       {{"", "ratio", "95% interval", "p", "verdict"}}};
   for (std::size_t test = 0; test < report.tests.size(); ++test) {
     const Summary &base = report.base.tests[test];
-    const Summary &fresh = report.fresh.tests[test];
+    const Summary &candidate = report.candidate.tests[test];
     const TestComparison &c = report.tests[test];
     table.rows.push_back({test_names[test], rounded(base.median),
-                          median_interval_text(base), rounded(fresh.median),
-                          median_interval_text(fresh)});
+                          median_interval_text(base), rounded(candidate.median),
+                          median_interval_text(candidate)});
     table.rows.push_back({"", fixed(c.ratio, 3),
                           ratio_interval_text(c.ratio_interval),
                           p_value_text(c.p_value), verdict_text(c.verdict)});
@@ -49,8 +49,8 @@ std::string show_text(const std::vector<SeriesReport> &reports) {
 // The series are named once, at the top; BASE and NEW stand for them.
 std::string compare_text(const ComparisonReport &report) {
   return origin_text("BASE ", *report.base.series) +
-         origin_text("NEW  ", *report.fresh.series, report.base.series) + "\n" +
-         compare_text_table(report) + "\n" + wrapped(unit_line) +
+         origin_text("NEW  ", *report.candidate.series, report.base.series) +
+         "\n" + compare_text_table(report) + "\n" + wrapped(unit_line) +
          wrapped_lines("", comparison_coverage_notes(report)) +
          wrapped(ratio_line) + wrapped_lines("Note: ", report.notes) +
          wrapped_lines("Warning: ", comparison_warnings(report, "BASE", "NEW"));

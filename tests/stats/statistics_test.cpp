@@ -150,11 +150,11 @@ TEST(Generator, DrawsIndexesByRejectionAndRemainder) {
 TEST(Bootstrap, GivesTheSameIntervalEverywhere) {
   const std::vector<double> base = {10.2, 9.8,  10.1, 10.4, 9.9,
                                     10.0, 10.3, 9.7,  10.6, 10.1};
-  const std::vector<double> fresh = {11.0, 11.4, 10.9, 11.2, 11.1,
-                                     10.8, 11.6, 11.3, 11.0, 11.2};
+  const std::vector<double> candidate = {11.0, 11.4, 10.9, 11.2, 11.1,
+                                         10.8, 11.6, 11.3, 11.0, 11.2};
 
-  const Interval first = bootstrap_ratio_interval(base, fresh);
-  const Interval again = bootstrap_ratio_interval(base, fresh);
+  const Interval first = bootstrap_ratio_interval(base, candidate);
+  const Interval again = bootstrap_ratio_interval(base, candidate);
 
   EXPECT_EQ(first.low, again.low);
   EXPECT_EQ(first.high, again.high);
@@ -165,7 +165,7 @@ TEST(Bootstrap, GivesTheSameIntervalEverywhere) {
   EXPECT_LT(first.low, 11.1 / 10.1);
   EXPECT_GT(first.high, 11.1 / 10.1);
   // Another seed draws other resamples.
-  const Interval other = bootstrap_ratio_interval(base, fresh, 1);
+  const Interval other = bootstrap_ratio_interval(base, candidate, 1);
   EXPECT_TRUE(other.low != first.low || other.high != first.high);
 }
 

@@ -161,7 +161,7 @@ TEST_F(Reports, TooFewRunsForAnIntervalSayWhatTheRangeIsWorth) {
 TEST_F(Reports, CompareGivesRatioIntervalPValueAndVerdict) {
   struct Case {
     const char *base;
-    const char *fresh;
+    const char *candidate;
     const char *verdict;
     bool p_below_significance;
   };
@@ -180,9 +180,9 @@ TEST_F(Reports, CompareGivesRatioIntervalPValueAndVerdict) {
                         {"base", "base", "no clear difference", false},
                         {"split", "split_higher", "no clear difference", true}};
   for (const Case &c : cases) {
-    SCOPED_TRACE(std::string(c.base) + " against " + c.fresh);
+    SCOPED_TRACE(std::string(c.base) + " against " + c.candidate);
     const ChildResult result =
-        stats({"compare", "--format", "json", c.base, c.fresh});
+        stats({"compare", "--format", "json", c.base, c.candidate});
     ASSERT_EQ(result.exit_code, 0) << result.error;
     const json report = json::parse(result.output);
     ASSERT_EQ(report["tests"].size(), 3u);
