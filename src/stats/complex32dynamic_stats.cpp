@@ -38,6 +38,9 @@ constexpr const char *tool_name = "complex32dynamic-stats";
 // Exit statuses.
 constexpr int success = 0;
 constexpr int run_failed = 1;
+// A report or file that cannot be written shares the status of a failed
+// run: the manual gives 1 for both.
+constexpr int write_failed = 1;
 constexpr int bad_input = 2;
 constexpr int interrupted = 130;
 
@@ -120,10 +123,10 @@ int finish(const std::string &report, const std::string &file,
       write_file_whole(file, file_text());
     } catch (const OutputError &error) {
       print_error(error.what());
-      return run_failed;
+      return write_failed;
     }
   }
-  return reported ? success : run_failed;
+  return reported ? success : write_failed;
 }
 
 // Reads a series, leaving out the files of a folder that are not result
@@ -233,7 +236,7 @@ int run(const Options &options) {
     write_file_whole(options.output, series_file_text(series));
   } catch (const OutputError &writing) {
     print_error(writing.what());
-    return run_failed;
+    return write_failed;
   }
   if (series.context.interrupted) {
     print_error("interrupted: " + std::to_string(series.runs.size()) +
