@@ -21,9 +21,9 @@ std::vector<Series> fleet(std::size_t machines, std::size_t runs) {
   for (std::size_t machine = 0; machine < machines; ++machine) {
     Series &one = series[machine];
     one.name = "machine-" + std::to_string(machine) + ".json";
-    one.has_context = true;
-    one.context.machine.host_name = "machine-" + std::to_string(machine);
-    one.context.program_sha256 = std::string(64, 'a');
+    SeriesContext &context = one.context.emplace();
+    context.machine.host_name = "machine-" + std::to_string(machine);
+    context.program_sha256 = std::string(64, 'a');
     for (std::size_t run = 0; run < runs; ++run) {
       RunFigures figures;
       for (TestFigures &test : figures) {

@@ -50,7 +50,9 @@ SeriesReport describe_series(const Series &series) {
                                 " to +" + percent(above) +
                                 ", wider than 5 %; run more");
   }
-  const SeriesContext &context = series.context;
+  if (!series.context)
+    return report;
+  const SeriesContext &context = *series.context;
   const std::string &governor = context.machine.cpu_governor;
   if (!governor.empty() && governor != "performance")
     report.warnings.push_back("the CPU frequency governor was \"" + governor +
@@ -82,20 +84,21 @@ ComparisonReport compare_series(const Series &base, const Series &candidate) {
                                     comparison.ratio_interval);
   }
 
-  if (!base.has_context || !candidate.has_context) {
+  if (!base.context || !candidate.context) {
     report.notes.push_back(
         "a folder of result files does not say which program or machine ran "
         "it");
     return report;
   }
-  const std::string &base_sha = base.context.program_sha256;
-  const std::string &candidate_sha = candidate.context.program_sha256;
+  const std::string &base_sha = base.context->program_sha256;
+  const std::string &candidate_sha = candidate.context->program_sha256;
   if (!base_sha.empty() && !candidate_sha.empty() && base_sha != candidate_sha)
     report.notes.push_back("the series ran different program files (SHA-256 " +
                            base_sha.substr(0, 12) + "... and " +
                            candidate_sha.substr(0, 12) + "...)");
-  const std::string base_machine = machine_text(base.context.machine);
-  const std::string candidate_machine = machine_text(candidate.context.machine);
+  const std::string base_machine = machine_text(base.context->machine);
+  const std::string candidate_machine =
+      machine_text(candidate.context->machine);
   if (base_machine != candidate_machine)
     report.notes.push_back("the series come from different machines (" +
                            base_machine + " and " + candidate_machine + ")");

@@ -227,7 +227,7 @@ int run(const Options &options) {
     print_error(failure.what());
     return run_failed;
   }
-  if (series.context.interrupted && series.runs.empty()) {
+  if (series.context->interrupted && series.runs.empty()) {
     print_error("interrupted before the first run completed; " +
                 options.output + " is left as it was");
     return interrupted;
@@ -238,7 +238,7 @@ int run(const Options &options) {
     print_error(writing.what());
     return write_failed;
   }
-  if (series.context.interrupted) {
+  if (series.context->interrupted) {
     print_error("interrupted: " + std::to_string(series.runs.size()) +
                 " completed runs kept in " + options.output);
     return interrupted;

@@ -11,9 +11,9 @@ namespace {
 std::string origin_line(const Series &series) {
   std::string text =
       series.name + ": " + std::to_string(series.runs.size()) + " runs";
-  if (!series.has_context)
+  if (!series.context)
     return text + " (a folder of result files)";
-  return text + ", " + series.context.date;
+  return text + ", " + series.context->date;
 }
 
 std::string program_line(const SeriesContext &context) {
@@ -50,15 +50,16 @@ std::string pinning_text(const SeriesContext &context) {
 std::string origin_text(const std::string &label, const Series &series,
                         const Series *before) {
   std::string text = wrapped(label + origin_line(series));
-  if (!series.has_context)
+  if (!series.context)
     return text;
-  text += wrapped("  " + program_line(series.context));
-  const std::string machine = machine_line(series.context.machine);
-  const bool same_machine = before != nullptr && before->has_context &&
-                            machine_line(before->context.machine) == machine;
+  const SeriesContext &context = *series.context;
+  text += wrapped("  " + program_line(context));
+  const std::string machine = machine_line(context.machine);
+  const bool same_machine = before != nullptr && before->context &&
+                            machine_line(before->context->machine) == machine;
   return text +
          wrapped("  " + (same_machine ? "on the same machine" : machine) +
-                 pinning_text(series.context));
+                 pinning_text(context));
 }
 
 } // namespace complex32dynamic_stats

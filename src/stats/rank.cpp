@@ -85,12 +85,12 @@ std::vector<std::string> ranking_notes(const std::vector<Series> &series,
   // The machines by the program they ran, in the order first met.
   std::vector<std::pair<std::string, std::vector<std::string>>> programs;
   for (std::size_t k = 0; k < series.size(); ++k) {
-    if (!series[k].has_context) {
+    if (!series[k].context) {
       notes.push_back(names[k] + ": a folder of result files does not say "
                                  "which program or machine ran it");
       continue;
     }
-    const std::string &sha256 = series[k].context.program_sha256;
+    const std::string &sha256 = series[k].context->program_sha256;
     if (sha256.empty())
       continue;
     auto same = std::find_if(
@@ -129,9 +129,10 @@ std::vector<std::string> machine_names(const std::vector<Series> &series) {
   std::vector<std::string> names;
   std::set<std::string> taken;
   for (const Series &one : series) {
-    const std::string &host = one.context.machine.host_name;
     const std::string name =
-        one.has_context && !host.empty() ? host : name_from_path(one.name);
+        one.context && !one.context->machine.host_name.empty()
+            ? one.context->machine.host_name
+            : name_from_path(one.name);
     std::string unique = name;
     for (std::size_t count = 2; taken.contains(unique); ++count)
       unique = name + "#" + std::to_string(count);

@@ -172,8 +172,8 @@ std::string machine_context(const RankedMachine &machine) {
   std::string html = element("h3", machine.name) + "\n<dl>\n" +
                      context_item("read from", series.name) +
                      context_item("runs", std::to_string(series.runs.size()));
-  if (series.has_context) {
-    const SeriesContext &context = series.context;
+  if (series.context) {
+    const SeriesContext &context = *series.context;
     const Machine &m = context.machine;
     html +=
         context_item("host name", m.host_name) +

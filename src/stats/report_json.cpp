@@ -19,9 +19,9 @@ json summary_json(const Summary &s) {
 }
 
 json context_json(const Series &series) {
-  if (!series.has_context)
+  if (!series.context)
     return nullptr;
-  const SeriesContext &context = series.context;
+  const SeriesContext &context = *series.context;
   const Machine &machine = context.machine;
   auto text = [](const std::string &value) {
     return value.empty() ? json(nullptr) : json(value);

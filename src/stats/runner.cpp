@@ -118,8 +118,7 @@ RunFigures run_once(const RunSettings &settings, const std::string &run_name) {
 
 Series run_series(const RunSettings &settings) {
   Series series;
-  series.has_context = true;
-  SeriesContext &context = series.context;
+  SeriesContext &context = series.context.emplace();
   context.machine = describe_machine(settings.cpu);
   context.program_path = fs::absolute(settings.program).string();
   context.program_sha256 = sha256_hex_of_file(settings.program);

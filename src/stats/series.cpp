@@ -185,7 +185,8 @@ Series load_result_folder(const fs::path &folder, const std::string &name,
 std::string series_file_text(const Series &series) {
   // Written in the order a reader expects: the version first.
   using written = nlohmann::ordered_json;
-  const SeriesContext &context = series.context;
+  // A series without one, such as a test builds, says nothing is known.
+  const SeriesContext context = series.context.value_or(SeriesContext{});
   const Machine &machine = context.machine;
   written runs = written::array();
   for (const RunFigures &figures : series.runs)
@@ -252,8 +253,7 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
 
   Series series;
   series.name = file_name;
-  series.has_context = true;
-  SeriesContext &context = series.context;
+  SeriesContext &context = series.context.emplace();
   const json &tool = reader.object_member(file, "tool", "");
   context.tool_version = reader.text(tool, "version", "tool.");
   context.date = reader.text(file, "date", "");

@@ -49,9 +49,8 @@ struct SeriesContext {
 struct Series {
   // The path the series was read from, as the user gave it.
   std::string name;
-  // A folder of result files carries no context.
-  bool has_context = false;
-  SeriesContext context;
+  // None for a folder of result files.
+  std::optional<SeriesContext> context;
   std::vector<RunFigures> runs;
 };
 

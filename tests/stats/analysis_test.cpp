@@ -68,7 +68,8 @@ RunFigures run_at_rate(double rate) { return run_taking(32768 / rate / 1e6); }
 
 // Runs at one rate: a median interval of no width.
 Series steady_series(std::size_t runs) {
-  return Series{"", false, {}, std::vector<RunFigures>(runs, run_at_rate(20))};
+  return Series{"", std::nullopt,
+                std::vector<RunFigures>(runs, run_at_rate(20))};
 }
 
 // Thirty runs whose median is 20 and whose median interval, from the 10th
@@ -79,7 +80,7 @@ Series spread_series(double spread) {
     const double side = run < 14 ? -1 : run < 16 ? 0 : 1;
     runs.push_back(run_at_rate(20 * (1 + side * spread)));
   }
-  return Series{"", false, {}, runs};
+  return Series{"", std::nullopt, runs};
 }
 
 TEST(SeriesWarnings, StartAtTheirThresholds) {

@@ -63,7 +63,8 @@ TEST(SeriesFile, ReadsBackWhatItWrote) {
       EXPECT_EQ(read.runs[run][test].seconds, written.runs[run][test].seconds);
       EXPECT_EQ(read.runs[run][test].rate, written.runs[run][test].rate);
     }
-  const SeriesContext &context = read.context;
+  ASSERT_TRUE(read.context.has_value());
+  const SeriesContext &context = *read.context;
   EXPECT_EQ(context.machine.cpu, "Some CPU @ 3.00GHz");
   EXPECT_EQ(context.machine.logical_processors, 8u);
   EXPECT_EQ(context.machine.os_version, "6.1.0");
@@ -85,8 +86,8 @@ TEST(SeriesFile, ReadsFilesWithoutAHostName) {
   ASSERT_NE(text.find(member), std::string::npos) << text;
   text.erase(text.find(member), member.size());
   const Series read = parse_series_file(text, "s.json");
-  EXPECT_EQ(read.context.machine.host_name, "");
-  EXPECT_EQ(read.context.machine.cpu_governor, "performance");
+  EXPECT_EQ(read.context->machine.host_name, "");
+  EXPECT_EQ(read.context->machine.cpu_governor, "performance");
   EXPECT_EQ(read.runs.size(), 2u);
 }
 
@@ -125,8 +126,7 @@ TEST(SeriesFile, TurnsAwayBrokenFilesAndUnknownVersions) {
        "s.json: unknown series format version 2 (this tool reads 1)"},
       {"no version", replaced("\"format_version\": 1,", ""),
        "s.json: not a series file: format_version is missing"},
-      {"no runs",
-       series_file_text(Series{"", true, sample_series().context, {}}),
+      {"no runs", series_file_text(Series{"", sample_series().context, {}}),
        "s.json: not a series file: results holds no runs"},
       {"negative figure", replaced("18.1063", "-18.1063"),
        "s.json: not a series file: results[0].float.rate is not a positive "
@@ -182,7 +182,7 @@ TEST_F(ResultFolder, ReadsEveryFileWhateverItsNameAndLineEnds) {
 
   const Series series = load_series(root_.string());
 
-  EXPECT_FALSE(series.has_context);
+  EXPECT_FALSE(series.context.has_value());
   ASSERT_EQ(series.runs.size(), 2u);
   EXPECT_DOUBLE_EQ(series.runs[1][2].rate, 46.6682);
 }

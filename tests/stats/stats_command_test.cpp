@@ -41,7 +41,7 @@ std::string long_winded_series(const std::string &cpu, double seconds,
   for (int run = 0; run < 5; ++run, seconds *= 1.3)
     runs.push_back(run_taking(seconds));
   Series series = recorded_series(std::move(runs));
-  SeriesContext &context = series.context;
+  SeriesContext &context = *series.context;
   context.machine = {cpu,     64,     "Linux",     "6.18.44-generic-build-7",
                      "glibc", "2.36", "powersave", "a-host-with-a-long-name"};
   // What the tool records on Windows: no library version, no governor.
@@ -317,7 +317,7 @@ TEST_F(Reports, FiguresTooFarApartAreSaidSoWithoutAVerdictOrNan) {
   for (const auto &[name, rate] :
        {std::pair{"tiny.json", 1e-300}, std::pair{"huge.json", 1e300}}) {
     Series series;
-    series.has_context = true;
+    series.context.emplace();
     for (int run = 0; run < 10; ++run) {
       RunFigures figures;
       for (TestFigures &test : figures)

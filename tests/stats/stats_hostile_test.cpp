@@ -230,11 +230,11 @@ void expect_no_control_characters(const std::string &text) {
 // commands.
 std::string series_with_control_characters() {
   Series series;
-  series.has_context = true;
-  series.context.machine.cpu = "\x1b[31mred\x1b[0m";
-  series.context.program_path = std::string("/bin/\0nul\a"
-                                            "bell",
-                                            14);
+  SeriesContext &context = series.context.emplace();
+  context.machine.cpu = "\x1b[31mred\x1b[0m";
+  context.program_path = std::string("/bin/\0nul\a"
+                                     "bell",
+                                     14);
   RunFigures figures;
   for (TestFigures &test : figures)
     test = {0.001, 32.768};
@@ -390,7 +390,7 @@ std::vector<Attack> attacks() {
          expect_nothing_left_running(test);
          const Series series = load_series((test.root() / "out.json").string());
          EXPECT_EQ(series.runs.size(), 2u);
-         EXPECT_TRUE(series.context.interrupted);
+         EXPECT_TRUE(series.context->interrupted);
          EXPECT_EQ(test.starts(), 4u);
        },
        false, "stall 3",

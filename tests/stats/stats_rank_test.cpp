@@ -25,8 +25,7 @@ std::string series_of(const std::string &host, double seconds,
                       std::size_t runs = 12,
                       const std::string &sha256 = std::string(64, 'a')) {
   Series series;
-  series.has_context = true;
-  SeriesContext &context = series.context;
+  SeriesContext &context = series.context.emplace();
   context.machine.cpu = "Example Processor";
   context.machine.logical_processors = 4;
   context.machine.os = "Linux";

@@ -76,7 +76,8 @@ TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
   for (const RunFigures &run : series.runs)
     for (const TestFigures &test : run)
       EXPECT_NEAR(test.rate, 32768 / test.seconds / 1e6, 1e-4 * test.rate);
-  const SeriesContext &context = series.context;
+  ASSERT_TRUE(series.context.has_value());
+  const SeriesContext &context = *series.context;
   EXPECT_EQ(context.runs_requested, 3u);
   EXPECT_EQ(context.warmup, 1u);
   EXPECT_FALSE(context.pinned_cpu.has_value());
@@ -135,8 +136,8 @@ TEST_F(StatsRun, KeepsTheFiguresOfEachCountedRun) {
     EXPECT_EQ(run[1].rate, 0.016384);
     EXPECT_EQ(run[2].seconds, 0.001);
   }
-  EXPECT_EQ(series.context.pinned_cpu, 0u);
-  EXPECT_EQ(series.context.warmup, 2u);
+  EXPECT_EQ(series.context->pinned_cpu, 0u);
+  EXPECT_EQ(series.context->warmup, 2u);
 }
 
 TEST_F(StatsRun, AFailingRunStopsTheSeriesAndIsNamed) {
@@ -264,8 +265,8 @@ TEST_F(StatsRun, AnInterruptKeepsTheCompletedRunsInAWholeFile) {
     } else {
       const Series series = load_series((root_ / "fake.json").string());
       EXPECT_EQ(series.runs.size(), c.kept_runs);
-      EXPECT_TRUE(series.context.interrupted);
-      EXPECT_EQ(series.context.runs_requested, 10u);
+      EXPECT_TRUE(series.context->interrupted);
+      EXPECT_EQ(series.context->runs_requested, 10u);
     }
     EXPECT_FALSE(temporary_file_beside(root_, "fake.json"));
     EXPECT_TRUE(fs::is_empty(temporary)) << "a run's folder is left behind";

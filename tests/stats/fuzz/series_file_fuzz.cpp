@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
       if (again.runs[run][test].rate != series.runs[run][test].rate ||
           again.runs[run][test].seconds != series.runs[run][test].seconds)
         std::abort();
-  if (again.context.machine.cpu != series.context.machine.cpu ||
-      again.context.pinned_cpu != series.context.pinned_cpu)
+  if (again.context->machine.cpu != series.context->machine.cpu ||
+      again.context->pinned_cpu != series.context->pinned_cpu)
     std::abort();
   return 0;
 }

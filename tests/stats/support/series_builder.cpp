@@ -15,8 +15,7 @@ RunFigures run_taking(double seconds) {
 
 Series recorded_series(std::vector<RunFigures> runs) {
   Series series;
-  series.has_context = true;
-  complex32dynamic_stats::SeriesContext &context = series.context;
+  complex32dynamic_stats::SeriesContext &context = series.context.emplace();
   context.machine = {
       "Some CPU @ 3.00GHz", 8,       "Linux", "6.1.0", "glibc", "2.36",
       "performance",        "lab-07"};
