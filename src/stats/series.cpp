@@ -14,20 +14,20 @@
 namespace complex32dynamic_stats {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+// Read and written alike; ordered, so that a file is written version first.
+using json = nlohmann::ordered_json;
 
 namespace {
 
 // Far beyond any real series (a million runs take about 200 MB less).
 constexpr std::size_t largest_series_file = 256u << 20;
 
-nlohmann::ordered_json string_or_null(const std::string &text) {
-  return text.empty() ? nlohmann::ordered_json(nullptr)
-                      : nlohmann::ordered_json(text);
+json string_or_null(const std::string &text) {
+  return text.empty() ? json(nullptr) : json(text);
 }
 
-nlohmann::ordered_json run_json(const RunFigures &figures) {
-  nlohmann::ordered_json run = nlohmann::ordered_json::object();
+json run_json(const RunFigures &figures) {
+  json run = json::object();
   for (std::size_t test = 0; test < figures.size(); ++test)
     run[test_names[test]] = {{"seconds", figures[test].seconds},
                              {"rate", figures[test].rate}};
@@ -184,14 +184,13 @@ Series load_result_folder(const fs::path &folder, const std::string &name,
 
 std::string series_file_text(const Series &series) {
   // Written in the order a reader expects: the version first.
-  using written = nlohmann::ordered_json;
   // A series without one, such as a test builds, says nothing is known.
   const SeriesContext context = series.context.value_or(SeriesContext{});
   const Machine &machine = context.machine;
-  written runs = written::array();
+  json runs = json::array();
   for (const RunFigures &figures : series.runs)
     runs.push_back(run_json(figures));
-  const written file = {
+  const json file = {
       {"format_version", series_format_version},
       {"tool",
        {{"name", "complex32dynamic-stats"},
@@ -203,8 +202,8 @@ std::string series_file_text(const Series &series) {
       {"machine",
        {{"cpu", string_or_null(machine.cpu)},
         {"logical_processors", machine.logical_processors == 0
-                                   ? written(nullptr)
-                                   : written(machine.logical_processors)},
+                                   ? json(nullptr)
+                                   : json(machine.logical_processors)},
         {"os", string_or_null(machine.os)},
         {"os_version", string_or_null(machine.os_version)},
         {"c_library", string_or_null(machine.c_library)},
@@ -214,8 +213,8 @@ std::string series_file_text(const Series &series) {
       {"settings",
        {{"runs", context.runs_requested},
         {"warmup", context.warmup},
-        {"cpu", context.pinned_cpu ? written(*context.pinned_cpu)
-                                   : written(nullptr)}}},
+        {"cpu",
+         context.pinned_cpu ? json(*context.pinned_cpu) : json(nullptr)}}},
       {"interrupted", context.interrupted},
       {"results", runs}};
   return file.dump(2) + "\n";

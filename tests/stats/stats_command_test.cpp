@@ -23,7 +23,7 @@ using namespace test_support;
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::size_t line_count(const std::string &text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));

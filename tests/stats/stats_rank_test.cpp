@@ -17,7 +17,7 @@ using namespace test_support;
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // A series file of a machine whose runs take seconds, growing a little
 // run by run, in all three tests.
