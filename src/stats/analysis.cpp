@@ -1,16 +1,15 @@
 #include "analysis.hpp"
 
+#include "number_text.hpp"
+
 #include <cmath>
-#include <cstdio>
 
 namespace complex32dynamic_stats {
 
 namespace {
 
 std::string percent(double fraction) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.1f %%", 100 * fraction);
-  return text;
+  return fixed_text(100 * fraction, 1) + " %";
 }
 
 std::string machine_text(const Machine &machine) {

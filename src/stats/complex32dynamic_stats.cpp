@@ -98,7 +98,7 @@ std::vector<PlotPanel> compare_panels(const ComparisonReport &report) {
     const std::string caption =
         c.verdict == Verdict::too_far_apart
             ? std::string("NEW/BASE: ") + verdict_text(c.verdict)
-            : "NEW/BASE " + fixed(c.ratio, 3) + ", 95 % interval " +
+            : "NEW/BASE " + fixed_text(c.ratio, 3) + ", 95 % interval " +
                   ratio_interval_text(c.ratio_interval) + ", p " +
                   p_value_text(c.p_value) + ": " + verdict_text(c.verdict);
     panels[test].caption = caption;

@@ -5,32 +5,7 @@
 
 namespace complex32dynamic_stats {
 
-// Four significant digits: the runs of one series rarely agree closer.
-std::string rounded(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value,
-                                    std::chars_format::general, 4);
-  return std::string(text, result.ptr);
-}
-
-std::string fixed(double value, int decimals) {
-  // A ratio of figures too far apart: a dash, never inf or nan.
-  if (!std::isfinite(value))
-    return "-";
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value,
-                                    std::chars_format::fixed, decimals);
-  return std::string(text, result.ptr);
-}
-
-std::string exact_figure(double value) {
-  // An empty field, as CSV has for what is not known, never inf or nan.
-  if (!std::isfinite(value))
-    return "";
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
+namespace {
 
 std::string bracketed(const std::string &low, const std::string &high) {
   std::string text(1, '[');
@@ -40,15 +15,53 @@ std::string bracketed(const std::string &low, const std::string &high) {
   return text + "]";
 }
 
+} // namespace
+
+std::string significant_text(double value, int digits) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value,
+                                    std::chars_format::general, digits);
+  return std::string(text, result.ptr);
+}
+
+std::string fixed_text(double value, int decimals) {
+  if (!std::isfinite(value))
+    return "-";
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value,
+                                    std::chars_format::fixed, decimals);
+  // Too many digits for the fixed form, as for a ratio of 1e300: the text
+  // would hold whatever the buffer held.
+  if (result.ec != std::errc{})
+    return significant_text(value);
+  return std::string(text, result.ptr);
+}
+
+std::string exact_text(double value) {
+  if (!std::isfinite(value))
+    return "";
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+std::string coordinate_text(double value) {
+  // Figures near the largest double can put a coordinate out of range.
+  if (!std::isfinite(value) || std::fabs(value) > 1e9)
+    value = 0;
+  return fixed_text(value, 1);
+}
+
 std::string interval_text(const Interval &interval) {
-  return bracketed(rounded(interval.low), rounded(interval.high));
+  return bracketed(significant_text(interval.low),
+                   significant_text(interval.high));
 }
 
 std::string ratio_bound_text(double bound) {
   // Three decimals, unless they would print a bound that excludes 1 as 1,
   // or put it on the other side of 1, against the verdict's rule.
   for (int decimals = 3;; ++decimals) {
-    const std::string text = fixed(bound, decimals);
+    const std::string text = fixed_text(bound, decimals);
     double printed = 0;
     std::from_chars(text.data(), text.data() + text.size(), printed);
     if (decimals >= 17 ||
@@ -68,13 +81,11 @@ std::string p_value_text(double p) {
   // Two digits, unless they would print a p below 0.05 as 0.05 or one
   // above it below: the verdict's rule must read true of the figure.
   for (int digits = 2;; ++digits) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, p,
-                                      std::chars_format::general, digits);
+    const std::string text = significant_text(p, digits);
     double printed = 0;
-    std::from_chars(text, result.ptr, printed);
+    std::from_chars(text.data(), text.data() + text.size(), printed);
     if (digits >= 17 || (printed < 0.05) == (p < 0.05))
-      return std::string(text, result.ptr);
+      return text;
   }
 }
 

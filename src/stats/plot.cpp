@@ -1,5 +1,7 @@
 #include "plot.hpp"
 
+#include "number_text.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -21,17 +23,6 @@ constexpr std::size_t longest_label = 26;
 constexpr std::size_t longest_legend_name = 100;
 constexpr const char *colours[] = {"#1f5fa8", "#c0392b", "#2e8b57", "#8e44ad",
                                    "#d4820a"};
-
-// A coordinate. Figures near the largest double can put one out of range;
-// a picture holds no nan or inf, only a misplaced mark.
-std::string number(double value) {
-  if (!std::isfinite(value) || std::fabs(value) > 1e9)
-    value = 0;
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value,
-                                    std::chars_format::fixed, 1);
-  return std::string(text, result.ptr);
-}
 
 bool is_continuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
 
@@ -153,14 +144,15 @@ std::string beyond_marker(double edge, double middle, std::size_t count,
                           bool right, const std::string &colour) {
   const double tip = right ? edge + 6 : edge - 6;
   const double base = right ? edge - 2 : edge + 2;
-  std::string svg = "<polygon points=\"" + number(tip) + "," + number(middle) +
-                    " " + number(base) + "," + number(middle - 6) + " " +
-                    number(base) + "," + number(middle + 6) + "\" fill=\"" +
-                    colour + "\"/>\n";
-  return svg + "<text x=\"" + number(right ? base - 3 : base + 3) + "\" y=\"" +
-         number(middle + 4) + "\" class=\"beyond\" text-anchor=\"" +
-         (right ? "end" : "start") + "\" fill=\"" + colour + "\">" +
-         std::to_string(count) + "</text>\n";
+  std::string svg = "<polygon points=\"" + coordinate_text(tip) + "," +
+                    coordinate_text(middle) + " " + coordinate_text(base) +
+                    "," + coordinate_text(middle - 6) + " " +
+                    coordinate_text(base) + "," + coordinate_text(middle + 6) +
+                    "\" fill=\"" + colour + "\"/>\n";
+  return svg + "<text x=\"" + coordinate_text(right ? base - 3 : base + 3) +
+         "\" y=\"" + coordinate_text(middle + 4) +
+         "\" class=\"beyond\" text-anchor=\"" + (right ? "end" : "start") +
+         "\" fill=\"" + colour + "\">" + std::to_string(count) + "</text>\n";
 }
 
 bool has_band(const PlotRow &row) {
@@ -171,8 +163,8 @@ std::string row_svg(const PlotPanel &panel, const PlotRow &row,
                     const std::string &label, const Scale &scale, double middle,
                     const std::string &colour) {
   std::string svg =
-      "<text x=\"" + number(label_width) + "\" y=\"" + number(middle + 5) +
-      "\" class=\"label\">" +
+      "<text x=\"" + coordinate_text(label_width) + "\" y=\"" +
+      coordinate_text(middle + 5) + "\" class=\"label\">" +
       (row.role.empty()
            ? std::string()
            : "<tspan class=\"role\">" + escaped(row.role) + "</tspan> ") +
@@ -185,8 +177,9 @@ std::string row_svg(const PlotPanel &panel, const PlotRow &row,
   const double band_left = scale.x(axis_value(panel, interval.low));
   const double band_right = scale.x(axis_value(panel, interval.high));
   if (has_band(row))
-    svg += "<rect x=\"" + number(band_left) + "\" y=\"" + number(middle - 14) +
-           "\" width=\"" + number(std::max(1.0, band_right - band_left)) +
+    svg += "<rect x=\"" + coordinate_text(band_left) + "\" y=\"" +
+           coordinate_text(middle - 14) + "\" width=\"" +
+           coordinate_text(std::max(1.0, band_right - band_left)) +
            "\" height=\"28\" fill=\"" + colour +
            "\" fill-opacity=\"0.18\" stroke=\"" + colour + "\"/>\n";
   // The runs, spread a little up and down in a fixed pattern so that
@@ -204,8 +197,8 @@ std::string row_svg(const PlotPanel &panel, const PlotRow &row,
       continue;
     }
     const double offset = (static_cast<double>((run * 7) % 11) - 5) * 1.8;
-    svg += "<circle cx=\"" + number(scale.x(value)) + "\" cy=\"" +
-           number(middle + offset) + "\" r=\"3\" fill=\"" + colour +
+    svg += "<circle cx=\"" + coordinate_text(scale.x(value)) + "\" cy=\"" +
+           coordinate_text(middle + offset) + "\" r=\"3\" fill=\"" + colour +
            "\" fill-opacity=\"0.65\"/>\n";
   }
   if (below > 0)
@@ -213,9 +206,10 @@ std::string row_svg(const PlotPanel &panel, const PlotRow &row,
   if (above > 0)
     svg += beyond_marker(plot_right, middle, above, true, colour);
   const std::string median_x =
-      number(scale.x(axis_value(panel, row.summary.median)));
-  return svg + "<line x1=\"" + median_x + "\" y1=\"" + number(middle - 18) +
-         "\" x2=\"" + median_x + "\" y2=\"" + number(middle + 18) +
+      coordinate_text(scale.x(axis_value(panel, row.summary.median)));
+  return svg + "<line x1=\"" + median_x + "\" y1=\"" +
+         coordinate_text(middle - 18) + "\" x2=\"" + median_x + "\" y2=\"" +
+         coordinate_text(middle + 18) +
          "\" stroke=\"#111\" stroke-width=\"3\"/>\n";
 }
 
@@ -233,31 +227,33 @@ std::string panel_svg(const PlotPanel &panel, const Scale &scale, double top) {
       rows_top + row_height * static_cast<double>(panel.rows.size());
   const bool relative = panel.reference != 0;
   std::string svg = "<g>\n";
-  svg += "<text x=\"20\" y=\"" + number(top + 22) + "\" class=\"title\">" +
-         escaped(panel.title) + "</text>\n";
+  svg += "<text x=\"20\" y=\"" + coordinate_text(top + 22) +
+         "\" class=\"title\">" + escaped(panel.title) + "</text>\n";
   if (!panel.caption.empty())
-    svg += "<text x=\"20\" y=\"" + number(top + 42) + "\" class=\"caption\">" +
-           escaped(panel.caption) + "</text>\n";
+    svg += "<text x=\"20\" y=\"" + coordinate_text(top + 42) +
+           "\" class=\"caption\">" + escaped(panel.caption) + "</text>\n";
 
   // Grid and axis.
   const double step = tick_step(scale.high - scale.low);
   for (double tick = std::ceil(scale.low / step) * step; tick <= scale.high;
        tick += step) {
-    const std::string x = number(scale.x(tick));
+    const std::string x = coordinate_text(scale.x(tick));
     const bool reference_line = relative && std::fabs(tick) < step * 1e-6;
-    svg += "<line x1=\"" + x + "\" y1=\"" + number(rows_top) + "\" x2=\"" + x +
-           "\" y2=\"" + number(rows_bottom + 4) + "\" class=\"" +
-           (reference_line ? "reference" : "grid") + "\"/>\n";
+    svg += "<line x1=\"" + x + "\" y1=\"" + coordinate_text(rows_top) +
+           "\" x2=\"" + x + "\" y2=\"" + coordinate_text(rows_bottom + 4) +
+           "\" class=\"" + (reference_line ? "reference" : "grid") + "\"/>\n";
     const std::string label =
         relative ? relative_tick_label(tick, step) : tick_label(tick, step);
-    svg += "<text x=\"" + x + "\" y=\"" + number(rows_bottom + 20) +
+    svg += "<text x=\"" + x + "\" y=\"" + coordinate_text(rows_bottom + 20) +
            "\" class=\"tick\">" + label + "</text>\n";
   }
-  svg += "<line x1=\"" + number(plot_left) + "\" y1=\"" + number(rows_bottom) +
-         "\" x2=\"" + number(plot_right) + "\" y2=\"" + number(rows_bottom) +
-         "\" class=\"axis\"/>\n";
-  svg += "<text x=\"" + number((plot_left + plot_right) / 2) + "\" y=\"" +
-         number(rows_bottom + 42) + "\" class=\"axis-label\">" +
+  svg += "<line x1=\"" + coordinate_text(plot_left) + "\" y1=\"" +
+         coordinate_text(rows_bottom) + "\" x2=\"" +
+         coordinate_text(plot_right) + "\" y2=\"" +
+         coordinate_text(rows_bottom) + "\" class=\"axis\"/>\n";
+  svg += "<text x=\"" + coordinate_text((plot_left + plot_right) / 2) +
+         "\" y=\"" + coordinate_text(rows_bottom + 42) +
+         "\" class=\"axis-label\">" +
          (relative ? "It is, % above or below the BASE median"
                    : "It is, M Executions/Secs") +
          "</text>\n";
@@ -284,9 +280,9 @@ std::vector<std::string> legend_lines(const std::vector<PlotPanel> &panels,
     const double y = top + legend_line * static_cast<double>(k);
     const std::string colour = colours[k % std::size(colours)];
     lines.push_back(
-        "<rect x=\"20\" y=\"" + number(y - 10) +
+        "<rect x=\"20\" y=\"" + coordinate_text(y - 10) +
         "\" width=\"12\" height=\"12\" fill=\"" + colour +
-        "\" fill-opacity=\"0.65\"/>\n<text x=\"40\" y=\"" + number(y) +
+        "\" fill-opacity=\"0.65\"/>\n<text x=\"40\" y=\"" + coordinate_text(y) +
         "\" class=\"legend\">" +
         (rows[k].role.empty()
              ? std::string()
@@ -312,8 +308,8 @@ std::vector<std::string> legend_lines(const std::vector<PlotPanel> &panels,
   for (std::size_t k = 0; k < notes.size(); ++k) {
     const double y =
         top + legend_line * static_cast<double>(rows.size() + k) + 6;
-    lines.push_back("<text x=\"20\" y=\"" + number(y) + "\" class=\"legend\">" +
-                    escaped(notes[k]) + "</text>\n");
+    lines.push_back("<text x=\"20\" y=\"" + coordinate_text(y) +
+                    "\" class=\"legend\">" + escaped(notes[k]) + "</text>\n");
   }
   return lines;
 }
@@ -443,8 +439,9 @@ std::string svg_plot(const std::vector<PlotPanel> &panels) {
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      number(width) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " +
-      number(width) + " " + number(height) +
+      coordinate_text(width) + "\" height=\"" + coordinate_text(height) +
+      "\" viewBox=\"0 0 " + coordinate_text(width) + " " +
+      coordinate_text(height) +
       "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n"
       "<style>\n"
       ".title { font-size: 17px; font-weight: bold; fill: #111; }\n"

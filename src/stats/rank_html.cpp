@@ -5,7 +5,6 @@
 #include "report_contents.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace complex32dynamic_stats {
@@ -49,13 +48,6 @@ dd { margin: 0; }
 .warning { color: #8a4b00; }
 )";
 
-std::string number(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value,
-                                    std::chars_format::fixed, 1);
-  return std::string(text, result.ptr);
-}
-
 std::string element(const std::string &name, const std::string &text,
                     const std::string &attributes = "") {
   return "<" + name + (attributes.empty() ? "" : " " + attributes) + ">" +
@@ -77,13 +69,13 @@ std::string ranking_table(const RankReport &report, std::size_t test) {
     html += baseline ? "<tr class=\"baseline\">" : "<tr>";
     html += element("td", std::to_string(++place)) +
             element("td", machine.name, "class=\"name\"") +
-            element("td", rounded(summary.median)) +
+            element("td", significant_text(summary.median)) +
             element("td", median_interval_text(summary));
     if (baseline)
       html += element("td", "1.000") + element("td", "") +
               element("td", "baseline", "class=\"verdict\"");
     else
-      html += element("td", fixed(c.ratio, 3)) +
+      html += element("td", fixed_text(c.ratio, 3)) +
               element("td", ratio_interval_text(c.ratio_interval)) +
               element("td", verdict_text(c.verdict), "class=\"verdict\"");
     html += "</tr>\n";
@@ -115,22 +107,23 @@ std::string ranking_picture(const RankReport &report, std::size_t test) {
   const double height = rows_bottom + axis_height;
 
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
-                    number(picture_width) + " " + number(height) +
-                    "\" role=\"img\" aria-label=\"" +
+                    coordinate_text(picture_width) + " " +
+                    coordinate_text(height) + "\" role=\"img\" aria-label=\"" +
                     escaped(std::string(test_names[test])) +
                     ": each machine's median and its 95 % interval\">\n";
   const double step = tick_step(high - low);
   for (double tick = std::ceil(low / step) * step; tick <= high; tick += step) {
-    const std::string at = number(x(tick));
+    const std::string at = coordinate_text(x(tick));
     svg += "<line class=\"grid\" x1=\"" + at + "\" y1=\"" +
-           number(picture_top) + "\" x2=\"" + at + "\" y2=\"" +
-           number(rows_bottom + 4) + "\"/>\n";
+           coordinate_text(picture_top) + "\" x2=\"" + at + "\" y2=\"" +
+           coordinate_text(rows_bottom + 4) + "\"/>\n";
     svg += "<text class=\"tick\" x=\"" + at + "\" y=\"" +
-           number(rows_bottom + 20) + "\">" + tick_label(tick, step) +
+           coordinate_text(rows_bottom + 20) + "\">" + tick_label(tick, step) +
            "</text>\n";
   }
-  svg += "<text class=\"tick\" x=\"" + number(picture_width / 2) + "\" y=\"" +
-         number(rows_bottom + 38) + "\">It is, M Executions/Secs</text>\n";
+  svg += "<text class=\"tick\" x=\"" + coordinate_text(picture_width / 2) +
+         "\" y=\"" + coordinate_text(rows_bottom + 38) +
+         "\">It is, M Executions/Secs</text>\n";
 
   std::size_t row = 0;
   for (const std::size_t k : report.order[test]) {
@@ -138,26 +131,27 @@ std::string ranking_picture(const RankReport &report, std::size_t test) {
     const Summary &summary = machine.report.tests[test];
     const bool baseline = k == report.baseline;
     const double top = picture_top + row_height * static_cast<double>(row++);
-    svg += "<text x=\"" + number(left) + "\" y=\"" + number(top + 14) + "\">" +
+    svg += "<text x=\"" + coordinate_text(left) + "\" y=\"" +
+           coordinate_text(top + 14) + "\">" +
            (baseline ? "<tspan font-weight=\"bold\">" : "<tspan>") +
            escaped(machine.name) + (baseline ? " (baseline)" : "") +
-           "</tspan> " + rounded(summary.median) + "</text>\n";
+           "</tspan> " + significant_text(summary.median) + "</text>\n";
     const Interval &interval = summary.median_interval;
     svg += "<rect class=\"" + std::string(baseline ? "baseline-band" : "band") +
-           "\" x=\"" + number(x(interval.low)) + "\" y=\"" + number(top + 20) +
-           "\" width=\"" +
-           number(std::max(1.0, x(interval.high) - x(interval.low))) +
+           "\" x=\"" + coordinate_text(x(interval.low)) + "\" y=\"" +
+           coordinate_text(top + 20) + "\" width=\"" +
+           coordinate_text(std::max(1.0, x(interval.high) - x(interval.low))) +
            "\" height=\"14\"/>\n";
-    const std::string median = number(x(summary.median));
+    const std::string median = coordinate_text(x(summary.median));
     svg += "<line class=\"median\" x1=\"" + median + "\" y1=\"" +
-           number(top + 17) + "\" x2=\"" + median + "\" y2=\"" +
-           number(top + 37) + "\"/>\n";
+           coordinate_text(top + 17) + "\" x2=\"" + median + "\" y2=\"" +
+           coordinate_text(top + 37) + "\"/>\n";
   }
-  const std::string baseline_x =
-      number(x(report.machines[report.baseline].report.tests[test].median));
+  const std::string baseline_x = coordinate_text(
+      x(report.machines[report.baseline].report.tests[test].median));
   svg += "<line class=\"baseline-line\" x1=\"" + baseline_x + "\" y1=\"" +
-         number(picture_top) + "\" x2=\"" + baseline_x + "\" y2=\"" +
-         number(rows_bottom) + "\"/>\n";
+         coordinate_text(picture_top) + "\" x2=\"" + baseline_x + "\" y2=\"" +
+         coordinate_text(rows_bottom) + "\"/>\n";
   return svg + "</svg>\n";
 }
 

@@ -63,10 +63,10 @@ Table readable_ranking(const RankReport &report, std::size_t test,
     const TestComparison &c = machine.against_baseline[test];
     Row against = {"1.000", "", baseline_verdict};
     if (k != report.baseline)
-      against = {fixed(c.ratio, 3), ratio_interval_text(c.ratio_interval),
+      against = {fixed_text(c.ratio, 3), ratio_interval_text(c.ratio_interval),
                  verdict_text(c.verdict)};
-    Row row = {std::to_string(++place), machine.name, rounded(summary.median),
-               median_interval_text(summary)};
+    Row row = {std::to_string(++place), machine.name,
+               significant_text(summary.median), median_interval_text(summary)};
     if (!two_lines) {
       row.insert(row.end(), against.begin(), against.end());
       table.rows.push_back(row);
@@ -116,16 +116,16 @@ Table exact_ranking(const RankReport &report) {
                  std::to_string(++place),
                  machine.name,
                  std::to_string(s.runs),
-                 exact_figure(s.median),
-                 exact_figure(s.median_interval.low),
-                 exact_figure(s.median_interval.high)};
+                 exact_text(s.median),
+                 exact_text(s.median_interval.low),
+                 exact_text(s.median_interval.high)};
       if (k == report.baseline)
         row.insert(row.end(), {"1", "", "", "", baseline_verdict});
       else
         row.insert(row.end(),
-                   {exact_figure(c.ratio), exact_figure(c.ratio_interval.low),
-                    exact_figure(c.ratio_interval.high),
-                    exact_figure(c.p_value), verdict_text(c.verdict)});
+                   {exact_text(c.ratio), exact_text(c.ratio_interval.low),
+                    exact_text(c.ratio_interval.high), exact_text(c.p_value),
+                    verdict_text(c.verdict)});
       table.rows.push_back(row);
     }
   }

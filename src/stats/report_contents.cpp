@@ -3,7 +3,6 @@
 #include "number_text.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 namespace complex32dynamic_stats {
 
@@ -23,15 +22,11 @@ coverage_notes(const std::vector<const Summary *> &summaries) {
   std::vector<std::string> notes;
   for (std::size_t count : counts) {
     const Ranks ranks = median_interval_ranks(count);
-    char coverage[32];
-    const auto end =
-        std::to_chars(coverage, coverage + sizeof coverage,
-                      100 * ranks.coverage, std::chars_format::general, 3);
     notes.push_back(
         "*: " + std::to_string(count) + (count == 1 ? " run is" : " runs are") +
         " too few for a 95 % interval of the median (6 are needed); the "
         "range of the runs is shown instead, which holds the median with " +
-        std::string(coverage, end.ptr) + " % confidence.");
+        significant_text(100 * ranks.coverage, 3) + " % confidence.");
   }
   return notes;
 }
@@ -92,9 +87,9 @@ Table summary_table(const SeriesReport &report) {
   for (std::size_t test = 0; test < report.tests.size(); ++test) {
     const Summary &s = report.tests[test];
     table.rows.push_back({test_names[test], std::to_string(s.runs),
-                          rounded(s.median), median_interval_text(s),
-                          rounded(s.p10), rounded(s.p90), rounded(s.min),
-                          rounded(s.max)});
+                          significant_text(s.median), median_interval_text(s),
+                          significant_text(s.p10), significant_text(s.p90),
+                          significant_text(s.min), significant_text(s.max)});
   }
   return table;
 }

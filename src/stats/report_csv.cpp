@@ -14,10 +14,10 @@ std::string show_csv(const std::vector<SeriesReport> &reports) {
       const Summary &s = report.tests[test];
       table.rows.push_back(
           {report.series->name, test_names[test], std::to_string(s.runs),
-           exact_figure(s.median), exact_figure(s.median_interval.low),
-           exact_figure(s.median_interval.high),
-           exact_figure(s.median_interval_coverage), exact_figure(s.p10),
-           exact_figure(s.p90), exact_figure(s.min), exact_figure(s.max)});
+           exact_text(s.median), exact_text(s.median_interval.low),
+           exact_text(s.median_interval.high),
+           exact_text(s.median_interval_coverage), exact_text(s.p10),
+           exact_text(s.p90), exact_text(s.min), exact_text(s.max)});
     }
   return csv_table(table);
 }
@@ -34,17 +34,16 @@ std::string compare_csv(const ComparisonReport &report) {
     const Summary &candidate = report.candidate.tests[test];
     const TestComparison &c = report.tests[test];
     table.rows.push_back(
-        {test_names[test], std::to_string(base.runs), exact_figure(base.median),
-         exact_figure(base.median_interval.low),
-         exact_figure(base.median_interval.high),
-         exact_figure(base.median_interval_coverage),
-         std::to_string(candidate.runs), exact_figure(candidate.median),
-         exact_figure(candidate.median_interval.low),
-         exact_figure(candidate.median_interval.high),
-         exact_figure(candidate.median_interval_coverage),
-         exact_figure(c.ratio), exact_figure(c.ratio_interval.low),
-         exact_figure(c.ratio_interval.high), exact_figure(c.p_value),
-         verdict_text(c.verdict)});
+        {test_names[test], std::to_string(base.runs), exact_text(base.median),
+         exact_text(base.median_interval.low),
+         exact_text(base.median_interval.high),
+         exact_text(base.median_interval_coverage),
+         std::to_string(candidate.runs), exact_text(candidate.median),
+         exact_text(candidate.median_interval.low),
+         exact_text(candidate.median_interval.high),
+         exact_text(candidate.median_interval_coverage), exact_text(c.ratio),
+         exact_text(c.ratio_interval.low), exact_text(c.ratio_interval.high),
+         exact_text(c.p_value), verdict_text(c.verdict)});
   }
   return csv_table(table);
 }

@@ -34,11 +34,12 @@ std::string compare_markdown(const ComparisonReport &report) {
     const Summary &base = report.base.tests[test];
     const Summary &candidate = report.candidate.tests[test];
     const TestComparison &c = report.tests[test];
-    table.rows.push_back({test_names[test], rounded(base.median),
-                          median_interval_text(base), rounded(candidate.median),
-                          median_interval_text(candidate), fixed(c.ratio, 3),
-                          ratio_interval_text(c.ratio_interval),
-                          p_value_text(c.p_value), verdict_text(c.verdict)});
+    table.rows.push_back(
+        {test_names[test], significant_text(base.median),
+         median_interval_text(base), significant_text(candidate.median),
+         median_interval_text(candidate), fixed_text(c.ratio, 3),
+         ratio_interval_text(c.ratio_interval), p_value_text(c.p_value),
+         verdict_text(c.verdict)});
   }
   const std::vector<std::string> warnings = comparison_warnings(
       report, report.base.series->name, report.candidate.series->name);

@@ -1,9 +1,11 @@
 // Figures as the reports print them: with the digits the verdict's rule
-// needs.
+// needs, and never more than a figure holds.
 
 #include <gtest/gtest.h>
 
 #include "number_text.hpp"
+
+#include <limits>
 
 namespace complex32dynamic_stats {
 
@@ -42,6 +44,32 @@ TEST(PValue, ShowsOnWhichSideOfTheThresholdItLies) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(p_value_text(c.p), c.text);
   }
+}
+
+// A ratio of figures edited far apart is still a number; beyond what the
+// fixed form can print it reads as significant digits, never as whatever
+// lay in memory.
+TEST(FixedText, GivesADashOrSignificantDigitsWhereDecimalsCannotServe) {
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    int decimals;
+    const char *text;
+  };
+  const Case cases[] = {
+      {1.0, 3, "1.000"},
+      {0.96349, 3, "0.963"},
+      {1e20, 1, "100000000000000000000.0"},
+      {1.0674e300, 3, "1.067e+300"},
+      {-2.5e100, 1, "-2.5e+100"},
+      {infinity, 3, "-"},
+      {std::numeric_limits<double>::quiet_NaN(), 3, "-"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(fixed_text(c.value, c.decimals), c.text);
+  }
+  EXPECT_EQ(ratio_bound_text(1.0674e300), "1.067e+300");
 }
 
 } // namespace
