@@ -51,7 +51,7 @@ struct Options {
   unsigned timeout = 60;
   std::string program;
   std::string output;
-  std::string format = "text";
+  Format format = Format::text;
   std::string plot;
   std::string html;
   std::string baseline;
@@ -148,8 +148,7 @@ int show(const Options &options) {
   std::vector<SeriesReport> reports;
   for (const Series &one : series)
     reports.push_back(describe_series(one));
-  return finish(show_output(reports, *format_named(options.format)),
-                options.plot,
+  return finish(show_output(reports, options.format), options.plot,
                 [&reports] { return svg_plot(show_panels(reports)); });
 }
 
@@ -157,8 +156,7 @@ int compare(const Options &options) {
   const Series base = load_input(options.series[0], options);
   const Series candidate = load_input(options.series[1], options);
   const ComparisonReport report = compare_series(base, candidate);
-  return finish(compare_output(report, *format_named(options.format)),
-                options.plot,
+  return finish(compare_output(report, options.format), options.plot,
                 [&report] { return svg_plot(compare_panels(report)); });
 }
 
@@ -178,8 +176,8 @@ int rank(const Options &options) {
     baseline = static_cast<std::size_t>(named - names.begin());
   }
   const RankReport report = rank_machines(series, names, baseline);
-  return finish(rank_output(report, *format_named(options.format)),
-                options.html, [&report] { return rank_html(report); });
+  return finish(rank_output(report, options.format), options.html,
+                [&report] { return rank_html(report); });
 }
 
 int run(const Options &options) {
@@ -266,11 +264,20 @@ std::string parse_error_text(const CLI::ParseError &error) {
   return what;
 }
 
+// The format by its name; any other name is refused with the list of them,
+// which the help shows after TEXT, as it did when the option held a string.
+CLI::Validator format_choice() {
+  const CLI::IsMember known(format_names);
+  return (known & CLI::Transformer(format_names))
+      .description(known.get_description());
+}
+
 void add_report_options(CLI::App &verb, Options &options) {
   verb.add_option("--format", options.format,
                   "text (an aligned table, the default), markdown, csv or "
                   "json")
-      ->check(CLI::IsMember({"text", "markdown", "csv", "json"}));
+      ->transform(format_choice())
+      ->type_name("TEXT");
   verb.add_option("--plot", options.plot,
                   "also write a self-contained SVG picture to this file");
   verb.add_flag("--skip-invalid", options.skip_invalid,
@@ -355,7 +362,8 @@ int main(int argc, char **argv) {
       ->add_option("--format", options.format,
                    "text (aligned tables, the default), markdown, csv "
                    "or json")
-      ->check(CLI::IsMember({"text", "markdown", "csv", "json"}));
+      ->transform(format_choice())
+      ->type_name("TEXT");
   rank_verb->add_option("--html", options.html,
                         "also write a self-contained HTML page to this file");
 

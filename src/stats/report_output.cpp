@@ -7,18 +7,6 @@
 
 namespace complex32dynamic_stats {
 
-std::optional<Format> format_named(std::string_view name) {
-  if (name == "text")
-    return Format::text;
-  if (name == "markdown")
-    return Format::markdown;
-  if (name == "csv")
-    return Format::csv;
-  if (name == "json")
-    return Format::json;
-  return std::nullopt;
-}
-
 std::string show_output(const std::vector<SeriesReport> &reports,
                         Format format) {
   switch (format) {

@@ -4,16 +4,22 @@
 
 #include "analysis.hpp"
 
-#include <optional>
+#include <array>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace complex32dynamic_stats {
 
 enum class Format { text, markdown, csv, json };
 
-std::optional<Format> format_named(std::string_view name);
+// Each format by the name the command line gives it, in the order its help
+// lists them: the one place that spells them.
+inline constexpr std::array<std::pair<const char *, Format>, 4> format_names{
+    {{"text", Format::text},
+     {"markdown", Format::markdown},
+     {"csv", Format::csv},
+     {"json", Format::json}}};
 
 std::string show_output(const std::vector<SeriesReport> &reports,
                         Format format);
