@@ -9,7 +9,9 @@
 #include "support/stats_tool.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace complex32dynamic_stats {
@@ -167,6 +169,24 @@ TEST_F(StatsRun, AFailingRunStopsTheSeriesAndIsNamed) {
                                 std::string(text_line_end));
     EXPECT_FALSE(fs::exists(root_ / "fake.json"));
   }
+}
+
+// A file that the system refuses to run: the start's own failure, reported
+// from the child before it could become the program, names the reason.
+TEST_F(StatsRun, AProgramThatCannotBeStartedStopsTheSeriesWithTheReason) {
+  write("not-a-program", "neither a program nor a script\n");
+  const ChildResult result = stats(
+      {"run", "--runs", "3", "--program", "not-a-program", "-o", "fake.json"});
+
+  EXPECT_EQ(result.exit_code, 1);
+  const std::string start =
+      "complex32dynamic-stats: warm-up run 1 of 1 could not be started: ";
+  EXPECT_EQ(result.error.substr(0, start.size()), start) << result.error;
+#ifndef _WIN32
+  EXPECT_EQ(result.error,
+            start + std::strerror(EACCES) + std::string(text_line_end));
+#endif
+  EXPECT_FALSE(fs::exists(root_ / "fake.json"));
 }
 
 // Before the first run, not after the last: the runs would be lost.
