@@ -1,6 +1,7 @@
 #pragma once
 
-// What the tool can learn of the machine it runs on.
+// What the tool can learn of the machine it runs on, and the keeping of its
+// runs to one processor of it.
 
 #include "series.hpp"
 
