@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -78,20 +79,28 @@ std::string first_error_line(const fs::path &path) {
   return text.empty() ? "" : ": " + escape_control_characters(text, false);
 }
 
-struct FolderRemover {
-  fs::path folder;
+// Removes the folder, with all the run left in it, however the run ends.
+class FolderRemover {
+public:
+  explicit FolderRemover(fs::path folder) : folder_(std::move(folder)) {}
+  FolderRemover(const FolderRemover &) = delete;
+  FolderRemover &operator=(const FolderRemover &) = delete;
   ~FolderRemover() {
     std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    fs::remove_all(folder_, ignored);
   }
+  const fs::path &folder() const { return folder_; }
+
+private:
+  fs::path folder_;
 };
 
 // One run, in a folder of its own that is removed afterwards.
 RunFigures run_once(const RunSettings &settings, const std::string &run_name) {
   const fs::path &program = settings.program;
-  const FolderRemover remover{create_run_folder(settings.spare_folder)};
-  const fs::path work = remover.folder / "work";
-  const fs::path error_file = remover.folder / "stderr";
+  const FolderRemover remover(create_run_folder(settings.spare_folder));
+  const fs::path work = remover.folder() / "work";
+  const fs::path error_file = remover.folder() / "stderr";
   fs::create_directory(work);
   const Ending ending =
       run_process(program, work, error_file, settings.timeout_seconds);
