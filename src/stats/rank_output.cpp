@@ -82,6 +82,11 @@ Table readable_ranking(const RankReport &report, std::size_t test,
   return table;
 }
 
+// The columns of a ranking in one row per machine that hold words: the
+// machine, the intervals and the verdict.
+const std::vector<bool> one_line_words = {false, true, false, true,
+                                          false, true, true};
+
 std::size_t widest_line(const std::string &text) {
   std::size_t widest = 0;
   std::size_t start = 0;
@@ -93,8 +98,7 @@ std::size_t widest_line(const std::string &text) {
 
 std::string text_ranking(const RankReport &report, std::size_t test) {
   const std::string one_line =
-      text_table(readable_ranking(report, test, false),
-                 {false, true, false, true, false, true, true});
+      text_table(readable_ranking(report, test, false), one_line_words);
   if (widest_line(one_line) <= terminal_width)
     return one_line;
   return text_table(readable_ranking(report, test, true),
@@ -170,8 +174,10 @@ json json_ranking(const RankReport &report) {
 std::string markdown_ranking(const RankReport &report) {
   std::string text;
   for (std::size_t test = 0; test < report.order.size(); ++test)
-    text += "### " + std::string(test_names[test]) + ", fastest first\n\n" +
-            markdown_table(readable_ranking(report, test, false)) + "\n";
+    text +=
+        "### " + std::string(test_names[test]) + ", fastest first\n\n" +
+        markdown_table(readable_ranking(report, test, false), one_line_words) +
+        "\n";
   text += std::string(unit_line) + " " + ratio_line(report) + "\n" +
           list_lines("", all_coverage_notes(report)) + "\n";
   for (const RankedMachine &machine : report.machines)

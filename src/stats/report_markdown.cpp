@@ -43,7 +43,10 @@ std::string compare_markdown(const ComparisonReport &report) {
   }
   const std::vector<std::string> warnings = comparison_warnings(
       report, report.base.series->name, report.candidate.series->name);
-  std::string text = markdown_table(table) + "\n";
+  // The intervals and the verdict are words.
+  std::string text = markdown_table(table, {false, false, true, false, true,
+                                            false, true, false, true}) +
+                     "\n";
   text += "Base: " + report.base.series->name +
           "; new: " + report.candidate.series->name +
           ". Ratio: NEW/BASE of the median \"It is\"; above 1, NEW is "

@@ -4,8 +4,16 @@
 
 namespace complex32dynamic_stats {
 
-// The first column holds names; the others figures, right-aligned, unless
-// the table says which of them hold words.
+namespace {
+
+// The first column holds names; the others figures, aligned to the right,
+// unless the table says which of them hold words.
+bool holds_words(const std::vector<bool> &left_aligned, std::size_t column) {
+  return column == 0 || (column < left_aligned.size() && left_aligned[column]);
+}
+
+} // namespace
+
 std::string text_table(const Table &table,
                        const std::vector<bool> &left_aligned) {
   std::vector<std::size_t> widths(table.header.size());
@@ -17,7 +25,7 @@ std::string text_table(const Table &table,
   for (const Row &row : table.rows)
     widen(row);
   auto is_left = [&left_aligned](std::size_t k) {
-    return k == 0 || (k < left_aligned.size() && left_aligned[k]);
+    return holds_words(left_aligned, k);
   };
   auto line = [&widths, &is_left](const Row &row) {
     std::string text;
@@ -84,7 +92,8 @@ std::string wrapped(std::string_view line) {
   return text + std::string(prefix) + std::string(line) + "\n";
 }
 
-std::string markdown_table(const Table &table) {
+std::string markdown_table(const Table &table,
+                           const std::vector<bool> &left_aligned) {
   auto line = [](const Row &row) {
     std::string text = "|";
     for (const std::string &cell : row)
@@ -93,7 +102,7 @@ std::string markdown_table(const Table &table) {
   };
   std::string text = line(table.header) + "|";
   for (std::size_t k = 0; k < table.header.size(); ++k)
-    text += k == 0 ? "---|" : "---:|";
+    text += holds_words(left_aligned, k) ? "---|" : "---:|";
   text += "\n";
   for (const Row &row : table.rows)
     text += line(row);

@@ -16,11 +16,13 @@ struct Table {
   std::vector<Row> rows;
 };
 
-// Aligned columns: the first and the left_aligned ones hold words, the
-// others figures.
+// Aligned columns: the first and the left_aligned ones hold words, aligned
+// to the left, the others figures, aligned to the right. Markdown says so in
+// its separator row.
 std::string text_table(const Table &table,
                        const std::vector<bool> &left_aligned = {});
-std::string markdown_table(const Table &table);
+std::string markdown_table(const Table &table,
+                           const std::vector<bool> &left_aligned = {});
 std::string csv_table(const Table &table);
 
 // The line broken to fit 80 columns, with a line end.

@@ -1,5 +1,6 @@
 // Lines broken to read in an 80-column terminal: where they break, how the
-// lines after the first are indented, and what never breaks.
+// lines after the first are indented, and what never breaks. Tables in
+// Markdown: which columns are aligned as words and which as figures.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,20 @@ TEST(Wrapped, BreaksAtTheLastSpaceThatFitsAndIndentsTheRest) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(wrapped(c.line), c.text);
   }
+}
+
+TEST(MarkdownTable, AlignsWordsLeftAndFiguresRight) {
+  const Table table{{"test", "median", "95% interval", "verdict"},
+                    {{"integer", "28.3", "[28.1, 28.4]", "faster"}}};
+  EXPECT_EQ(markdown_table(table, {false, false, true, true}),
+            "| test | median | 95% interval | verdict |\n"
+            "|---|---:|---|---|\n"
+            "| integer | 28.3 | [28.1, 28.4] | faster |\n");
+  // Without words named, the first column still names the row.
+  EXPECT_EQ(markdown_table(table),
+            "| test | median | 95% interval | verdict |\n"
+            "|---|---:|---:|---:|\n"
+            "| integer | 28.3 | [28.1, 28.4] | faster |\n");
 }
 
 } // namespace
