@@ -22,11 +22,13 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace complex32dynamic_stats {
@@ -59,16 +61,25 @@ struct Options {
   std::vector<std::string> series;
 };
 
-// One line, whatever a file or a run put in the message.
-void print_error(const std::string &message) {
+// One line on standard error after the lead, whatever a file or a run put
+// in the message.
+void print_message_line(std::string_view lead, const std::string &message) {
   std::string line = message;
   for (char &c : line)
     if (c == '\n' || c == '\r')
       c = ' ';
-  line = std::string(tool_name) + ": " +
-         escape_control_characters(line, false) + "\n";
+  line = std::string(lead) + escape_control_characters(line, false) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
+}
+
+void print_error(const std::string &message) {
+  print_message_line(std::string(tool_name) + ": ", message);
+}
+
+// A line that goes on with the message above it, indented under it.
+void print_continuation(const std::string &message) {
+  print_message_line("  ", message);
 }
 
 // JSON has escaped its strings already; every other format carries names
@@ -241,8 +252,10 @@ int run(const Options &options) {
                 " completed runs kept in " + options.output);
     return interrupted;
   }
-  print_error(
-      finished_line(series.runs.size(), options.warmup, options.output));
+  const std::array<std::string, 2> finished =
+      finished_lines(series.runs.size(), options.warmup, options.output);
+  print_error(finished[0]);
+  print_continuation(finished[1]);
   return success;
 }
 

@@ -60,14 +60,14 @@ std::string progress_label(std::size_t done, std::size_t warmup,
          std::to_string(runs);
 }
 
-std::string finished_line(std::size_t runs, std::size_t warmup,
-                          const std::string &output) {
+std::array<std::string, 2> finished_lines(std::size_t runs, std::size_t warmup,
+                                          const std::string &output) {
   std::string line = std::to_string(runs) + (runs == 1 ? " run" : " runs");
   if (warmup > 0)
     line += " after " + std::to_string(warmup) +
             (warmup == 1 ? " warm-up" : " warm-ups");
-  return line + " written to " + output +
-         "; read it with: complex32dynamic-stats show " + output;
+  return {line + " written to " + output,
+          "read it with: complex32dynamic-stats show " + output};
 }
 
 } // namespace complex32dynamic_stats

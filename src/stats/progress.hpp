@@ -2,6 +2,7 @@
 
 // What the tool shows while a series runs, and the line that ends it.
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -34,9 +35,10 @@ private:
 std::string progress_label(std::size_t done, std::size_t warmup,
                            std::size_t runs);
 
-// The line that ends a series written to output: how many runs went where,
-// and the command that reads them.
-std::string finished_line(std::size_t runs, std::size_t warmup,
-                          const std::string &output);
+// The two lines that end a series written to output: how many runs went
+// where, then the command that reads them. Two, so that each fits an
+// 80-column terminal with a file name of a few dozen letters.
+std::array<std::string, 2> finished_lines(std::size_t runs, std::size_t warmup,
+                                          const std::string &output);
 
 } // namespace complex32dynamic_stats

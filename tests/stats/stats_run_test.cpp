@@ -9,6 +9,7 @@
 #include "support/stats_tool.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -46,12 +47,13 @@ TEST(Progress, CountsWarmUpsApartFromRuns) {
 }
 
 TEST(Progress, EndsWithWhereTheRunsWentAndWhatReadsThem) {
-  EXPECT_EQ(finished_line(30, 1, "base.json"),
-            "30 runs after 1 warm-up written to base.json; read it with: "
-            "complex32dynamic-stats show base.json");
-  EXPECT_EQ(finished_line(1, 0, "one.json"),
-            "1 run written to one.json; read it with: "
-            "complex32dynamic-stats show one.json");
+  using Lines = std::array<std::string, 2>;
+  EXPECT_EQ(finished_lines(30, 1, "base.json"),
+            (Lines{"30 runs after 1 warm-up written to base.json",
+                   "read it with: complex32dynamic-stats show base.json"}));
+  EXPECT_EQ(finished_lines(1, 0, "one.json"),
+            (Lines{"1 run written to one.json",
+                   "read it with: complex32dynamic-stats show one.json"}));
 }
 
 TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
@@ -67,11 +69,13 @@ TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
 
   ASSERT_EQ(result.exit_code, 0) << result.error;
   EXPECT_EQ(result.output, "");
-  // No progress unless on a terminal; one line at the end, whatever.
+  // No progress unless on a terminal; two lines at the end, each within 80
+  // columns, whatever.
   EXPECT_EQ(result.error,
             "complex32dynamic-stats: 3 runs after 1 warm-up written to "
-            "series.json; read it with: complex32dynamic-stats show "
             "series.json" +
+                std::string(text_line_end) +
+                "  read it with: complex32dynamic-stats show series.json" +
                 std::string(text_line_end));
   const Series series = load_series((root_ / "series.json").string());
   ASSERT_EQ(series.runs.size(), 3u);
