@@ -23,10 +23,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -277,25 +279,47 @@ std::string parse_error_text(const CLI::ParseError &error) {
   return what;
 }
 
-// The format by its name; any other name is refused with the list of them,
-// which the help shows after TEXT, as it did when the option held a string.
+// The format by its name; any other name is refused with the list of them.
+// The help names them in the option's description.
 CLI::Validator format_choice() {
-  const CLI::IsMember known(format_names);
-  return (known & CLI::Transformer(format_names))
-      .description(known.get_description());
+  return (CLI::IsMember(format_names) & CLI::Transformer(format_names))
+      .description("");
+}
+
+// A whole number from low to high, in the tool's words when it is not one:
+// "--runs: must be a whole number from 1 to 1000000, not 0". The help gives
+// the range in the option's description.
+CLI::Validator whole_number(unsigned low, unsigned high) {
+  const std::string range =
+      high == std::numeric_limits<unsigned>::max()
+          ? "from " + std::to_string(low) + " up"
+          : "from " + std::to_string(low) + " to " + std::to_string(high);
+  return {[low, high, range](std::string &text) {
+            unsigned value = 0;
+            const char *end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc() && stop == end && value >= low &&
+                value <= high)
+              return std::string();
+            return "must be a whole number " + range + ", not " + text;
+          },
+          ""};
+}
+
+void add_format_option(CLI::App &verb, Options &options) {
+  verb.add_option("--format", options.format,
+                  "text (the default), markdown, csv or json")
+      ->transform(format_choice())
+      ->type_name("FORMAT");
 }
 
 void add_report_options(CLI::App &verb, Options &options) {
-  verb.add_option("--format", options.format,
-                  "text (an aligned table, the default), markdown, csv or "
-                  "json")
-      ->transform(format_choice())
-      ->type_name("TEXT");
+  add_format_option(verb, options);
   verb.add_option("--plot", options.plot,
-                  "also write a self-contained SVG picture to this file");
+                  "also write an SVG picture of the runs to FILE")
+      ->type_name("FILE");
   verb.add_flag("--skip-invalid", options.skip_invalid,
-                "leave out the files of a folder that are not result files, "
-                "naming each on standard error");
+                "pass over what is not a result file in a folder");
 }
 
 } // namespace
@@ -314,8 +338,11 @@ int main(int argc, char **argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   CLI::App app("Runs complex32dynamic many times and states what its figures "
-               "say, with confidence.",
+               "say.",
                tool_name);
+  // Every line of the help within 80 columns: the names, then descriptions
+  // of up to 52 letters.
+  app.get_formatter()->column_width(28);
   app.set_version_flag("--version", STATS_VERSION);
   app.require_subcommand(1);
   // A path such as /tmp/series.json is a path, on Windows too; the verbs
@@ -324,61 +351,69 @@ int main(int argc, char **argv) {
   Options options;
 
   CLI::App *run_verb = app.add_subcommand(
-      "run", "Run the benchmark many times and write a series file");
-  run_verb->add_option("--runs,-n", options.runs, "counted runs (default 30)")
-      ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
+      "run", "Run the benchmark many times into a series file");
+  run_verb
+      ->add_option("--runs,-n", options.runs,
+                   "counted runs, 1 to 1000000 (default 30)")
+      ->check(whole_number(1, 1000000))
+      ->type_name("N");
   run_verb
       ->add_option("--warmup,-w", options.warmup,
-                   "uncounted runs first (default 1)")
-      ->check(CLI::Range(std::size_t{0}, std::size_t{1000000}));
-  run_verb->add_option("--cpu", options.cpu, "pin the runs to this processor");
+                   "uncounted runs first, 0 to 1000000 (default 1)")
+      ->check(whole_number(0, 1000000))
+      ->type_name("K");
+  run_verb->add_option("--cpu", options.cpu, "pin the runs to processor C")
+      ->check(whole_number(0, std::numeric_limits<unsigned>::max()))
+      ->type_name("C");
   run_verb
       ->add_option("--timeout", options.timeout,
-                   "end a run that takes longer, and fail the series "
-                   "(seconds, default 60)")
-      ->check(CLI::Range(1u, 1000000u));
-  run_verb->add_option("--program", options.program,
-                       "the benchmark to run (default: the complex32dynamic "
-                       "beside this tool, else the one on PATH)");
+                   "fail a run that lasts longer (default 60)")
+      ->check(whole_number(1, 1000000))
+      ->type_name("SECONDS");
+  run_verb
+      ->add_option("--program", options.program,
+                   "the benchmark (default: beside this tool or on PATH)")
+      ->type_name("PATH");
   run_verb
       ->add_option("--output,-o", options.output, "the series file to write")
-      ->required();
+      ->required()
+      ->type_name("FILE");
 
   CLI::App *show_verb = app.add_subcommand(
       "show", "Summarise series: medians, their intervals, spread");
   show_verb
       ->add_option("series", options.series,
                    "series files or folders of result files")
-      ->required();
+      ->required()
+      ->type_name("SERIES");
   add_report_options(*show_verb, options);
 
   CLI::App *compare_verb = app.add_subcommand(
       "compare", "Compare series NEW with series BASE, test by test");
   compare_verb
       ->add_option("series", options.series,
-                   "BASE and NEW: series files or folders of result files")
+                   "BASE and NEW, each a series file or a folder")
       ->required()
-      ->expected(2);
+      ->expected(2)
+      ->type_name("SERIES");
   add_report_options(*compare_verb, options);
 
   CLI::App *rank_verb = app.add_subcommand(
-      "rank", "Rank machines test by test against a baseline machine");
+      "rank", "Rank machines test by test against a baseline");
   rank_verb
       ->add_option("inputs", options.series,
-                   "series files, folders of result files (one machine "
-                   "each), or folders of series files (one machine a file)")
-      ->required();
-  rank_verb->add_option("--baseline", options.baseline,
-                        "the machine the others are compared with (default: "
-                        "the first)");
+                   "a series file or a folder for each machine")
+      ->required()
+      ->type_name("INPUT");
   rank_verb
-      ->add_option("--format", options.format,
-                   "text (aligned tables, the default), markdown, csv "
-                   "or json")
-      ->transform(format_choice())
-      ->type_name("TEXT");
-  rank_verb->add_option("--html", options.html,
-                        "also write a self-contained HTML page to this file");
+      ->add_option("--baseline", options.baseline,
+                   "the machine to compare with (default: the first)")
+      ->type_name("NAME");
+  add_format_option(*rank_verb, options);
+  rank_verb
+      ->add_option("--html", options.html,
+                   "also write an HTML page of the ranking to FILE")
+      ->type_name("FILE");
 
   // CLI11 would take an unknown verb for a stray argument.
   const std::string first_argument = argc > 1 ? argv[1] : "-";

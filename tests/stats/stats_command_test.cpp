@@ -71,15 +71,21 @@ protected:
   }
 };
 
-TEST_F(Reports, HelpForTheToolAndEachVerb) {
-  const std::vector<std::vector<std::string>> calls = {
-      {"--help"}, {"run", "--help"}, {"show", "--help"}, {"compare", "-h"}};
+TEST_F(Reports, HelpForTheToolAndEachVerbFitsATerminal) {
+  const std::vector<std::vector<std::string>> calls = {{"--help"},
+                                                       {"run", "--help"},
+                                                       {"show", "--help"},
+                                                       {"compare", "-h"},
+                                                       {"rank", "--help"}};
   for (const auto &arguments : calls) {
     SCOPED_TRACE(arguments.front());
     const ChildResult result = stats(arguments);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_NE(result.output.find("Usage:"), std::string::npos);
     EXPECT_EQ(result.error, "");
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_LE(line.size(), 80u + (line.ends_with('\r') ? 1 : 0)) << line;
   }
 }
 
@@ -500,6 +506,12 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
        "future.json: unknown series format version 2 (this tool reads 1)"},
       {{"run", "--program", "nowhere", "-o", "s.json"},
        "nowhere: no such program"},
+      {{"run", "--runs", "0", "-o", "s.json"},
+       "--runs: must be a whole number from 1 to 1000000, not 0"},
+      {{"run", "--warmup", "-1", "-o", "s.json"},
+       "--warmup: must be a whole number from 0 to 1000000, not -1"},
+      {{"run", "--cpu", "first", "-o", "s.json"},
+       "--cpu: must be a whole number from 0 up, not first"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.message);
