@@ -9,8 +9,10 @@
 
 namespace complex32dynamic_stats {
 
-// The text with every control character (below a space, and DEL) written
-// as \xNN, such as \x1b for ESC; tabs and line ends stay where kept.
+// The text with every control character written as \xNN, such as \x1b for
+// ESC: those below a space, DEL, and the C1 controls, both as UTF-8
+// (U+009B is \xc2\x9b) and as lone bytes outside UTF-8 (\x9b). Tabs and
+// line ends stay where kept; every other character stays as it came.
 std::string escape_control_characters(std::string_view text,
                                       bool keep_line_ends);
 
