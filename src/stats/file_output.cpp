@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -179,6 +182,11 @@ public:
   Descriptor(const Descriptor &) = delete;
   Descriptor &operator=(const Descriptor &) = delete;
   int get() const { return descriptor_; }
+  void reset(int descriptor) {
+    if (descriptor_ >= 0)
+      close(descriptor_);
+    descriptor_ = descriptor;
+  }
   int release() {
     const int descriptor = descriptor_;
     descriptor_ = -1;
@@ -196,25 +204,126 @@ fs::path folder_of(const fs::path &path) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
-// The folder, open for creating names in it and for flushing them to the
-// disk; a folder that may be written but not listed is opened for the names
-// only.
-int open_folder(const fs::path &path) {
-  const fs::path folder = folder_of(path);
-  int descriptor =
-      open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-#ifdef O_PATH
-  if (descriptor < 0 && errno == EACCES)
-    descriptor = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-#endif
-  if (descriptor < 0)
-    throw OutputError(path, reason_of(errno));
-  return descriptor;
-}
-
 // Where every user may create files, but only remove or rename their own.
 bool is_shared_folder(const struct stat &folder) {
   return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+}
+
+// Whom the benchmark trusts for a link or file in a shared folder: the user
+// and the folder's owner.
+bool is_trusted_owner(uid_t owner, const struct stat &folder) {
+  return owner == geteuid() || owner == folder.st_uid;
+}
+
+// A folder on the way, opened only to look up the next name in it: it need
+// be searchable only, where the system can say so.
+#ifdef O_PATH
+constexpr int passage_flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#elif defined(O_SEARCH)
+constexpr int passage_flags = O_SEARCH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int passage_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// As many links as the kernel follows in one name.
+constexpr int most_links = 40;
+
+// The names of a path, without the empty ones and ".".
+std::deque<std::string> names_in(const std::string &path) {
+  std::deque<std::string> names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos)
+      end = path.size();
+    std::string name = path.substr(start, end - start);
+    if (!name.empty() && name != ".")
+      names.push_back(std::move(name));
+    start = end + 1;
+  }
+  return names;
+}
+
+// What the link says, or an empty text with errno set.
+std::string read_link(int folder, const std::string &name) {
+  std::string target(4096, '\0');
+  const ssize_t size =
+      readlinkat(folder, name.c_str(), target.data(), target.size());
+  if (size < 0)
+    return {};
+  if (static_cast<std::size_t>(size) == target.size()) {
+    errno = ENAMETOOLONG;
+    return {};
+  }
+  target.resize(static_cast<std::size_t>(size));
+  if (target.empty())
+    errno = ENOENT;
+  return target;
+}
+
+// The root for an absolute path, the working folder for a relative one.
+int open_start(const std::string &path) {
+  return open(!path.empty() && path.front() == '/' ? "/" : ".", passage_flags);
+}
+
+// The folder, open for creating names in it and for flushing them to the
+// disk; a folder that may be written but not listed is opened for the names
+// only. Its path is walked one name at a time and its links followed here,
+// so that a link of another user in a shared folder is refused wherever on
+// the path it lies, not only at the file's own name.
+int open_folder(const fs::path &path) {
+  const std::string folder = folder_of(path).string();
+  Descriptor current(open_start(folder));
+  if (current.get() < 0)
+    throw OutputError(path, reason_of(errno));
+  std::deque<std::string> names = names_in(folder);
+  int links = 0;
+  while (!names.empty()) {
+    const std::string name = std::move(names.front());
+    names.pop_front();
+    const int next =
+        openat(current.get(), name.c_str(), passage_flags | O_NOFOLLOW);
+    if (next >= 0) {
+      current.reset(next);
+      continue;
+    }
+    // Under the name lies a link, or the error stands.
+    const int error = errno;
+    struct stat link;
+    if (fstatat(current.get(), name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(link.st_mode))
+      throw OutputError(path, reason_of(error));
+    struct stat folder_status;
+    if (fstat(current.get(), &folder_status) != 0)
+      throw OutputError(path, reason_of(errno));
+    if (is_shared_folder(folder_status) &&
+        !is_trusted_owner(link.st_uid, folder_status))
+      throw OutputError(path, "link of another user in a shared folder");
+    const std::string target = read_link(current.get(), name);
+    if (target.empty())
+      throw OutputError(path, reason_of(errno));
+    if (++links > most_links)
+      throw OutputError(path, reason_of(ELOOP));
+    // The target's names come next, from the root if it is absolute and
+    // from the link's folder if not.
+    std::deque<std::string> target_names = names_in(target);
+    names.insert(names.begin(), std::make_move_iterator(target_names.begin()),
+                 std::make_move_iterator(target_names.end()));
+    if (target.front() == '/') {
+      current.reset(open_start(target));
+      if (current.get() < 0)
+        throw OutputError(path, reason_of(errno));
+    }
+  }
+  const int descriptor = openat(
+      current.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor >= 0)
+    return descriptor;
+#ifdef O_PATH
+  if (errno == EACCES)
+    return current.release();
+#endif
+  throw OutputError(path, reason_of(errno));
 }
 
 // Refuses a name that is a folder's, and in a shared folder, a name that
@@ -236,8 +345,8 @@ void check_name(int folder, const fs::path &path) {
   struct stat folder_status;
   if (fstat(folder, &folder_status) != 0)
     throw OutputError(path, reason_of(errno));
-  if (!is_shared_folder(folder_status) || file.st_uid == geteuid() ||
-      file.st_uid == folder_status.st_uid)
+  if (!is_shared_folder(folder_status) ||
+      is_trusted_owner(file.st_uid, folder_status))
     return;
   throw OutputError(path, S_ISLNK(file.st_mode)
                               ? "link of another user in a shared folder"

@@ -67,6 +67,9 @@ public:
     fs::create_directory(shared());
     fs::permissions(shared(), fs::perms::all | fs::perms::sticky_bit);
     fs::remove(root_ / "out.json");
+    fs::remove_all(elsewhere());
+    fs::create_directory(elsewhere());
+    fs::remove(root_ / "plain");
     fs::remove(starts_log());
     fs::remove(groups_log());
   }
@@ -85,6 +88,8 @@ public:
   ChildResult run(const std::vector<std::string> &arguments) const {
     return stats(arguments);
   }
+  // A folder that a link planted in the shared folder leads to.
+  fs::path elsewhere() const { return root_ / "elsewhere"; }
   // A file of root's that no other user may read or write.
   fs::path victim() const { return root_ / "victim"; }
   std::string fake() const { return runnable_program("stats_fake_benchmark"); }
@@ -262,6 +267,21 @@ run_with_file_size_limit(const Hostile &test,
   return run_child(spec, "");
 }
 
+// A link at NAME to the folder elsewhere, of another user if not the
+// tool's.
+void plant_link_to_elsewhere(const Hostile &test, const fs::path &name,
+                             bool of_another_user) {
+  fs::create_directory_symlink(test.elsewhere(), name);
+  if (!of_another_user)
+    return;
+  give_to_other_user(test.elsewhere());
+  give_to_other_user(name);
+}
+
+void expect_nothing_elsewhere(const Hostile &test) {
+  EXPECT_TRUE(fs::is_empty(test.elsewhere()));
+}
+
 std::vector<std::string> run_arguments(const Hostile &test,
                                        const std::string &output) {
   return {"run", "--runs", "2", "--program", test.fake(), "-o", output};
@@ -319,6 +339,44 @@ std::vector<Attack> attacks() {
          EXPECT_EQ(read_file(test.shared() / "out.json"), victim_text);
        },
        true},
+      {"link of another user on the way to the series' name",
+       [](const Hostile &test) {
+         plant_link_to_elsewhere(test, test.shared() / "sub", true);
+         return run_arguments(test, "shared/sub/out.json");
+       },
+       2,
+       "cannot write shared/sub/out.json: link of another user in a shared "
+       "folder",
+       expect_nothing_elsewhere, true},
+      {"the user's link to another user's link on the way to the series' name",
+       [](const Hostile &test) {
+         plant_link_to_elsewhere(test, test.shared() / "sub", true);
+         fs::create_directory_symlink("sub", test.shared() / "mine");
+         return run_arguments(test, "shared/mine/out.json");
+       },
+       2,
+       "cannot write shared/mine/out.json: link of another user in a shared "
+       "folder",
+       expect_nothing_elsewhere, true},
+      {"the user's own link on the way to the series' name",
+       [](const Hostile &test) {
+         plant_link_to_elsewhere(test, test.shared() / "mine", false);
+         return run_arguments(test, "shared/mine/out.json");
+       },
+       0, "",
+       [](const Hostile &test) {
+         expect_series(test.elsewhere() / "out.json");
+       }},
+      {"link of another user on the way, in a folder not shared",
+       [](const Hostile &test) {
+         plant_link_to_elsewhere(test, test.root() / "plain", true);
+         return run_arguments(test, test.root().string() + "/plain/out.json");
+       },
+       0, "",
+       [](const Hostile &test) {
+         expect_series(test.elsewhere() / "out.json");
+       },
+       true},
       {"links of another user at the picture's temporary names",
        [](const Hostile &test) {
          plant_links_to_victim(test, test.shared() / "x.svg");
@@ -351,6 +409,16 @@ std::vector<Attack> attacks() {
          EXPECT_EQ(read_file(test.victim()), victim_text);
        },
        true},
+      {"link of another user on the way to the picture's name",
+       [](const Hostile &test) {
+         plant_link_to_elsewhere(test, test.shared() / "sub", true);
+         return std::vector<std::string>{"show", "--plot", "shared/sub/x.svg",
+                                         "base"};
+       },
+       1,
+       "cannot write shared/sub/x.svg: link of another user in a shared "
+       "folder",
+       expect_nothing_elsewhere, true},
       {"a run that hangs, and its child",
        [](const Hostile &test) {
          std::vector<std::string> arguments = run_arguments(test, "out.json");
