@@ -209,8 +209,8 @@ bool is_shared_folder(const struct stat &folder) {
   return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
 }
 
-// Whom the benchmark trusts for a link or file in a shared folder: the user
-// and the folder's owner.
+// Whom a link or file in a shared folder may belong to: the user and the
+// folder's owner, as for the benchmark's result file.
 bool is_trusted_owner(uid_t owner, const struct stat &folder) {
   return owner == geteuid() || owner == folder.st_uid;
 }
