@@ -1,5 +1,7 @@
 #include "output.hpp"
 
+#include "shared_folder.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -46,18 +48,6 @@ struct OpenedFile {
 
 OpenedFile failure(int error) { return {-1, error, nullptr}; }
 OpenedFile refusal(const char *reason) { return {-1, 0, reason}; }
-
-// Where every user may create files, but only remove or rename their own.
-bool is_shared_folder(const struct stat &folder) {
-  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-}
-
-// Whom the kernel's protected_symlinks and protected_regular rules trust in
-// a shared folder: the user and the folder's owner. The program applies the
-// rules itself, for kernels where they are off.
-bool is_trusted_owner(uid_t owner, const struct stat &folder) {
-  return owner == geteuid() || owner == folder.st_uid;
-}
 
 // Why a file found or created under the name may not be written, or null.
 const char *reason_to_refuse(const struct stat &file,
@@ -110,26 +100,6 @@ std::string name_in_folder(const std::string &file_name) {
   const std::size_t slash = file_name.rfind('/');
   return slash == std::string::npos ? file_name : file_name.substr(slash + 1);
 }
-
-// What the link says, or an empty text with errno set.
-std::string read_link(int folder_descriptor, const std::string &name) {
-  std::string target(4096, '\0');
-  const ssize_t size =
-      readlinkat(folder_descriptor, name.c_str(), target.data(), target.size());
-  if (size < 0)
-    return {};
-  if (static_cast<std::size_t>(size) == target.size()) {
-    errno = ENAMETOOLONG;
-    return {};
-  }
-  target.resize(static_cast<std::size_t>(size));
-  if (target.empty())
-    errno = ENOENT;
-  return target;
-}
-
-// As many links as the kernel follows in one name.
-constexpr int most_links = 40;
 
 // Opens the name in the folder, following links one at a time, so that the
 // shared-folder rules hold at every link of a chain and for the file at its

@@ -25,8 +25,7 @@ inline constexpr const char *result_file_name =
 inline constexpr std::int64_t element_count = 32768;
 
 inline constexpr std::string_view banner =
-    "Korvendal Benchmark Standard Complex "
-    "Dynamic for x86_32bit system "
+    "Korvendal Benchmark Standard Complex Dynamic for x86_32bit system "
     "2006.08.08";
 
 // The sections in the order of the run and of the file.
@@ -40,10 +39,12 @@ inline constexpr std::array<std::string_view, 3> file_opening = {banner, "",
                                                                  ""};
 
 // A blank line parts each heading from the figures above it.
-inline constexpr std::array<std::array<std::string_view, 3>, 3>
-    section_headings = {{{"", section_titles[0], ""},
-                         {"", section_titles[1], ""},
-                         {"", section_titles[2], ""}}};
+inline constexpr auto section_headings = [] {
+  std::array<std::array<std::string_view, 3>, section_titles.size()> headings;
+  for (std::size_t section = 0; section < headings.size(); ++section)
+    headings[section] = {"", section_titles[section], ""};
+  return headings;
+}();
 
 // The first heading follows the blank lines that end the opening instead.
 constexpr std::span<const std::string_view>

@@ -1,5 +1,7 @@
 #include "file_output.hpp"
 
+#include "../shared_folder.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -21,6 +23,15 @@
 namespace complex32dynamic_stats {
 
 namespace fs = std::filesystem;
+
+#ifndef _WIN32
+// The benchmark's rules for its result file in a shared folder hold for
+// every file the tool writes.
+using complex32dynamic::is_shared_folder;
+using complex32dynamic::is_trusted_owner;
+using complex32dynamic::most_links;
+using complex32dynamic::read_link;
+#endif
 
 namespace {
 
@@ -204,17 +215,6 @@ fs::path folder_of(const fs::path &path) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
-// Where every user may create files, but only remove or rename their own.
-bool is_shared_folder(const struct stat &folder) {
-  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-}
-
-// Whom a link or file in a shared folder may belong to: the user and the
-// folder's owner, as for the benchmark's result file.
-bool is_trusted_owner(uid_t owner, const struct stat &folder) {
-  return owner == geteuid() || owner == folder.st_uid;
-}
-
 // A folder on the way, opened only to look up the next name in it: it need
 // be searchable only, where the system can say so.
 #ifdef O_PATH
@@ -224,9 +224,6 @@ constexpr int passage_flags = O_SEARCH | O_DIRECTORY | O_CLOEXEC;
 #else
 constexpr int passage_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
-
-// As many links as the kernel follows in one name.
-constexpr int most_links = 40;
 
 // The names of a path, without the empty ones and ".".
 std::deque<std::string> names_in(const std::string &path) {
@@ -242,23 +239,6 @@ std::deque<std::string> names_in(const std::string &path) {
     start = end + 1;
   }
   return names;
-}
-
-// What the link says, or an empty text with errno set.
-std::string read_link(int folder, const std::string &name) {
-  std::string target(4096, '\0');
-  const ssize_t size =
-      readlinkat(folder, name.c_str(), target.data(), target.size());
-  if (size < 0)
-    return {};
-  if (static_cast<std::size_t>(size) == target.size()) {
-    errno = ENAMETOOLONG;
-    return {};
-  }
-  target.resize(static_cast<std::size_t>(size));
-  if (target.empty())
-    errno = ENOENT;
-  return target;
 }
 
 // The root for an absolute path, the working folder for a relative one.
