@@ -4,7 +4,7 @@
 // the same indexes from the same generator and give the same interval; the
 // benchmark checks that before it times anything.
 
-#include "statistics.hpp"
+#include "analyse/statistics.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // series already read; the ranking with its bootstrap intervals, then the
 // text and the page.
 
-#include "rank.hpp"
-#include "rank_html.hpp"
-#include "rank_output.hpp"
-#include "statistics.hpp"
+#include "analyse/rank.hpp"
+#include "analyse/statistics.hpp"
+#include "report/html_page.hpp"
+#include "report/rank_output.hpp"
 
 #include <benchmark/benchmark.h>
 

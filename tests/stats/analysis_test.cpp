@@ -1,7 +1,7 @@
 // What show and compare conclude from the statistics: the verdict, and the
 // warnings at their thresholds.
 
-#include "analysis.hpp"
+#include "analyse/analysis.hpp"
 #include "support/series_builder.hpp"
 
 #include <gtest/gtest.h>

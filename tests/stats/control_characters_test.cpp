@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control_characters.hpp"
+#include "text/control_characters.hpp"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "number_text.hpp"
+#include "text/number_text.hpp"
 
 #include <limits>
 

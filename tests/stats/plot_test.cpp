@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plot.hpp"
+#include "report/svg_plot.hpp"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Series files written and read back, folders of result files, and the
 // inputs that are neither.
 
-#include "input_error.hpp"
-#include "series.hpp"
+#include "read/input_error.hpp"
+#include "read/series.hpp"
 #include "support/report.hpp"
 #include "support/series_builder.hpp"
 #include "support/subprocess.hpp"

@@ -1,6 +1,6 @@
 // The statistics against values known from their definitions.
 
-#include "statistics.hpp"
+#include "analyse/statistics.hpp"
 
 #include <gtest/gtest.h>
 

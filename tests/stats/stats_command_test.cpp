@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis.hpp"
-#include "series.hpp"
+#include "analyse/analysis.hpp"
+#include "read/series.hpp"
 #include "support/series_builder.hpp"
 #include "support/stats_tool.hpp"
 

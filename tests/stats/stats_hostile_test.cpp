@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "series.hpp"
+#include "read/series.hpp"
 #include "support/stats_tool.hpp"
 
 #include <algorithm>

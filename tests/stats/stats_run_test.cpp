@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "progress.hpp"
-#include "series.hpp"
-#include "sha256.hpp"
+#include "read/series.hpp"
+#include "run/progress.hpp"
+#include "run/sha256.hpp"
 #include "support/stats_tool.hpp"
 
 #include <algorithm>

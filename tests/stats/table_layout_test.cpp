@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "table_layout.hpp"
+#include "text/table_layout.hpp"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // libFuzzer target: any bytes given to the result file parser come back as
 // figures it can use, or as an InputError; nothing else.
 
-#include "input_error.hpp"
-#include "result_file.hpp"
+#include "read/input_error.hpp"
+#include "read/result_file.hpp"
 
 #include <cmath>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // a series or as an InputError; a series it accepts, written again, reads
 // back the same.
 
-#include "input_error.hpp"
-#include "series.hpp"
+#include "read/input_error.hpp"
+#include "read/series.hpp"
 
 #include <cstddef>
 #include <cstdint>

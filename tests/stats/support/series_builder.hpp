@@ -3,7 +3,7 @@
 // Series built in memory, as `run` records them, for the tests to read,
 // write, show and compare.
 
-#include "series.hpp"
+#include "read/series.hpp"
 
 #include <vector>
 

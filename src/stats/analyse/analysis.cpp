@@ -1,0 +1,132 @@
+#include "analyse/analysis.hpp"
+
+#include "text/number_text.hpp"
+
+#include <cmath>
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+std::string percent(double fraction) {
+  return fixed_text(100 * fraction, 1) + " %";
+}
+
+std::string machine_text(const Machine &machine) {
+  return machine.cpu + " / " + std::to_string(machine.logical_processors) +
+         " / " + machine.os + " " + machine.os_version;
+}
+
+} // namespace
+
+std::vector<double> rates_of(const Series &series, std::size_t test) {
+  std::vector<double> rates;
+  rates.reserve(series.runs.size());
+  for (const RunFigures &run : series.runs)
+    rates.push_back(run[test].rate);
+  return rates;
+}
+
+SeriesReport describe_series(const Series &series) {
+  SeriesReport report;
+  report.series = &series;
+  for (std::size_t test = 0; test < report.tests.size(); ++test)
+    report.tests[test] = summarize(rates_of(series, test));
+
+  if (series.runs.size() < fewest_runs)
+    report.warnings.push_back(
+        "only " + std::to_string(series.runs.size()) +
+        " runs; with fewer than 10 the median's interval is little use");
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    const Summary &summary = report.tests[test];
+    const double below =
+        (summary.median - summary.median_interval.low) / summary.median;
+    const double above =
+        (summary.median_interval.high - summary.median) / summary.median;
+    if (below > widest_interval || above > widest_interval)
+      report.warnings.push_back("the " + std::string(test_names[test]) +
+                                " median's interval spans -" + percent(below) +
+                                " to +" + percent(above) +
+                                ", wider than 5 %; run more");
+  }
+  if (!series.context)
+    return report;
+  const SeriesContext &context = *series.context;
+  const std::string &governor = context.machine.cpu_governor;
+  if (!governor.empty() && governor != "performance")
+    report.warnings.push_back("the CPU frequency governor was \"" + governor +
+                              "\", not \"performance\": the clock speed "
+                              "may have changed between runs");
+  if (context.interrupted)
+    report.warnings.push_back("interrupted after " +
+                              std::to_string(series.runs.size()) + " of " +
+                              std::to_string(context.runs_requested) + " runs");
+  return report;
+}
+
+ComparisonReport compare_series(const Series &base, const Series &candidate) {
+  ComparisonReport report;
+  report.base = describe_series(base);
+  report.candidate = describe_series(candidate);
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    const std::vector<double> base_rates = rates_of(base, test);
+    const std::vector<double> candidate_rates = rates_of(candidate, test);
+    TestComparison &comparison = report.tests[test];
+    comparison.ratio =
+        report.candidate.tests[test].median / report.base.tests[test].median;
+    // Each test draws from its own stream, so that its interval does not
+    // depend on how many draws the tests before it took.
+    comparison.ratio_interval = bootstrap_ratio_interval(
+        base_rates, candidate_rates, bootstrap_seed + test);
+    comparison.p_value = mann_whitney_p_value(base_rates, candidate_rates);
+    comparison.verdict = verdict_of(comparison.ratio, comparison.p_value,
+                                    comparison.ratio_interval);
+  }
+
+  if (!base.context || !candidate.context) {
+    report.notes.push_back(
+        "a folder of result files does not say which program or machine ran "
+        "it");
+    return report;
+  }
+  const std::string &base_sha = base.context->program_sha256;
+  const std::string &candidate_sha = candidate.context->program_sha256;
+  if (!base_sha.empty() && !candidate_sha.empty() && base_sha != candidate_sha)
+    report.notes.push_back("the series ran different program files (SHA-256 " +
+                           base_sha.substr(0, 12) + "... and " +
+                           candidate_sha.substr(0, 12) + "...)");
+  const std::string base_machine = machine_text(base.context->machine);
+  const std::string candidate_machine =
+      machine_text(candidate.context->machine);
+  if (base_machine != candidate_machine)
+    report.notes.push_back("the series come from different machines (" +
+                           base_machine + " and " + candidate_machine + ")");
+  return report;
+}
+
+Verdict verdict_of(double ratio, double p_value,
+                   const Interval &ratio_interval) {
+  if (!std::isfinite(ratio) || !std::isfinite(ratio_interval.low) ||
+      !std::isfinite(ratio_interval.high))
+    return Verdict::too_far_apart;
+  if (p_value >= significance ||
+      (ratio_interval.low <= 1 && 1 <= ratio_interval.high))
+    return Verdict::no_clear_difference;
+  return ratio_interval.low > 1 ? Verdict::faster : Verdict::slower;
+}
+
+const char *verdict_text(Verdict verdict) {
+  switch (verdict) {
+  case Verdict::faster:
+    return "faster";
+  case Verdict::slower:
+    return "slower";
+  case Verdict::too_far_apart:
+    return "figures too far apart to compare";
+  case Verdict::no_clear_difference:
+    break;
+  }
+  return "no clear difference";
+}
+
+} // namespace complex32dynamic_stats

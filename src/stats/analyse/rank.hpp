@@ -1,0 +1,50 @@
+#pragma once
+
+// Many machines ranked test by test: each machine's median with its
+// interval, and its ratio to one baseline machine by the rule of compare.
+
+#include "analyse/analysis.hpp"
+#include "read/series.hpp"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace complex32dynamic_stats {
+
+struct RankedMachine {
+  // Unique among the machines of the ranking.
+  std::string name;
+  SeriesReport report;
+  // Against the baseline, as compare states NEW against BASE; the
+  // baseline's own entries are left as they are.
+  std::array<TestComparison, 3> against_baseline;
+};
+
+struct RankReport {
+  // In the order of the inputs.
+  std::vector<RankedMachine> machines;
+  std::size_t baseline = 0;
+  // Per test, the machines' indices by median, fastest first.
+  std::array<std::vector<std::size_t>, 3> order;
+  // What keeps the ranking from comparing processors alone.
+  std::vector<std::string> notes;
+};
+
+// The series of the inputs, one a machine: a series file, a folder of result
+// files, or a folder of series files (each of them a machine). Throws an
+// InputError for anything else, such as a folder mixing both kinds.
+std::vector<Series> load_machines(const std::vector<std::string> &inputs);
+
+// Each series' name for the ranking: the host name it records, else its
+// file's or folder's name, with "#2", "#3"... after a name met before.
+std::vector<std::string> machine_names(const std::vector<Series> &series);
+
+// Ranks the series, which must outlive the report, against the one at
+// baseline.
+RankReport rank_machines(const std::vector<Series> &series,
+                         const std::vector<std::string> &names,
+                         std::size_t baseline);
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,323 @@
+#include "read/series.hpp"
+
+#include "read/input_error.hpp"
+#include "read/input_file.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace complex32dynamic_stats {
+
+namespace fs = std::filesystem;
+// Read and written alike; ordered, so that a file is written version first.
+using json = nlohmann::ordered_json;
+
+namespace {
+
+// Far beyond any real series (a million runs take about 200 MB less).
+constexpr std::size_t largest_series_file = 256u << 20;
+
+json string_or_null(const std::string &text) {
+  return text.empty() ? json(nullptr) : json(text);
+}
+
+json run_json(const RunFigures &figures) {
+  json run = json::object();
+  for (std::size_t test = 0; test < figures.size(); ++test)
+    run[test_names[test]] = {{"seconds", figures[test].seconds},
+                             {"rate", figures[test].rate}};
+  return run;
+}
+
+// Reads the members of a parsed series file, naming what is wrong by its
+// place in the file, such as results[3].float.rate.
+class SeriesReader {
+public:
+  explicit SeriesReader(const std::string &file_name) : file_name_(file_name) {}
+
+  [[noreturn]] void fail(const std::string &place,
+                         const std::string &what) const {
+    throw InputError(file_name_, "not a series file: " + place + " " + what);
+  }
+
+  const json &member(const json &object, const char *key,
+                     const std::string &place) const {
+    const auto found = object.find(key);
+    if (found == object.end())
+      fail(place + key, "is missing");
+    return *found;
+  }
+
+  const json &object_member(const json &object, const char *key,
+                            const std::string &place) const {
+    const json &value = member(object, key, place);
+    if (!value.is_object())
+      fail(place + key, "is not an object");
+    return value;
+  }
+
+  // A string that may be null or absent: unknown.
+  std::string text(const json &object, const char *key,
+                   const std::string &place) const {
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+      return "";
+    if (!found->is_string())
+      fail(place + key, "is not a string");
+    return found->get<std::string>();
+  }
+
+  std::optional<std::uint64_t> count(const json &object, const char *key,
+                                     const std::string &place) const {
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+      return std::nullopt;
+    if (!found->is_number_unsigned())
+      fail(place + key, "is not a count");
+    return found->get<std::uint64_t>();
+  }
+
+  double figure(const json &object, const char *key,
+                const std::string &place) const {
+    const json &value = member(object, key, place);
+    if (!value.is_number() || !std::isfinite(value.get<double>()) ||
+        value.get<double>() <= 0)
+      fail(place + key, "is not a positive number");
+    return value.get<double>();
+  }
+
+private:
+  const std::string &file_name_;
+};
+
+std::size_t line_of_byte(std::string_view text, std::size_t byte) {
+  const std::size_t end = std::min(byte, text.size());
+  return 1 + static_cast<std::size_t>(std::count(
+                 text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end),
+                 '\n'));
+}
+
+// A file with bytes no text holds, such as a program or an archive.
+bool is_binary(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && c != '\t' && c != '\n' && c != '\r';
+  });
+}
+
+// The JSON library's messages speak of its parser ("syntax error while
+// parsing value - invalid literal; last read: 'h'"); these speak of the
+// file, and name the line where there is one.
+[[noreturn]] void fail_to_parse(std::string_view text,
+                                const std::string &file_name,
+                                const json::parse_error &error) {
+  const std::size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos)
+    throw InputError(file_name, "not a series file: it is empty");
+  if (text[start] != '{' && text[start] != '[')
+    throw InputError(file_name, "not a series file: it is not JSON");
+  const std::size_t line = line_of_byte(text, error.byte);
+  if (std::string_view(error.what()).find("unexpected end of input") !=
+      std::string_view::npos)
+    throw InputError(
+        file_name,
+        "not a series file: it ends before its JSON does, as if cut short");
+  throw InputError(file_name, line,
+                   "not a series file: its JSON is broken on this line");
+}
+
+// A folder that holds folders but no files is likely a fleet gathered one
+// folder per machine: the message says how to name them.
+std::string no_result_files(const std::string &name, std::size_t folders) {
+  if (folders == 0)
+    return "no result files in the folder";
+  std::string pattern = name;
+  if (!pattern.ends_with('/') && !pattern.ends_with('\\'))
+    pattern += '/';
+  return "no result files in the folder; it holds " + std::to_string(folders) +
+         (folders == 1 ? " folder" : " folders") +
+         ": name each one that holds result files, as " + pattern + "*/";
+}
+
+Series load_result_folder(const fs::path &folder, const std::string &name,
+                          InvalidFiles invalid,
+                          std::vector<std::string> *skipped) {
+  const FolderEntries entries = list_folder(folder, name);
+  const std::vector<fs::path> &files = entries.others;
+  if (files.empty())
+    throw InputError(name, no_result_files(name, entries.folders.size()));
+
+  Series series;
+  series.name = name;
+  std::vector<std::string> bad;
+  for (const fs::path &file : files) {
+    const std::string file_name = (fs::path(name) / file.filename()).string();
+    try {
+      // A result file is small: a little more is read than it can hold.
+      const std::string text = read_input_file(file, file_name, 8192);
+      series.runs.push_back(parse_result_file(text, file_name));
+    } catch (const InputError &not_a_run) {
+      bad.push_back(not_a_run.what());
+    }
+  }
+  if (invalid == InvalidFiles::skip) {
+    if (skipped != nullptr)
+      skipped->insert(skipped->end(), bad.begin(), bad.end());
+    if (series.runs.empty())
+      throw InputError(name, "no valid result files in the folder (" +
+                                 std::to_string(bad.size()) + " skipped)");
+    return series;
+  }
+  if (bad.size() == 1)
+    throw InputError(bad.front());
+  if (!bad.empty())
+    throw InputErrors(bad);
+  return series;
+}
+
+} // namespace
+
+std::string series_file_text(const Series &series) {
+  // Written in the order a reader expects: the version first.
+  // A series without one, such as a test builds, says nothing is known.
+  const SeriesContext context = series.context.value_or(SeriesContext{});
+  const Machine &machine = context.machine;
+  json runs = json::array();
+  for (const RunFigures &figures : series.runs)
+    runs.push_back(run_json(figures));
+  const json file = {
+      {"format_version", series_format_version},
+      {"tool",
+       {{"name", "complex32dynamic-stats"},
+        {"version", string_or_null(context.tool_version)}}},
+      {"date", string_or_null(context.date)},
+      {"program",
+       {{"path", string_or_null(context.program_path)},
+        {"sha256", string_or_null(context.program_sha256)}}},
+      {"machine",
+       {{"cpu", string_or_null(machine.cpu)},
+        {"logical_processors", machine.logical_processors == 0
+                                   ? json(nullptr)
+                                   : json(machine.logical_processors)},
+        {"os", string_or_null(machine.os)},
+        {"os_version", string_or_null(machine.os_version)},
+        {"c_library", string_or_null(machine.c_library)},
+        {"c_library_version", string_or_null(machine.c_library_version)},
+        {"cpu_governor", string_or_null(machine.cpu_governor)},
+        {"host_name", string_or_null(machine.host_name)}}},
+      {"settings",
+       {{"runs", context.runs_requested},
+        {"warmup", context.warmup},
+        {"cpu",
+         context.pinned_cpu ? json(*context.pinned_cpu) : json(nullptr)}}},
+      {"interrupted", context.interrupted},
+      {"results", runs}};
+  return file.dump(2) + "\n";
+}
+
+Series parse_series_file(std::string_view text, const std::string &file_name) {
+  if (text.size() > largest_series_file)
+    throw InputError(file_name, "not a series file: larger than 256 MiB");
+  if (is_binary(text))
+    throw InputError(file_name, "not a series file: not a text file");
+  json file;
+  try {
+    file = json::parse(text);
+  } catch (const json::parse_error &error) {
+    fail_to_parse(text, file_name, error);
+  } catch (const json::out_of_range &) {
+    // The library's only such error while parsing: 1e999 and the like.
+    throw InputError(file_name, "not a series file: it holds a number too "
+                                "large to read");
+  } catch (const json::exception &) {
+    throw InputError(file_name, "not a series file: its JSON cannot be read");
+  }
+  const SeriesReader reader(file_name);
+  if (!file.is_object())
+    reader.fail("its top", "is not an object");
+  const json &version = reader.member(file, "format_version", "");
+  if (!version.is_number())
+    reader.fail("format_version", "is not a number");
+  // 1.0 is the number 1, as a person editing the file means it.
+  if (version.get<double>() != static_cast<double>(series_format_version))
+    throw InputError(file_name, "unknown series format version " +
+                                    version.dump() + " (this tool reads " +
+                                    std::to_string(series_format_version) +
+                                    ")");
+
+  Series series;
+  series.name = file_name;
+  SeriesContext &context = series.context.emplace();
+  const json &tool = reader.object_member(file, "tool", "");
+  context.tool_version = reader.text(tool, "version", "tool.");
+  context.date = reader.text(file, "date", "");
+  const json &program = reader.object_member(file, "program", "");
+  context.program_path = reader.text(program, "path", "program.");
+  context.program_sha256 = reader.text(program, "sha256", "program.");
+  const json &machine = reader.object_member(file, "machine", "");
+  context.machine.cpu = reader.text(machine, "cpu", "machine.");
+  context.machine.logical_processors =
+      static_cast<unsigned>(std::min<std::uint64_t>(
+          reader.count(machine, "logical_processors", "machine.").value_or(0),
+          UINT32_MAX));
+  context.machine.os = reader.text(machine, "os", "machine.");
+  context.machine.os_version = reader.text(machine, "os_version", "machine.");
+  context.machine.c_library = reader.text(machine, "c_library", "machine.");
+  context.machine.c_library_version =
+      reader.text(machine, "c_library_version", "machine.");
+  context.machine.cpu_governor =
+      reader.text(machine, "cpu_governor", "machine.");
+  context.machine.host_name = reader.text(machine, "host_name", "machine.");
+  const json &settings = reader.object_member(file, "settings", "");
+  context.runs_requested = static_cast<std::size_t>(
+      reader.count(settings, "runs", "settings.").value_or(0));
+  context.warmup = static_cast<std::size_t>(
+      reader.count(settings, "warmup", "settings.").value_or(0));
+  if (const auto cpu = reader.count(settings, "cpu", "settings.");
+      cpu && *cpu <= UINT32_MAX)
+    context.pinned_cpu = static_cast<unsigned>(*cpu);
+  const auto interrupted = file.find("interrupted");
+  if (interrupted != file.end() && !interrupted->is_boolean())
+    reader.fail("interrupted", "is not true or false");
+  context.interrupted = interrupted != file.end() && interrupted->get<bool>();
+
+  const json &results = reader.member(file, "results", "");
+  if (!results.is_array())
+    reader.fail("results", "is not an array");
+  if (results.empty())
+    reader.fail("results", "holds no runs");
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    const std::string place = "results[" + std::to_string(k) + "]";
+    if (!results[k].is_object())
+      reader.fail(place, "is not an object");
+    RunFigures figures;
+    for (std::size_t test = 0; test < figures.size(); ++test) {
+      const json &figure_pair =
+          reader.object_member(results[k], test_names[test], place + ".");
+      const std::string test_place = place + "." + test_names[test] + ".";
+      figures[test] = {reader.figure(figure_pair, "seconds", test_place),
+                       reader.figure(figure_pair, "rate", test_place)};
+    }
+    series.runs.push_back(figures);
+  }
+  return series;
+}
+
+Series load_series(const std::string &path, InvalidFiles invalid,
+                   std::vector<std::string> *skipped) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status))
+    throw InputError(path, "no such file or folder");
+  if (fs::is_directory(status))
+    return load_result_folder(path, path, invalid, skipped);
+  return parse_series_file(read_input_file(path, path, largest_series_file),
+                           path);
+}
+
+} // namespace complex32dynamic_stats

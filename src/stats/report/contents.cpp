@@ -1,0 +1,97 @@
+#include "report/contents.hpp"
+
+#include "text/number_text.hpp"
+
+#include <algorithm>
+
+namespace complex32dynamic_stats {
+
+std::string median_interval_text(const Summary &summary) {
+  return interval_text(summary.median_interval) +
+         (summary.median_interval_coverage < 0.95 ? "*" : "");
+}
+
+std::vector<std::string>
+coverage_notes(const std::vector<const Summary *> &summaries) {
+  std::vector<std::size_t> counts;
+  for (const Summary *summary : summaries)
+    if (summary->median_interval_coverage < 0.95 &&
+        std::find(counts.begin(), counts.end(), summary->runs) == counts.end())
+      counts.push_back(summary->runs);
+  std::sort(counts.begin(), counts.end());
+  std::vector<std::string> notes;
+  for (std::size_t count : counts) {
+    const Ranks ranks = median_interval_ranks(count);
+    notes.push_back(
+        "*: " + std::to_string(count) + (count == 1 ? " run is" : " runs are") +
+        " too few for a 95 % interval of the median (6 are needed); the "
+        "range of the runs is shown instead, which holds the median with " +
+        significant_text(100 * ranks.coverage, 3) + " % confidence.");
+  }
+  return notes;
+}
+
+std::vector<std::string>
+series_coverage_notes(const std::vector<SeriesReport> &reports) {
+  std::vector<const Summary *> summaries;
+  for (const SeriesReport &report : reports)
+    for (const Summary &summary : report.tests)
+      summaries.push_back(&summary);
+  return coverage_notes(summaries);
+}
+
+std::vector<std::string>
+comparison_coverage_notes(const ComparisonReport &report) {
+  std::vector<const Summary *> summaries;
+  for (const SeriesReport *series : {&report.base, &report.candidate})
+    for (const Summary &summary : series->tests)
+      summaries.push_back(&summary);
+  return coverage_notes(summaries);
+}
+
+// A series' warnings, each after the series' name or label.
+std::vector<std::string> named_warnings(const SeriesReport &report,
+                                        const std::string &name) {
+  std::vector<std::string> warnings;
+  for (const std::string &warning : report.warnings)
+    warnings.push_back(name + ": " + warning);
+  return warnings;
+}
+
+std::vector<std::string>
+series_warnings(const std::vector<SeriesReport> &reports) {
+  std::vector<std::string> warnings;
+  for (const SeriesReport &report : reports) {
+    const std::vector<std::string> named =
+        named_warnings(report, report.series->name);
+    warnings.insert(warnings.end(), named.begin(), named.end());
+  }
+  return warnings;
+}
+
+std::vector<std::string>
+comparison_warnings(const ComparisonReport &report,
+                    const std::string &base_name,
+                    const std::string &candidate_name) {
+  std::vector<std::string> remarks = named_warnings(report.base, base_name);
+  const std::vector<std::string> candidate =
+      named_warnings(report.candidate, candidate_name);
+  remarks.insert(remarks.end(), candidate.begin(), candidate.end());
+  return remarks;
+}
+
+Table summary_table(const SeriesReport &report) {
+  Table table{
+      {"test", "runs", "median", "95% interval", "p10", "p90", "min", "max"},
+      {}};
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    const Summary &s = report.tests[test];
+    table.rows.push_back({test_names[test], std::to_string(s.runs),
+                          significant_text(s.median), median_interval_text(s),
+                          significant_text(s.p10), significant_text(s.p90),
+                          significant_text(s.min), significant_text(s.max)});
+  }
+  return table;
+}
+
+} // namespace complex32dynamic_stats

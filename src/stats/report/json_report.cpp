@@ -1,0 +1,95 @@
+#include "report/json_report.hpp"
+
+#include "report/contents.hpp"
+
+namespace complex32dynamic_stats {
+
+using json = nlohmann::ordered_json;
+
+json summary_json(const Summary &s) {
+  return {{"runs", s.runs},
+          {"median", s.median},
+          {"ci_low", s.median_interval.low},
+          {"ci_high", s.median_interval.high},
+          {"ci_coverage", s.median_interval_coverage},
+          {"p10", s.p10},
+          {"p90", s.p90},
+          {"min", s.min},
+          {"max", s.max}};
+}
+
+json context_json(const Series &series) {
+  if (!series.context)
+    return nullptr;
+  const SeriesContext &context = *series.context;
+  const Machine &machine = context.machine;
+  auto text = [](const std::string &value) {
+    return value.empty() ? json(nullptr) : json(value);
+  };
+  return {{"program_path", text(context.program_path)},
+          {"program_sha256", text(context.program_sha256)},
+          {"date", text(context.date)},
+          {"cpu", text(machine.cpu)},
+          {"logical_processors", machine.logical_processors},
+          {"os", text(machine.os)},
+          {"os_version", text(machine.os_version)},
+          {"cpu_governor", text(machine.cpu_governor)},
+          {"host_name", text(machine.host_name)},
+          {"interrupted", context.interrupted}};
+}
+
+namespace {
+
+json series_json(const SeriesReport &report) {
+  json tests = json::array();
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    json entry = summary_json(report.tests[test]);
+    entry["test"] = test_names[test];
+    tests.push_back(entry);
+  }
+  return {{"name", report.series->name},
+          {"context", context_json(*report.series)},
+          {"tests", tests}};
+}
+
+} // namespace
+
+std::string show_json(const std::vector<SeriesReport> &reports) {
+  json series = json::array();
+  for (const SeriesReport &report : reports)
+    series.push_back(series_json(report));
+  return json{{"series", series}, {"warnings", series_warnings(reports)}}.dump(
+             2) +
+         "\n";
+}
+
+std::string compare_json(const ComparisonReport &report) {
+  json tests = json::array();
+  for (std::size_t test = 0; test < report.tests.size(); ++test) {
+    const TestComparison &c = report.tests[test];
+    tests.push_back({{"test", test_names[test]},
+                     {"base", summary_json(report.base.tests[test])},
+                     {"new", summary_json(report.candidate.tests[test])},
+                     {"ratio", c.ratio},
+                     {"ratio_ci_low", c.ratio_interval.low},
+                     {"ratio_ci_high", c.ratio_interval.high},
+                     {"p_value", c.p_value},
+                     {"verdict", verdict_text(c.verdict)}});
+  }
+  return json{{"base",
+               {{"name", report.base.series->name},
+                {"context", context_json(*report.base.series)}}},
+              {"new",
+               {{"name", report.candidate.series->name},
+                {"context", context_json(*report.candidate.series)}}},
+              {"bootstrap",
+               {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
+              {"tests", tests},
+              {"notes", report.notes},
+              {"warnings", comparison_warnings(report, report.base.series->name,
+                                               report.candidate.series->name)}}
+             .dump(2) +
+         "\n";
+}
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,65 @@
+#include "report/provenance.hpp"
+
+#include "text/table_layout.hpp"
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+// Where the series came from, as far as it is known: the runs and date,
+// then the program.
+std::string origin_line(const Series &series) {
+  std::string text =
+      series.name + ": " + std::to_string(series.runs.size()) + " runs";
+  if (!series.context)
+    return text + " (a folder of result files)";
+  return text + ", " + series.context->date;
+}
+
+std::string program_line(const SeriesContext &context) {
+  std::string text = "of " + context.program_path;
+  if (!context.program_sha256.empty())
+    text += " (SHA-256 " + context.program_sha256.substr(0, 12) + "...)";
+  return text;
+}
+
+std::string machine_line(const Machine &machine) {
+  std::string text =
+      "on " + (machine.cpu.empty() ? "an unknown processor" : machine.cpu);
+  if (machine.logical_processors != 0)
+    text += ", " + std::to_string(machine.logical_processors) +
+            " logical processors";
+  text += ", " + machine.os + " " + machine.os_version;
+  if (!machine.c_library.empty())
+    text += ", " + machine.c_library;
+  if (!machine.c_library.empty() && !machine.c_library_version.empty())
+    text += " " + machine.c_library_version;
+  return text;
+}
+
+std::string pinning_text(const SeriesContext &context) {
+  if (!context.pinned_cpu)
+    return "";
+  return ", pinned to processor " + std::to_string(*context.pinned_cpu);
+}
+
+} // namespace
+
+// The origin of a series, wrapped; its machine may be said already, by the
+// series before it.
+std::string origin_text(const std::string &label, const Series &series,
+                        const Series *before) {
+  std::string text = wrapped(label + origin_line(series));
+  if (!series.context)
+    return text;
+  const SeriesContext &context = *series.context;
+  text += wrapped("  " + program_line(context));
+  const std::string machine = machine_line(context.machine);
+  const bool same_machine = before != nullptr && before->context &&
+                            machine_line(before->context->machine) == machine;
+  return text +
+         wrapped("  " + (same_machine ? "on the same machine" : machine) +
+                 pinning_text(context));
+}
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,73 @@
+#include "run/progress.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+std::string format_duration(double seconds) {
+  const long long whole = std::llround(seconds);
+  if (whole < 60)
+    return std::to_string(whole) + " s";
+  return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) +
+         " s";
+}
+
+} // namespace
+
+bool standard_error_is_terminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+void Progress::update(std::size_t done, const std::string &label) {
+  if (!shown_)
+    return;
+  const std::chrono::duration<double> elapsed =
+      std::chrono::steady_clock::now() - start_;
+  std::string line = label;
+  if (done > 0)
+    line += ", about " +
+            format_duration(elapsed.count() / static_cast<double>(done) *
+                            static_cast<double>(total_ - done)) +
+            " left";
+  std::fprintf(stderr, "\r%-50s", line.c_str());
+  std::fflush(stderr);
+}
+
+Progress::~Progress() {
+  if (shown_)
+    std::fprintf(stderr, "\r%-50s\r", "");
+}
+
+std::string progress_label(std::size_t done, std::size_t warmup,
+                           std::size_t runs) {
+  if (done < warmup)
+    return "warm-up " + std::to_string(done + 1) + " of " +
+           std::to_string(warmup);
+  return "run " + std::to_string(done - warmup + 1) + " of " +
+         std::to_string(runs);
+}
+
+std::array<std::string, 2> finished_lines(std::size_t runs, std::size_t warmup,
+                                          const std::string &output) {
+  std::string line = std::to_string(runs) + (runs == 1 ? " run" : " runs");
+  if (warmup > 0)
+    line += " after " + std::to_string(warmup) +
+            (warmup == 1 ? " warm-up" : " warm-ups");
+  return {line + " written to " + output,
+          "read it with: complex32dynamic-stats show " + output};
+}
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,156 @@
+#include "text/table_layout.hpp"
+
+#include <algorithm>
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+// The first column holds names; the others figures, aligned to the right,
+// unless the table says which of them hold words.
+bool holds_words(const std::vector<bool> &left_aligned, std::size_t column) {
+  return column == 0 || (column < left_aligned.size() && left_aligned[column]);
+}
+
+} // namespace
+
+std::string text_table(const Table &table,
+                       const std::vector<bool> &left_aligned) {
+  std::vector<std::size_t> widths(table.header.size());
+  auto widen = [&widths](const Row &row) {
+    for (std::size_t k = 0; k < row.size(); ++k)
+      widths[k] = std::max(widths[k], row[k].size());
+  };
+  widen(table.header);
+  for (const Row &row : table.rows)
+    widen(row);
+  auto is_left = [&left_aligned](std::size_t k) {
+    return holds_words(left_aligned, k);
+  };
+  auto line = [&widths, &is_left](const Row &row) {
+    std::string text;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      const std::string padding(widths[k] - row[k].size(), ' ');
+      if (k > 0)
+        text += "  ";
+      text += is_left(k) ? row[k] + padding : padding + row[k];
+    }
+    while (text.ends_with(' '))
+      text.pop_back();
+    return text + "\n";
+  };
+  std::string text = line(table.header);
+  for (const Row &row : table.rows)
+    text += line(row);
+  return text;
+}
+
+namespace {
+
+// Where a long line may break: at a space, but not before a figure nor
+// its "%", which read with the word before them ("processor 17", "5 %").
+// The last such place within the width, else the first after it.
+std::size_t break_at(std::string_view line, std::size_t width) {
+  std::size_t found = std::string_view::npos;
+  for (std::size_t k = 1; k + 1 < line.size(); ++k) {
+    const char next = line[k + 1];
+    if (line[k] != ' ' || line[k - 1] == ' ' || next == '%' ||
+        (next >= '0' && next <= '9'))
+      continue;
+    if (k > width && found != std::string_view::npos)
+      break;
+    found = k;
+    if (k > width)
+      break;
+  }
+  return found;
+}
+
+} // namespace
+
+// Breaks a long line so that it reads in an 80-column terminal; the lines
+// after the first are indented two more spaces than it. A word longer than
+// a line, such as a path, stays whole.
+std::string wrapped(std::string_view line) {
+  constexpr std::size_t width = 80;
+  const std::size_t margin = line.find_first_not_of(' ');
+  const std::string indent((margin == std::string_view::npos ? 0 : margin) + 2,
+                           ' ');
+  std::string text;
+  std::string_view prefix;
+  while (prefix.size() + line.size() > width) {
+    const std::size_t space = break_at(line, width - prefix.size());
+    if (space == std::string_view::npos)
+      break;
+    text += std::string(prefix) + std::string(line.substr(0, space)) + "\n";
+    const std::size_t next = line.find_first_not_of(' ', space);
+    if (next == std::string_view::npos)
+      return text;
+    line = line.substr(next);
+    prefix = indent;
+  }
+  return text + std::string(prefix) + std::string(line) + "\n";
+}
+
+std::string markdown_table(const Table &table,
+                           const std::vector<bool> &left_aligned) {
+  auto line = [](const Row &row) {
+    std::string text = "|";
+    for (const std::string &cell : row)
+      text += " " + cell + " |";
+    return text + "\n";
+  };
+  std::string text = line(table.header) + "|";
+  for (std::size_t k = 0; k < table.header.size(); ++k)
+    text += holds_words(left_aligned, k) ? "---|" : "---:|";
+  text += "\n";
+  for (const Row &row : table.rows)
+    text += line(row);
+  return text;
+}
+
+namespace {
+
+std::string csv_cell(const std::string &cell) {
+  if (cell.find_first_of(",\"\r\n") == std::string::npos)
+    return cell;
+  std::string quoted = "\"";
+  for (char c : cell)
+    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+} // namespace
+
+std::string csv_table(const Table &table) {
+  auto line = [](const Row &row) {
+    std::string text;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      text += (k == 0 ? "" : ",");
+      text += csv_cell(row[k]);
+    }
+    return text + "\n";
+  };
+  std::string text = line(table.header);
+  for (const Row &row : table.rows)
+    text += line(row);
+  return text;
+}
+
+std::string list_lines(const char *heading,
+                       const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &line : lines)
+    text += std::string(heading) + line + "\n";
+  return text;
+}
+
+std::string wrapped_lines(const char *heading,
+                          const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &line : lines)
+    text += wrapped(std::string(heading) + line);
+  return text;
+}
+
+} // namespace complex32dynamic_stats
