@@ -21,7 +21,7 @@ namespace {
 
 // A series' rates: spread a few percent around a median, as runs are.
 std::vector<double> rates(std::size_t runs, double median) {
-  Generator generator(runs);
+  SplitMix64 generator(runs);
   std::vector<double> values(runs);
   for (double &value : values) {
     const double unit =
@@ -32,7 +32,7 @@ std::vector<double> rates(std::size_t runs, double median) {
 }
 
 // An index below count as the first version drew it: two divisions a draw.
-std::size_t index_dividing(Generator &generator, std::size_t count) {
+std::size_t index_dividing(SplitMix64 &generator, std::size_t count) {
   const std::uint64_t range = count;
   const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % range + 1) % range;
   std::uint64_t word = generator.next();
@@ -43,7 +43,7 @@ std::size_t index_dividing(Generator &generator, std::size_t count) {
 
 Interval sorting_each_resample(const std::vector<double> &first,
                                const std::vector<double> &second) {
-  Generator generator(bootstrap_seed);
+  SplitMix64 generator(bootstrap_seed);
   auto median = [&generator](const std::vector<double> &sample,
                              std::vector<double> &scratch) {
     for (double &value : scratch)

@@ -5,7 +5,7 @@
 #include "analyse/rank.hpp"
 #include "analyse/statistics.hpp"
 #include "report/html_page.hpp"
-#include "report/rank_output.hpp"
+#include "report/text_report.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,7 @@ namespace {
 // Each machine a little faster than the one before, each run a little off
 // its machine's speed, drawn the same way every time.
 std::vector<Series> fleet(std::size_t machines, std::size_t runs) {
-  Generator generator(42);
+  SplitMix64 generator(42);
   std::vector<Series> series(machines);
   for (std::size_t machine = 0; machine < machines; ++machine) {
     Series &one = series[machine];
@@ -44,7 +44,7 @@ void rank_fleet(benchmark::State &state) {
             static_cast<std::size_t>(state.range(1)));
   for (auto _ : state) {
     const RankReport report = rank_machines(series, machine_names(series), 0);
-    std::string text = rank_output(report, Format::text);
+    std::string text = rank_text(report);
     std::string page = rank_html(report);
     benchmark::DoNotOptimize(text);
     benchmark::DoNotOptimize(page);

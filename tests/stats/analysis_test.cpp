@@ -2,6 +2,7 @@
 // warnings at their thresholds.
 
 #include "analyse/analysis.hpp"
+#include "report/wording.hpp"
 #include "support/series_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -105,13 +106,15 @@ TEST(SeriesWarnings, StartAtTheirThresholds) {
     SCOPED_TRACE(c.name);
     const SeriesReport report = describe_series(c.series);
     if (c.warning.empty()) {
-      EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
+      EXPECT_TRUE(report.warnings.empty())
+          << warning_text(report.warnings.front());
       continue;
     }
     // The interval is too wide in each of the three tests.
     ASSERT_FALSE(report.warnings.empty());
-    for (const std::string &warning : report.warnings)
-      EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+    for (const Warning &warning : report.warnings)
+      EXPECT_NE(warning_text(warning).find(c.warning), std::string::npos)
+          << warning_text(warning);
   }
 }
 

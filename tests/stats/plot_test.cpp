@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report/svg_plot.hpp"
+#include "report/labels.hpp"
 
 #include <string>
 #include <vector>

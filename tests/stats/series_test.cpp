@@ -2,6 +2,7 @@
 // inputs that are neither.
 
 #include "read/input_error.hpp"
+#include "read/inputs.hpp"
 #include "read/series.hpp"
 #include "support/report.hpp"
 #include "support/series_builder.hpp"

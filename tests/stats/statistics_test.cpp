@@ -92,16 +92,16 @@ TEST(MannWhitney, IsSymmetricAndOneWithoutEvidence) {
   EXPECT_EQ(mann_whitney_p_value(first, first), 1.0);
 }
 
-TEST(Generator, FollowsTheReferenceSplitmix64) {
-  Generator generator(0);
+TEST(SplitMix64, FollowsTheReferenceSplitmix64) {
+  SplitMix64 generator(0);
   EXPECT_EQ(generator.next(), 0xe220a8397b1dcdafu);
   EXPECT_EQ(generator.next(), 0x6e789e6aa1b965f4u);
   EXPECT_EQ(generator.next(), 0x06c45d188009454fu);
 }
 
-TEST(Generator, MapsWordsToIndexesWithoutBias) {
+TEST(SplitMix64, MapsWordsToIndexesWithoutBias) {
   // The first word of seed 0 ends ...cdaf: 0xe220a8397b1dcdaf % 10 = 7.
-  Generator generator(0);
+  SplitMix64 generator(0);
   EXPECT_EQ(generator.index_below(10), 0xe220a8397b1dcdafu % 10);
   EXPECT_EQ(generator.index_below(1), 0u);
 
@@ -113,7 +113,7 @@ TEST(Generator, MapsWordsToIndexesWithoutBias) {
     EXPECT_NEAR(static_cast<double>(count), 10000, 500);
 }
 
-TEST(Generator, DrawsIndexesByRejectionAndRemainder) {
+TEST(SplitMix64, DrawsIndexesByRejectionAndRemainder) {
   // Counts that divide 2^64, that do not, and ones near the word's size,
   // where words fall outside the last whole block and are drawn again.
   const std::uint64_t counts[] = {1,
@@ -135,8 +135,8 @@ TEST(Generator, DrawsIndexesByRejectionAndRemainder) {
     // incomplete last block, then the remainder.
     const std::uint64_t limit =
         UINT64_MAX - (UINT64_MAX % count64 + 1) % count64;
-    Generator words(count64);
-    Generator indexes(count64);
+    SplitMix64 words(count64);
+    SplitMix64 indexes(count64);
     const IndexRange range(count);
     for (int k = 0; k < 1000; ++k) {
       std::uint64_t word = words.next();

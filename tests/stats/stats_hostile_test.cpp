@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "read/inputs.hpp"
 #include "read/series.hpp"
 #include "support/stats_tool.hpp"
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "read/inputs.hpp"
 #include "read/series.hpp"
 #include "run/progress.hpp"
 #include "run/sha256.hpp"

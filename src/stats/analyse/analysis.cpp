@@ -1,23 +1,8 @@
 #include "analyse/analysis.hpp"
 
-#include "text/number_text.hpp"
-
 #include <cmath>
 
 namespace complex32dynamic_stats {
-
-namespace {
-
-std::string percent(double fraction) {
-  return fixed_text(100 * fraction, 1) + " %";
-}
-
-std::string machine_text(const Machine &machine) {
-  return machine.cpu + " / " + std::to_string(machine.logical_processors) +
-         " / " + machine.os + " " + machine.os_version;
-}
-
-} // namespace
 
 std::vector<double> rates_of(const Series &series, std::size_t test) {
   std::vector<double> rates;
@@ -34,9 +19,7 @@ SeriesReport describe_series(const Series &series) {
     report.tests[test] = summarize(rates_of(series, test));
 
   if (series.runs.size() < fewest_runs)
-    report.warnings.push_back(
-        "only " + std::to_string(series.runs.size()) +
-        " runs; with fewer than 10 the median's interval is little use");
+    report.warnings.push_back(FewRuns{series.runs.size()});
   for (std::size_t test = 0; test < report.tests.size(); ++test) {
     const Summary &summary = report.tests[test];
     const double below =
@@ -44,23 +27,17 @@ SeriesReport describe_series(const Series &series) {
     const double above =
         (summary.median_interval.high - summary.median) / summary.median;
     if (below > widest_interval || above > widest_interval)
-      report.warnings.push_back("the " + std::string(test_names[test]) +
-                                " median's interval spans -" + percent(below) +
-                                " to +" + percent(above) +
-                                ", wider than 5 %; run more");
+      report.warnings.push_back(WideInterval{test, below, above});
   }
   if (!series.context)
     return report;
   const SeriesContext &context = *series.context;
   const std::string &governor = context.machine.cpu_governor;
   if (!governor.empty() && governor != "performance")
-    report.warnings.push_back("the CPU frequency governor was \"" + governor +
-                              "\", not \"performance\": the clock speed "
-                              "may have changed between runs");
+    report.warnings.push_back(VaryingClock{governor});
   if (context.interrupted)
-    report.warnings.push_back("interrupted after " +
-                              std::to_string(series.runs.size()) + " of " +
-                              std::to_string(context.runs_requested) + " runs");
+    report.warnings.push_back(
+        Interrupted{series.runs.size(), context.runs_requested});
   return report;
 }
 
@@ -84,23 +61,16 @@ ComparisonReport compare_series(const Series &base, const Series &candidate) {
   }
 
   if (!base.context || !candidate.context) {
-    report.notes.push_back(
-        "a folder of result files does not say which program or machine ran "
-        "it");
+    report.notes.unknown_origin = true;
     return report;
   }
   const std::string &base_sha = base.context->program_sha256;
   const std::string &candidate_sha = candidate.context->program_sha256;
   if (!base_sha.empty() && !candidate_sha.empty() && base_sha != candidate_sha)
-    report.notes.push_back("the series ran different program files (SHA-256 " +
-                           base_sha.substr(0, 12) + "... and " +
-                           candidate_sha.substr(0, 12) + "...)");
-  const std::string base_machine = machine_text(base.context->machine);
-  const std::string candidate_machine =
-      machine_text(candidate.context->machine);
-  if (base_machine != candidate_machine)
-    report.notes.push_back("the series come from different machines (" +
-                           base_machine + " and " + candidate_machine + ")");
+    report.notes.different_programs = {base_sha, candidate_sha};
+  if (!same_machine_model(base.context->machine, candidate.context->machine))
+    report.notes.different_machines = {base.context->machine,
+                                       candidate.context->machine};
   return report;
 }
 
@@ -115,18 +85,10 @@ Verdict verdict_of(double ratio, double p_value,
   return ratio_interval.low > 1 ? Verdict::faster : Verdict::slower;
 }
 
-const char *verdict_text(Verdict verdict) {
-  switch (verdict) {
-  case Verdict::faster:
-    return "faster";
-  case Verdict::slower:
-    return "slower";
-  case Verdict::too_far_apart:
-    return "figures too far apart to compare";
-  case Verdict::no_clear_difference:
-    break;
-  }
-  return "no clear difference";
+bool same_machine_model(const Machine &first, const Machine &second) {
+  return first.cpu == second.cpu &&
+         first.logical_processors == second.logical_processors &&
+         first.os == second.os && first.os_version == second.os_version;
 }
 
 } // namespace complex32dynamic_stats

@@ -6,7 +6,10 @@
 #include "read/series.hpp"
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace complex32dynamic_stats {
@@ -24,12 +27,33 @@ inline constexpr double widest_interval = 0.05;
 // interval excludes 1.
 inline constexpr double significance = 0.05;
 
+// What makes a series' figures less trustworthy than they look. The
+// reports word each one.
+struct FewRuns {
+  std::size_t runs = 0;
+};
+// A test whose median interval reaches further than widest_interval on
+// either side; below and above are fractions of the median.
+struct WideInterval {
+  std::size_t test = 0;
+  double below = 0;
+  double above = 0;
+};
+// A CPU frequency governor other than "performance".
+struct VaryingClock {
+  std::string governor;
+};
+struct Interrupted {
+  std::size_t runs = 0;
+  std::size_t runs_requested = 0;
+};
+using Warning = std::variant<FewRuns, WideInterval, VaryingClock, Interrupted>;
+
 struct SeriesReport {
   const Series *series = nullptr;
   // Per test, of the "It is" rates.
   std::array<Summary, 3> tests;
-  // Each without the series' name, which the reader puts before it.
-  std::vector<std::string> warnings;
+  std::vector<Warning> warnings;
 };
 
 struct TestComparison {
@@ -40,14 +64,25 @@ struct TestComparison {
   Verdict verdict = Verdict::no_clear_difference;
 };
 
+// What sets two series apart besides their figures.
+struct ComparisonNotes {
+  // One of them, or both, is a folder of result files, which does not say
+  // which program or machine ran it; then nothing else is known.
+  bool unknown_origin = false;
+  // The programs' SHA-256 digests, where they differ: BASE's, then NEW's.
+  std::optional<std::array<std::string, 2>> different_programs;
+  // The machines, where they differ in processor, processor count or
+  // system.
+  std::optional<std::array<Machine, 2>> different_machines;
+};
+
 // The command line calls the two series BASE and NEW: NEW is the candidate
 // measured against the base.
 struct ComparisonReport {
   SeriesReport base;
   SeriesReport candidate;
   std::array<TestComparison, 3> tests;
-  // What sets the two series apart besides their figures.
-  std::vector<std::string> notes;
+  ComparisonNotes notes;
 };
 
 // The "It is" rates of one test over the runs of the series.
@@ -62,6 +97,8 @@ ComparisonReport compare_series(const Series &base, const Series &candidate);
 Verdict verdict_of(double ratio, double p_value,
                    const Interval &ratio_interval);
 
-const char *verdict_text(Verdict verdict);
+// Whether two machines are the same model as far as a series tells: the
+// processor, the processor count and the system.
+bool same_machine_model(const Machine &first, const Machine &second);
 
 } // namespace complex32dynamic_stats

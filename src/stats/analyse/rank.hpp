@@ -22,20 +22,31 @@ struct RankedMachine {
   std::array<TestComparison, 3> against_baseline;
 };
 
+// The machines that ran one program file.
+struct ProgramMachines {
+  std::string sha256;
+  // Indices into the ranking's machines.
+  std::vector<std::size_t> machines;
+};
+
+// What keeps the ranking from comparing processors alone.
+struct RankNotes {
+  // The machines read from folders of result files, which do not say which
+  // program or machine ran them.
+  std::vector<std::size_t> unknown_origin;
+  // Each program file by the machines that ran it, in the order first met;
+  // empty unless there are two or more.
+  std::vector<ProgramMachines> programs;
+};
+
 struct RankReport {
   // In the order of the inputs.
   std::vector<RankedMachine> machines;
   std::size_t baseline = 0;
   // Per test, the machines' indices by median, fastest first.
   std::array<std::vector<std::size_t>, 3> order;
-  // What keeps the ranking from comparing processors alone.
-  std::vector<std::string> notes;
+  RankNotes notes;
 };
-
-// The series of the inputs, one a machine: a series file, a folder of result
-// files, or a folder of series files (each of them a machine). Throws an
-// InputError for anything else, such as a folder mixing both kinds.
-std::vector<Series> load_machines(const std::vector<std::string> &inputs);
 
 // Each series' name for the ranking: the host name it records, else its
 // file's or folder's name, with "#2", "#3"... after a name met before.

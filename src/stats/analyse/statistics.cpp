@@ -111,7 +111,7 @@ double mann_whitney_p_value(const std::vector<double> &first,
   return std::min(1.0, std::erfc(z / std::sqrt(2.0)));
 }
 
-std::uint64_t Generator::next() {
+std::uint64_t SplitMix64::next() {
   state_ += 0x9e3779b97f4a7c15;
   std::uint64_t z = state_;
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
@@ -119,7 +119,7 @@ std::uint64_t Generator::next() {
   return z ^ (z >> 31);
 }
 
-std::size_t Generator::index_below(std::size_t count) {
+std::size_t SplitMix64::index_below(std::size_t count) {
   return IndexRange(count).draw(*this);
 }
 
@@ -148,7 +148,7 @@ std::uint64_t IndexRange::remainder(std::uint64_t word) const {
   return word % count_;
 }
 
-std::size_t IndexRange::draw(Generator &generator) const {
+std::size_t IndexRange::draw(SplitMix64 &generator) const {
   std::uint64_t word = generator.next();
   while (word > limit_)
     word = generator.next();
@@ -177,7 +177,7 @@ public:
 
   // Draws as many indexes into the sample as it holds, as a resample with
   // replacement, and returns the resample's median.
-  double median(Generator &generator) {
+  double median(SplitMix64 &generator) {
     const std::size_t n = order_.size();
     std::fill(draws_.begin(), draws_.end(), 0);
     for (std::size_t k = 0; k < n; ++k)
@@ -213,7 +213,7 @@ private:
 Interval bootstrap_ratio_interval(const std::vector<double> &first,
                                   const std::vector<double> &second,
                                   std::uint64_t seed, std::size_t resamples) {
-  Generator generator(seed);
+  SplitMix64 generator(seed);
   Resampler first_resampler(first);
   Resampler second_resampler(second);
   std::vector<double> ratios(resamples);

@@ -59,11 +59,11 @@ Summary summarize(std::vector<double> values);
 double mann_whitney_p_value(const std::vector<double> &first,
                             const std::vector<double> &second);
 
-// A generator of 64-bit words, splitmix64: small, fast, and fully defined,
+// The SplitMix64 generator of 64-bit words: small, fast, and fully defined,
 // so that a seed gives the same draws everywhere.
-class Generator {
+class SplitMix64 {
 public:
-  explicit Generator(std::uint64_t seed) : state_(seed) {}
+  explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
   std::uint64_t next();
   // A uniform index below count, with no bias: draws that fall in the
   // incomplete last block of count values are drawn again.
@@ -73,12 +73,12 @@ private:
   std::uint64_t state_;
 };
 
-// Draws indexes below a fixed count exactly as Generator::index_below does,
+// Draws indexes below a fixed count exactly as SplitMix64::index_below does,
 // with its divisions worked out once: the bootstrap draws billions.
 class IndexRange {
 public:
   explicit IndexRange(std::size_t count);
-  std::size_t draw(Generator &generator) const;
+  std::size_t draw(SplitMix64 &generator) const;
 
 private:
   std::uint64_t count_;

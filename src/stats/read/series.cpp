@@ -131,55 +131,6 @@ bool is_binary(std::string_view text) {
                    "not a series file: its JSON is broken on this line");
 }
 
-// A folder that holds folders but no files is likely a fleet gathered one
-// folder per machine: the message says how to name them.
-std::string no_result_files(const std::string &name, std::size_t folders) {
-  if (folders == 0)
-    return "no result files in the folder";
-  std::string pattern = name;
-  if (!pattern.ends_with('/') && !pattern.ends_with('\\'))
-    pattern += '/';
-  return "no result files in the folder; it holds " + std::to_string(folders) +
-         (folders == 1 ? " folder" : " folders") +
-         ": name each one that holds result files, as " + pattern + "*/";
-}
-
-Series load_result_folder(const fs::path &folder, const std::string &name,
-                          InvalidFiles invalid,
-                          std::vector<std::string> *skipped) {
-  const FolderEntries entries = list_folder(folder, name);
-  const std::vector<fs::path> &files = entries.others;
-  if (files.empty())
-    throw InputError(name, no_result_files(name, entries.folders.size()));
-
-  Series series;
-  series.name = name;
-  std::vector<std::string> bad;
-  for (const fs::path &file : files) {
-    const std::string file_name = (fs::path(name) / file.filename()).string();
-    try {
-      // A result file is small: a little more is read than it can hold.
-      const std::string text = read_input_file(file, file_name, 8192);
-      series.runs.push_back(parse_result_file(text, file_name));
-    } catch (const InputError &not_a_run) {
-      bad.push_back(not_a_run.what());
-    }
-  }
-  if (invalid == InvalidFiles::skip) {
-    if (skipped != nullptr)
-      skipped->insert(skipped->end(), bad.begin(), bad.end());
-    if (series.runs.empty())
-      throw InputError(name, "no valid result files in the folder (" +
-                                 std::to_string(bad.size()) + " skipped)");
-    return series;
-  }
-  if (bad.size() == 1)
-    throw InputError(bad.front());
-  if (!bad.empty())
-    throw InputErrors(bad);
-  return series;
-}
-
 } // namespace
 
 std::string series_file_text(const Series &series) {
@@ -308,14 +259,7 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
   return series;
 }
 
-Series load_series(const std::string &path, InvalidFiles invalid,
-                   std::vector<std::string> *skipped) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status))
-    throw InputError(path, "no such file or folder");
-  if (fs::is_directory(status))
-    return load_result_folder(path, path, invalid, skipped);
+Series read_series_file(const std::string &path) {
   return parse_series_file(read_input_file(path, path, largest_series_file),
                            path);
 }

@@ -61,18 +61,7 @@ std::string series_file_text(const Series &series);
 // is one.
 Series parse_series_file(std::string_view text, const std::string &file_name);
 
-// What becomes of the files of a folder that are not result files.
-enum class InvalidFiles {
-  // Each is named, all at once, in an InputErrors.
-  refuse,
-  // Each is left out, and its message added to the skipped list.
-  skip,
-};
-
-// Reads a series file, or a folder whose every file (but hidden ones) is a
-// result file of one run.
-Series load_series(const std::string &path,
-                   InvalidFiles invalid = InvalidFiles::refuse,
-                   std::vector<std::string> *skipped = nullptr);
+// Reads and parses the series file at the path, which names it.
+Series read_series_file(const std::string &path);
 
 } // namespace complex32dynamic_stats

@@ -1,5 +1,6 @@
 #include "report/contents.hpp"
 
+#include "report/wording.hpp"
 #include "text/number_text.hpp"
 
 #include <algorithm>
@@ -49,12 +50,19 @@ comparison_coverage_notes(const ComparisonReport &report) {
   return coverage_notes(summaries);
 }
 
+std::vector<std::string> warning_texts(const SeriesReport &report) {
+  std::vector<std::string> texts;
+  for (const Warning &warning : report.warnings)
+    texts.push_back(warning_text(warning));
+  return texts;
+}
+
 // A series' warnings, each after the series' name or label.
 std::vector<std::string> named_warnings(const SeriesReport &report,
                                         const std::string &name) {
   std::vector<std::string> warnings;
-  for (const std::string &warning : report.warnings)
-    warnings.push_back(name + ": " + warning);
+  for (const Warning &warning : report.warnings)
+    warnings.push_back(name + ": " + warning_text(warning));
   return warnings;
 }
 
@@ -90,6 +98,69 @@ Table summary_table(const SeriesReport &report) {
                           significant_text(s.median), median_interval_text(s),
                           significant_text(s.p10), significant_text(s.p90),
                           significant_text(s.min), significant_text(s.max)});
+  }
+  return table;
+}
+
+std::string ranking_ratio_line(const RankReport &report) {
+  return "Ratio: each machine's median over that of the baseline, " +
+         report.machines[report.baseline].name +
+         "; above 1, faster. Verdict: the ratio's 95 % bootstrap interval "
+         "excludes 1 and the Mann-Whitney p < 0.05.";
+}
+
+// What a marked interval of too few runs is instead of a 95 % one.
+std::vector<std::string> ranking_coverage_notes(const RankReport &report) {
+  std::vector<const Summary *> summaries;
+  for (const RankedMachine &machine : report.machines)
+    for (const Summary &summary : machine.report.tests)
+      summaries.push_back(&summary);
+  return coverage_notes(summaries);
+}
+
+std::vector<std::string> ranking_warnings(const RankReport &report) {
+  std::vector<std::string> warnings;
+  for (const RankedMachine &machine : report.machines) {
+    const std::vector<std::string> named =
+        named_warnings(machine.report, machine.name);
+    warnings.insert(warnings.end(), named.begin(), named.end());
+  }
+  return warnings;
+}
+
+// The place, machine, median and interval of each machine, then how it
+// stands against the baseline: in one row or, where that is too wide, in a
+// second row under the median.
+Table ranking_table(const RankReport &report, std::size_t test,
+                    bool two_lines) {
+  Table table;
+  table.header = {"#", "machine", "median", "95% interval"};
+  const Row against_header =
+      two_lines ? Row{""} : Row{"ratio", "95% interval", "verdict"};
+  table.header.insert(table.header.end(), against_header.begin(),
+                      against_header.end());
+  std::size_t place = 0;
+  for (const std::size_t k : report.order[test]) {
+    const RankedMachine &machine = report.machines[k];
+    const Summary &summary = machine.report.tests[test];
+    const TestComparison &c = machine.against_baseline[test];
+    Row against = {"1.000", "", baseline_verdict};
+    if (k != report.baseline)
+      against = {fixed_text(c.ratio, 3), ratio_interval_text(c.ratio_interval),
+                 verdict_text(c.verdict)};
+    Row row = {std::to_string(++place), machine.name,
+               significant_text(summary.median), median_interval_text(summary)};
+    if (!two_lines) {
+      row.insert(row.end(), against.begin(), against.end());
+      table.rows.push_back(row);
+      continue;
+    }
+    row.push_back("");
+    table.rows.push_back(row);
+    if (k == report.baseline)
+      table.rows.push_back({"", "  the baseline", "", "", ""});
+    else
+      table.rows.push_back({"", "  ratio", against[0], against[1], against[2]});
   }
   return table;
 }

@@ -6,6 +6,7 @@
 // the warnings of each series under its name, and the table of a series.
 
 #include "analyse/analysis.hpp"
+#include "analyse/rank.hpp"
 #include "analyse/statistics.hpp"
 #include "text/table_layout.hpp"
 
@@ -30,6 +31,8 @@ series_coverage_notes(const std::vector<SeriesReport> &reports);
 std::vector<std::string>
 comparison_coverage_notes(const ComparisonReport &report);
 
+// A series' warnings as the reports word them.
+std::vector<std::string> warning_texts(const SeriesReport &report);
 std::vector<std::string> named_warnings(const SeriesReport &report,
                                         const std::string &name);
 // Each series' warnings under its name.
@@ -42,5 +45,23 @@ std::vector<std::string> comparison_warnings(const ComparisonReport &report,
 
 // The text and markdown table of one series: the interval in one column.
 Table summary_table(const SeriesReport &report);
+
+// What the baseline's row of a ranking says in place of a verdict.
+inline constexpr const char *baseline_verdict = "baseline";
+
+// How a ranking's ratios and verdicts read, naming its baseline.
+std::string ranking_ratio_line(const RankReport &report);
+std::vector<std::string> ranking_coverage_notes(const RankReport &report);
+// Each machine's warnings under its name.
+std::vector<std::string> ranking_warnings(const RankReport &report);
+
+// The text and markdown table of one test's ranking: the place, machine,
+// median and interval of each machine, then how it stands against the
+// baseline, in the same row or, where two_lines, in a second row under it.
+Table ranking_table(const RankReport &report, std::size_t test, bool two_lines);
+// The columns of ranking_table in one row per machine that hold words: the
+// machine, the intervals and the verdict.
+inline const std::vector<bool> ranking_word_columns = {false, true, false, true,
+                                                       false, true, true};
 
 } // namespace complex32dynamic_stats

@@ -1,5 +1,7 @@
 #include "report/csv_report.hpp"
 
+#include "report/contents.hpp"
+#include "report/wording.hpp"
 #include "text/number_text.hpp"
 #include "text/table_layout.hpp"
 
@@ -44,6 +46,37 @@ std::string compare_csv(const ComparisonReport &report) {
          exact_text(candidate.median_interval_coverage), exact_text(c.ratio),
          exact_text(c.ratio_interval.low), exact_text(c.ratio_interval.high),
          exact_text(c.p_value), verdict_text(c.verdict)});
+  }
+  return csv_table(table);
+}
+
+std::string rank_csv(const RankReport &report) {
+  Table table;
+  table.header = {"test",         "rank",          "machine", "runs",
+                  "median",       "ci_low",        "ci_high", "ratio",
+                  "ratio_ci_low", "ratio_ci_high", "p_value", "verdict"};
+  for (std::size_t test = 0; test < report.order.size(); ++test) {
+    std::size_t place = 0;
+    for (const std::size_t k : report.order[test]) {
+      const RankedMachine &machine = report.machines[k];
+      const Summary &s = machine.report.tests[test];
+      const TestComparison &c = machine.against_baseline[test];
+      Row row = {test_names[test],
+                 std::to_string(++place),
+                 machine.name,
+                 std::to_string(s.runs),
+                 exact_text(s.median),
+                 exact_text(s.median_interval.low),
+                 exact_text(s.median_interval.high)};
+      if (k == report.baseline)
+        row.insert(row.end(), {"1", "", "", "", baseline_verdict});
+      else
+        row.insert(row.end(),
+                   {exact_text(c.ratio), exact_text(c.ratio_interval.low),
+                    exact_text(c.ratio_interval.high), exact_text(c.p_value),
+                    verdict_text(c.verdict)});
+      table.rows.push_back(row);
+    }
   }
   return csv_table(table);
 }

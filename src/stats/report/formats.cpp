@@ -7,33 +7,18 @@
 
 namespace complex32dynamic_stats {
 
-std::string show_output(const std::vector<SeriesReport> &reports,
-                        Format format) {
-  switch (format) {
-  case Format::csv:
-    return show_csv(reports);
-  case Format::json:
-    return show_json(reports);
-  case Format::markdown:
-    return show_markdown(reports);
-  case Format::text:
-    break;
-  }
-  return show_text(reports);
-}
+const std::array<ReportFormat, 4> report_formats{{
+    {"text", show_text, compare_text, rank_text},
+    {"markdown", show_markdown, compare_markdown, rank_markdown},
+    {"csv", show_csv, compare_csv, rank_csv},
+    {"json", show_json, compare_json, rank_json},
+}};
 
-std::string compare_output(const ComparisonReport &report, Format format) {
-  switch (format) {
-  case Format::csv:
-    return compare_csv(report);
-  case Format::json:
-    return compare_json(report);
-  case Format::markdown:
-    return compare_markdown(report);
-  case Format::text:
-    break;
-  }
-  return compare_text(report);
+const ReportFormat *find_format(std::string_view name) {
+  for (const ReportFormat &format : report_formats)
+    if (name == format.name)
+      return &format;
+  return nullptr;
 }
 
 } // namespace complex32dynamic_stats

@@ -1,29 +1,30 @@
 #pragma once
 
-// The reports of show and compare in the format asked for.
+// The formats of the reports, each written by one file of this folder for
+// every verb: a format is one more entry here.
 
 #include "analyse/analysis.hpp"
+#include "analyse/rank.hpp"
 
 #include <array>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace complex32dynamic_stats {
 
-enum class Format { text, markdown, csv, json };
+struct ReportFormat {
+  // As the command line names it.
+  const char *name;
+  std::string (*show)(const std::vector<SeriesReport> &reports);
+  std::string (*compare)(const ComparisonReport &report);
+  std::string (*rank)(const RankReport &report);
+};
 
-// Each format by the name the command line gives it, in the order its help
-// lists them: the one place that spells them.
-inline constexpr std::array<std::pair<const char *, Format>, 4> format_names{
-    {{"text", Format::text},
-     {"markdown", Format::markdown},
-     {"csv", Format::csv},
-     {"json", Format::json}}};
+// In the order the help lists them; the first is the default.
+extern const std::array<ReportFormat, 4> report_formats;
 
-std::string show_output(const std::vector<SeriesReport> &reports,
-                        Format format);
-
-std::string compare_output(const ComparisonReport &report, Format format);
+// The format of that name, or null.
+const ReportFormat *find_format(std::string_view name);
 
 } // namespace complex32dynamic_stats

@@ -1,7 +1,9 @@
 #include "report/html_page.hpp"
 
+#include "report/axis.hpp"
 #include "report/contents.hpp"
-#include "report/svg_plot.hpp"
+#include "report/wording.hpp"
+#include "text/markup.hpp"
 #include "text/number_text.hpp"
 
 #include <algorithm>
@@ -51,7 +53,7 @@ dd { margin: 0; }
 std::string element(const std::string &name, const std::string &text,
                     const std::string &attributes = "") {
   return "<" + name + (attributes.empty() ? "" : " " + attributes) + ">" +
-         escaped(text) + "</" + name + ">";
+         xml_escaped(text) + "</" + name + ">";
 }
 
 std::string ranking_table(const RankReport &report, std::size_t test) {
@@ -109,7 +111,7 @@ std::string ranking_picture(const RankReport &report, std::size_t test) {
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
                     coordinate_text(picture_width) + " " +
                     coordinate_text(height) + "\" role=\"img\" aria-label=\"" +
-                    escaped(std::string(test_names[test])) +
+                    xml_escaped(std::string(test_names[test])) +
                     ": each machine's median and its 95 % interval\">\n";
   const double step = tick_step(high - low);
   for (double tick = std::ceil(low / step) * step; tick <= high; tick += step) {
@@ -134,7 +136,7 @@ std::string ranking_picture(const RankReport &report, std::size_t test) {
     svg += "<text x=\"" + coordinate_text(left) + "\" y=\"" +
            coordinate_text(top + 14) + "\">" +
            (baseline ? "<tspan font-weight=\"bold\">" : "<tspan>") +
-           escaped(machine.name) + (baseline ? " (baseline)" : "") +
+           xml_escaped(machine.name) + (baseline ? " (baseline)" : "") +
            "</tspan> " + significant_text(summary.median) + "</text>\n";
     const Interval &interval = summary.median_interval;
     svg += "<rect class=\"" + std::string(baseline ? "baseline-band" : "band") +
@@ -191,7 +193,7 @@ std::string machine_context(const RankedMachine &machine) {
                                     "or machine recorded");
   }
   html += "</dl>\n";
-  for (const std::string &warning : machine.report.warnings)
+  for (const std::string &warning : warning_texts(machine.report))
     html += element("p", "Warning: " + warning, "class=\"warning\"") + "\n";
   return html;
 }
@@ -219,13 +221,9 @@ std::string rank_html(const RankReport &report) {
                            "interval a band; the dashed line is the "
                            "baseline's median.") +
           "\n";
-  std::vector<const Summary *> summaries;
-  for (const RankedMachine &machine : report.machines)
-    for (const Summary &summary : machine.report.tests)
-      summaries.push_back(&summary);
-  for (const std::string &note : coverage_notes(summaries))
+  for (const std::string &note : ranking_coverage_notes(report))
     html += element("p", note) + "\n";
-  for (const std::string &note : report.notes)
+  for (const std::string &note : ranking_note_texts(report))
     html += element("p", "Note: " + note, "class=\"warning\"") + "\n";
   for (std::size_t test = 0; test < report.order.size(); ++test)
     html += element("h2", std::string(test_names[test]) + ", fastest first") +

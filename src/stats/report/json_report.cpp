@@ -1,10 +1,15 @@
 #include "report/json_report.hpp"
 
 #include "report/contents.hpp"
+#include "report/wording.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace complex32dynamic_stats {
 
 using json = nlohmann::ordered_json;
+
+namespace {
 
 json summary_json(const Summary &s) {
   return {{"runs", s.runs},
@@ -37,8 +42,6 @@ json context_json(const Series &series) {
           {"host_name", text(machine.host_name)},
           {"interrupted", context.interrupted}};
 }
-
-namespace {
 
 json series_json(const SeriesReport &report) {
   json tests = json::array();
@@ -85,9 +88,46 @@ std::string compare_json(const ComparisonReport &report) {
               {"bootstrap",
                {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
               {"tests", tests},
-              {"notes", report.notes},
+              {"notes", comparison_note_texts(report.notes)},
               {"warnings", comparison_warnings(report, report.base.series->name,
                                                report.candidate.series->name)}}
+             .dump(2) +
+         "\n";
+}
+
+std::string rank_json(const RankReport &report) {
+  json tests = json::array();
+  for (std::size_t test = 0; test < report.order.size(); ++test) {
+    json ranking = json::array();
+    for (const std::size_t k : report.order[test]) {
+      const RankedMachine &machine = report.machines[k];
+      const TestComparison &c = machine.against_baseline[test];
+      json entry = {{"machine", machine.name}};
+      entry.update(summary_json(machine.report.tests[test]));
+      const bool baseline = k == report.baseline;
+      entry["ratio"] = baseline ? 1.0 : c.ratio;
+      entry["ratio_ci_low"] = baseline ? json() : json(c.ratio_interval.low);
+      entry["ratio_ci_high"] = baseline ? json() : json(c.ratio_interval.high);
+      entry["p_value"] = baseline ? json() : json(c.p_value);
+      entry["verdict"] = baseline ? baseline_verdict : verdict_text(c.verdict);
+      ranking.push_back(entry);
+    }
+    tests.push_back({{"test", test_names[test]}, {"ranking", ranking}});
+  }
+  json machines = json::array();
+  for (const RankedMachine &machine : report.machines)
+    machines.push_back({{"name", machine.name},
+                        {"source", machine.report.series->name},
+                        {"runs", machine.report.series->runs.size()},
+                        {"context", context_json(*machine.report.series)},
+                        {"warnings", warning_texts(machine.report)}});
+  return json{{"baseline", report.machines[report.baseline].name},
+              {"bootstrap",
+               {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
+              {"machines", machines},
+              {"tests", tests},
+              {"notes", ranking_note_texts(report)},
+              {"warnings", ranking_warnings(report)}}
              .dump(2) +
          "\n";
 }

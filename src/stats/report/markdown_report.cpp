@@ -1,6 +1,7 @@
 #include "report/markdown_report.hpp"
 
 #include "report/contents.hpp"
+#include "report/wording.hpp"
 #include "text/number_text.hpp"
 #include "text/table_layout.hpp"
 
@@ -52,9 +53,30 @@ std::string compare_markdown(const ComparisonReport &report) {
           ". Ratio: NEW/BASE of the median \"It is\"; above 1, NEW is "
           "faster.\n";
   text += list_lines("", comparison_coverage_notes(report));
-  if (!report.notes.empty() || !warnings.empty())
+  const std::vector<std::string> notes = comparison_note_texts(report.notes);
+  if (!notes.empty() || !warnings.empty())
     text += "\n";
-  return text + list_lines("- Note: ", report.notes) +
+  return text + list_lines("- Note: ", notes) +
+         list_lines("- Warning: ", warnings);
+}
+
+std::string rank_markdown(const RankReport &report) {
+  std::string text;
+  for (std::size_t test = 0; test < report.order.size(); ++test)
+    text += "### " + std::string(test_names[test]) + ", fastest first\n\n" +
+            markdown_table(ranking_table(report, test, false),
+                           ranking_word_columns) +
+            "\n";
+  text += std::string(unit_line) + " " + ranking_ratio_line(report) + "\n" +
+          list_lines("", ranking_coverage_notes(report)) + "\n";
+  for (const RankedMachine &machine : report.machines)
+    text += "- " + machine.name + ": " + machine.report.series->name + ", " +
+            std::to_string(machine.report.series->runs.size()) + " runs\n";
+  const std::vector<std::string> warnings = ranking_warnings(report);
+  const std::vector<std::string> notes = ranking_note_texts(report);
+  if (!notes.empty() || !warnings.empty())
+    text += "\n";
+  return text + list_lines("- Note: ", notes) +
          list_lines("- Warning: ", warnings);
 }
 

@@ -1,5 +1,8 @@
 #include "report/svg_plot.hpp"
 
+#include "report/axis.hpp"
+#include "report/labels.hpp"
+#include "text/markup.hpp"
 #include "text/number_text.hpp"
 
 #include <algorithm>
@@ -23,58 +26,6 @@ constexpr std::size_t longest_label = 26;
 constexpr std::size_t longest_legend_name = 100;
 constexpr const char *colours[] = {"#1f5fa8", "#c0392b", "#2e8b57", "#8e44ad",
                                    "#d4820a"};
-
-bool is_continuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
-
-// The length of the well-formed UTF-8 character at the start of text, or 0:
-// a name on disk may be in another encoding, which XML would refuse.
-std::size_t character_length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80)
-    return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xbf;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    low = lead == 0xe0 ? 0xa0 : 0x80;
-    high = lead == 0xed ? 0x9f : 0xbf;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    low = lead == 0xf0 ? 0x90 : 0x80;
-    high = lead == 0xf4 ? 0x8f : 0xbf;
-  } else {
-    return 0;
-  }
-  if (text.size() < length)
-    return 0;
-  const auto second = static_cast<unsigned char>(text[1]);
-  if (second < low || second > high)
-    return 0;
-  for (std::size_t k = 2; k < length; ++k)
-    if (!is_continuation(static_cast<unsigned char>(text[k])))
-      return 0;
-  return length;
-}
-
-std::vector<std::string> path_parts(const std::string &name) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : name) {
-    if (c != '/' && c != '\\') {
-      part += c;
-      continue;
-    }
-    if (!part.empty())
-      parts.push_back(part);
-    part.clear();
-  }
-  if (!part.empty())
-    parts.push_back(part);
-  return parts;
-}
 
 // Where a figure lies on the panel's axis: itself, or its difference from
 // the panel's reference in percent.
@@ -167,8 +118,8 @@ std::string row_svg(const PlotPanel &panel, const PlotRow &row,
       coordinate_text(middle + 5) + "\" class=\"label\">" +
       (row.role.empty()
            ? std::string()
-           : "<tspan class=\"role\">" + escaped(row.role) + "</tspan> ") +
-      escaped(
+           : "<tspan class=\"role\">" + xml_escaped(row.role) + "</tspan> ") +
+      xml_escaped(
           shortened(label, longest_label -
                                (row.role.empty() ? 0 : row.role.size() + 2))) +
       "</text>\n";
@@ -228,10 +179,10 @@ std::string panel_svg(const PlotPanel &panel, const Scale &scale, double top) {
   const bool relative = panel.reference != 0;
   std::string svg = "<g>\n";
   svg += "<text x=\"20\" y=\"" + coordinate_text(top + 22) +
-         "\" class=\"title\">" + escaped(panel.title) + "</text>\n";
+         "\" class=\"title\">" + xml_escaped(panel.title) + "</text>\n";
   if (!panel.caption.empty())
     svg += "<text x=\"20\" y=\"" + coordinate_text(top + 42) +
-           "\" class=\"caption\">" + escaped(panel.caption) + "</text>\n";
+           "\" class=\"caption\">" + xml_escaped(panel.caption) + "</text>\n";
 
   // Grid and axis.
   const double step = tick_step(scale.high - scale.low);
@@ -279,15 +230,16 @@ std::vector<std::string> legend_lines(const std::vector<PlotPanel> &panels,
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const double y = top + legend_line * static_cast<double>(k);
     const std::string colour = colours[k % std::size(colours)];
-    lines.push_back(
-        "<rect x=\"20\" y=\"" + coordinate_text(y - 10) +
-        "\" width=\"12\" height=\"12\" fill=\"" + colour +
-        "\" fill-opacity=\"0.65\"/>\n<text x=\"40\" y=\"" + coordinate_text(y) +
-        "\" class=\"legend\">" +
-        (rows[k].role.empty()
-             ? std::string()
-             : "<tspan class=\"role\">" + escaped(rows[k].role) + "</tspan> ") +
-        escaped(shortened(rows[k].label, longest_legend_name)) + "</text>\n");
+    lines.push_back("<rect x=\"20\" y=\"" + coordinate_text(y - 10) +
+                    "\" width=\"12\" height=\"12\" fill=\"" + colour +
+                    "\" fill-opacity=\"0.65\"/>\n<text x=\"40\" y=\"" +
+                    coordinate_text(y) + "\" class=\"legend\">" +
+                    (rows[k].role.empty()
+                         ? std::string()
+                         : "<tspan class=\"role\">" +
+                               xml_escaped(rows[k].role) + "</tspan> ") +
+                    xml_escaped(shortened(rows[k].label, longest_legend_name)) +
+                    "</text>\n");
   }
   std::vector<std::string> notes = {
       "Dots: the runs; runs beyond the axis are counted at its edge. "
@@ -309,118 +261,13 @@ std::vector<std::string> legend_lines(const std::vector<PlotPanel> &panels,
     const double y =
         top + legend_line * static_cast<double>(rows.size() + k) + 6;
     lines.push_back("<text x=\"20\" y=\"" + coordinate_text(y) +
-                    "\" class=\"legend\">" + escaped(notes[k]) + "</text>\n");
+                    "\" class=\"legend\">" + xml_escaped(notes[k]) +
+                    "</text>\n");
   }
   return lines;
 }
 
 } // namespace
-
-std::string tick_label(double value, double step) {
-  // Steps add up to a hair off zero, which would print as -0.
-  if (std::fabs(value) < step * 1e-6)
-    value = 0;
-  char text[32];
-  const int decimals =
-      step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
-  const auto result = std::to_chars(text, text + sizeof text, value,
-                                    std::chars_format::fixed, decimals);
-  if (result.ec == std::errc{})
-    return std::string(text, result.ptr);
-  // Too many digits for a fixed form, as for 1e300 or a step of 1e-300.
-  const auto general = std::to_chars(text, text + sizeof text, value,
-                                     std::chars_format::general, 4);
-  return std::string(text, general.ptr);
-}
-
-std::string escaped(const std::string &whole) {
-  std::string_view text = whole;
-  std::string out;
-  while (!text.empty()) {
-    const std::size_t length = character_length(text);
-    const char c = text[0];
-    if (length == 0 || (length == 1 && static_cast<unsigned char>(c) < 0x20 &&
-                        c != '\t' && c != '\n')) {
-      out += "\xef\xbf\xbd";
-      text.remove_prefix(1);
-      continue;
-    }
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    default:
-      out += text.substr(0, length);
-    }
-    text.remove_prefix(length);
-  }
-  return out;
-}
-
-// 1, 2 or 5 times a power of ten, giving about five ticks over the span.
-double tick_step(double span) {
-  const double rough = span / 5;
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  for (double factor : {1.0, 2.0, 5.0})
-    if (factor * power >= rough)
-      return factor * power;
-  return 10 * power;
-}
-
-std::string shortened(const std::string &text, std::size_t longest) {
-  std::vector<std::size_t> starts;
-  for (std::size_t k = 0; k < text.size(); ++k)
-    if (!is_continuation(static_cast<unsigned char>(text[k])))
-      starts.push_back(k);
-  if (starts.size() <= longest)
-    return text;
-  return "..." + text.substr(starts[starts.size() - (longest - 3)]);
-}
-
-std::vector<std::string>
-distinct_labels(const std::vector<std::string> &names) {
-  std::vector<std::vector<std::string>> parts;
-  std::size_t fewest = SIZE_MAX;
-  for (const std::string &name : names) {
-    parts.push_back(path_parts(name));
-    fewest = std::min(fewest, parts.back().size());
-  }
-  if (names.empty() || fewest == 0)
-    return names;
-  auto shared = [&parts](auto part_of) {
-    for (const auto &one : parts)
-      if (part_of(one) != part_of(parts.front()))
-        return false;
-    return true;
-  };
-  // One part at least stays: the last, when every name is the same.
-  std::size_t leading = 0;
-  while (leading + 1 < fewest &&
-         shared([leading](const auto &one) { return one[leading]; }))
-    ++leading;
-  std::size_t trailing = 0;
-  while (leading + trailing + 1 < fewest && shared([trailing](const auto &one) {
-           return one[one.size() - 1 - trailing];
-         }))
-    ++trailing;
-  std::vector<std::string> labels;
-  for (const auto &one : parts) {
-    std::string label;
-    for (std::size_t k = leading; k < one.size() - trailing; ++k)
-      label += (k == leading ? "" : "/") + one[k];
-    labels.push_back(label);
-  }
-  return labels;
-}
 
 std::string svg_plot(const std::vector<PlotPanel> &panels) {
   std::vector<double> tops;

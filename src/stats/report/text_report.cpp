@@ -2,6 +2,7 @@
 
 #include "report/contents.hpp"
 #include "report/provenance.hpp"
+#include "report/wording.hpp"
 #include "text/number_text.hpp"
 #include "text/table_layout.hpp"
 
@@ -35,6 +36,26 @@ constexpr const char *ratio_line =
     "ratio's 95 % bootstrap interval excludes 1 and the Mann-Whitney "
     "p < 0.05.";
 
+constexpr std::size_t terminal_width = 80;
+
+std::size_t widest_line(const std::string &text) {
+  std::size_t widest = 0;
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos;
+       start = end + 1, end = text.find('\n', start))
+    widest = std::max(widest, end - start);
+  return widest;
+}
+
+std::string text_ranking(const RankReport &report, std::size_t test) {
+  const std::string one_line =
+      text_table(ranking_table(report, test, false), ranking_word_columns);
+  if (widest_line(one_line) <= terminal_width)
+    return one_line;
+  return text_table(ranking_table(report, test, true),
+                    {false, true, false, true, true});
+}
+
 } // namespace
 
 std::string show_text(const std::vector<SeriesReport> &reports) {
@@ -53,8 +74,30 @@ std::string compare_text(const ComparisonReport &report) {
          origin_text("NEW  ", *report.candidate.series, report.base.series) +
          "\n" + compare_text_table(report) + "\n" + wrapped(unit_line) +
          wrapped_lines("", comparison_coverage_notes(report)) +
-         wrapped(ratio_line) + wrapped_lines("Note: ", report.notes) +
+         wrapped(ratio_line) +
+         wrapped_lines("Note: ", comparison_note_texts(report.notes)) +
          wrapped_lines("Warning: ", comparison_warnings(report, "BASE", "NEW"));
+}
+
+std::string rank_text(const RankReport &report) {
+  std::string text;
+  const Series *before = nullptr;
+  for (const RankedMachine &machine : report.machines) {
+    const Series &series = *machine.report.series;
+    text += origin_text(machine.name + " = ", series, before);
+    before = &series;
+  }
+  for (std::size_t test = 0; test < report.order.size(); ++test) {
+    text += '\n';
+    text += test_names[test];
+    text += ", fastest first\n";
+    text += text_ranking(report, test);
+  }
+  return text + "\n" + wrapped(unit_line) +
+         wrapped_lines("", ranking_coverage_notes(report)) +
+         wrapped(ranking_ratio_line(report)) +
+         wrapped_lines("Note: ", ranking_note_texts(report)) +
+         wrapped_lines("Warning: ", ranking_warnings(report));
 }
 
 } // namespace complex32dynamic_stats

@@ -1,5 +1,7 @@
 #include "text/control_characters.hpp"
 
+#include "text/utf8.hpp"
+
 #include <cstddef>
 
 namespace complex32dynamic_stats {
@@ -11,39 +13,6 @@ void append_escaped(std::string &escaped, unsigned char byte) {
   escaped += "\\x";
   escaped += digits[byte >> 4];
   escaped += digits[byte & 0xf];
-}
-
-// The length of the well-formed UTF-8 sequence at the start of the text,
-// or 0 if none starts there.
-std::size_t utf8_sequence_length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  unsigned lowest = 0;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-    lowest = 0x80;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    lowest = 0x800;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    lowest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() < length)
-    return 0;
-  unsigned code = lead & (0x7fu >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[k]);
-    if ((next & 0xc0) != 0x80)
-      return 0;
-    code = code << 6 | (next & 0x3fu);
-  }
-  const bool surrogate = code >= 0xd800 && code <= 0xdfff;
-  if (code < lowest || code > 0x10ffff || surrogate)
-    return 0;
-  return length;
 }
 
 bool is_c1_control(unsigned code_or_byte) {

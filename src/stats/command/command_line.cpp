@@ -1,0 +1,136 @@
+#include "command/command_line.hpp"
+
+#include "command/messages.hpp"
+#include "command/options.hpp"
+#include "command/verbs.hpp"
+#include "read/input_error.hpp"
+#include "report/formats.hpp"
+
+#include <charconv>
+#include <exception>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+// The option parser's words where they speak of itself rather than of the
+// command line: a missing verb, stray words, an option without its value.
+std::string parse_error_text(const CLI::ParseError &error) {
+  const std::string what = error.what();
+  if (what == "A subcommand is required")
+    return "name a verb: " + verb_names_text();
+  if (dynamic_cast<const CLI::ExtrasError *>(&error) != nullptr)
+    return "not an option or argument of this verb: " +
+           what.substr(what.find(": ") + 2);
+  if (dynamic_cast<const CLI::ArgumentMismatch *>(&error) != nullptr) {
+    const std::string name = what.substr(0, what.find(':'));
+    if (name == "series")
+      return "compare needs two series, BASE and NEW";
+    return name + " needs a value";
+  }
+  return what;
+}
+
+bool is_verb(const std::string &word) {
+  for (const Verb &verb : verbs)
+    if (word == verb.name)
+      return true;
+  return false;
+}
+
+} // namespace
+
+CLI::Validator whole_number(unsigned low, unsigned high) {
+  const std::string range =
+      high == std::numeric_limits<unsigned>::max()
+          ? "from " + std::to_string(low) + " up"
+          : "from " + std::to_string(low) + " to " + std::to_string(high);
+  return {[low, high, range](std::string &text) {
+            unsigned value = 0;
+            const char *end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc() && stop == end && value >= low &&
+                value <= high)
+              return std::string();
+            return "must be a whole number " + range + ", not " + text;
+          },
+          ""};
+}
+
+CLI::Validator format_choice() {
+  std::vector<std::pair<std::string, std::size_t>> names;
+  for (std::size_t k = 0; k < report_formats.size(); ++k)
+    names.emplace_back(report_formats[k].name, k);
+  return (CLI::IsMember(names) & CLI::Transformer(names)).description("");
+}
+
+std::string format_help() {
+  std::string text;
+  for (std::size_t k = 0; k < report_formats.size(); ++k)
+    text += std::string(k == 0                           ? ""
+                        : k + 1 == report_formats.size() ? " or "
+                                                         : ", ") +
+            report_formats[k].name + (k == 0 ? " (the default)" : "");
+  return text;
+}
+
+int run_command_line(int argc, char **argv) {
+  CLI::App app("Runs complex32dynamic many times and states what its figures "
+               "say.",
+               tool_name);
+  // Every line of the help within 80 columns: the names, then descriptions
+  // of up to 52 letters.
+  app.get_formatter()->column_width(28);
+  app.set_version_flag("--version", STATS_VERSION);
+  app.require_subcommand(1);
+  // A path such as /tmp/series.json is a path, on Windows too; the verbs
+  // inherit this.
+  app.allow_windows_style_options(false);
+  Options options;
+  std::vector<std::pair<CLI::App *, const Verb *>> parsers;
+  for (const Verb &verb : verbs) {
+    CLI::App *parser = app.add_subcommand(verb.name, verb.summary);
+    verb.add_options(*parser, options);
+    parsers.emplace_back(parser, &verb);
+  }
+
+  // CLI11 would take an unknown verb for a stray argument.
+  const std::string first_argument = argc > 1 ? argv[1] : "-";
+  if (!first_argument.starts_with('-') && !is_verb(first_argument)) {
+    print_error("unknown verb \"" + first_argument + "\" (" +
+                verb_names_text() + ")");
+    return bad_input;
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError &error) {
+    // Help and the version print and succeed; anything else is one line.
+    if (error.get_exit_code() == 0)
+      return app.exit(error);
+    print_error(parse_error_text(error));
+    return bad_input;
+  }
+
+  try {
+    for (const auto &[parser, verb] : parsers)
+      if (parser->parsed())
+        return verb->run(options);
+    // A verb is required, so the parser has stopped before here.
+    return bad_input;
+  } catch (const InputErrors &errors) {
+    for (const std::string &message : errors.messages())
+      print_error(message);
+    return bad_input;
+  } catch (const InputError &error) {
+    print_error(error.what());
+    return bad_input;
+  } catch (const std::exception &error) {
+    print_error(error.what());
+    return run_failed;
+  }
+}
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,32 @@
+#pragma once
+
+// What the command line asked for: every verb's options in one place,
+// each verb reading its own.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace complex32dynamic_stats {
+
+struct Options {
+  // run
+  std::size_t runs = 30;
+  std::size_t warmup = 1;
+  std::optional<unsigned> cpu;
+  unsigned timeout = 60;
+  std::string program;
+  std::string output;
+  // show, compare and rank
+  // An index into report_formats.
+  std::size_t format = 0;
+  std::string plot;
+  std::string html;
+  std::string baseline;
+  bool skip_invalid = false;
+  // The series of show and compare, the machines of rank.
+  std::vector<std::string> inputs;
+};
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,146 @@
+// show, compare and rank: read series, analyse them, and write the report
+// in the format asked for, with a picture or page beside it if asked.
+
+#include "analyse/analysis.hpp"
+#include "analyse/rank.hpp"
+#include "command/command_line.hpp"
+#include "command/messages.hpp"
+#include "command/verbs.hpp"
+#include "files/file_output.hpp"
+#include "read/input_error.hpp"
+#include "read/inputs.hpp"
+#include "report/formats.hpp"
+#include "report/html_page.hpp"
+#include "report/svg_report.hpp"
+
+#include <algorithm>
+#include <functional>
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+// Writes the report, then the file asked for beside it, if any (a picture,
+// a page): a file that cannot be written does not take the report with it.
+int write_report_and_file(const std::string &report, const std::string &file,
+                          const std::function<std::string()> &file_text) {
+  const bool reported = write_report(report);
+  if (!reported)
+    print_error("cannot write the report to standard output");
+  if (!file.empty()) {
+    try {
+      write_file_whole(file, file_text());
+    } catch (const OutputError &error) {
+      print_error(error.what());
+      return write_failed;
+    }
+  }
+  return reported ? success : write_failed;
+}
+
+// Reads one series, leaving out the files of a folder that are not result
+// files and naming each on standard error, if asked to.
+Series read_one_series(const std::string &path, const Options &options) {
+  if (!options.skip_invalid)
+    return load_series(path);
+  std::vector<std::string> skipped;
+  Series series = load_series(path, InvalidFiles::skip, &skipped);
+  for (const std::string &message : skipped)
+    print_error("skipped " + message);
+  return series;
+}
+
+void add_format_option(CLI::App &verb, Options &options) {
+  verb.add_option("--format", options.format, format_help())
+      ->transform(format_choice())
+      ->type_name("FORMAT");
+}
+
+void add_picture_options(CLI::App &verb, Options &options) {
+  add_format_option(verb, options);
+  verb.add_option("--plot", options.plot,
+                  "also write an SVG picture of the runs to FILE")
+      ->type_name("FILE");
+  verb.add_flag("--skip-invalid", options.skip_invalid,
+                "pass over what is not a result file in a folder");
+}
+
+std::size_t baseline_index(const std::vector<std::string> &names,
+                           const std::string &baseline) {
+  if (baseline.empty())
+    return 0;
+  const auto named = std::find(names.begin(), names.end(), baseline);
+  if (named != names.end())
+    return static_cast<std::size_t>(named - names.begin());
+  std::string known;
+  for (const std::string &name : names)
+    known += (known.empty() ? "" : ", ") + name;
+  throw InputError("--baseline", "no machine named \"" + baseline +
+                                     "\" (the machines: " + known + ")");
+}
+
+} // namespace
+
+void add_show_options(CLI::App &verb, Options &options) {
+  verb.add_option("series", options.inputs,
+                  "series files or folders of result files")
+      ->required()
+      ->type_name("SERIES");
+  add_picture_options(verb, options);
+}
+
+int show_verb(const Options &options) {
+  std::vector<Series> series;
+  for (const std::string &path : options.inputs)
+    series.push_back(read_one_series(path, options));
+  std::vector<SeriesReport> reports;
+  for (const Series &one : series)
+    reports.push_back(describe_series(one));
+  return write_report_and_file(report_formats[options.format].show(reports),
+                               options.plot,
+                               [&reports] { return show_svg(reports); });
+}
+
+void add_compare_options(CLI::App &verb, Options &options) {
+  verb.add_option("series", options.inputs,
+                  "BASE and NEW, each a series file or a folder")
+      ->required()
+      ->expected(2)
+      ->type_name("SERIES");
+  add_picture_options(verb, options);
+}
+
+int compare_verb(const Options &options) {
+  const Series base = read_one_series(options.inputs[0], options);
+  const Series candidate = read_one_series(options.inputs[1], options);
+  const ComparisonReport report = compare_series(base, candidate);
+  return write_report_and_file(report_formats[options.format].compare(report),
+                               options.plot,
+                               [&report] { return compare_svg(report); });
+}
+
+void add_rank_options(CLI::App &verb, Options &options) {
+  verb.add_option("inputs", options.inputs,
+                  "a series file or a folder for each machine")
+      ->required()
+      ->type_name("INPUT");
+  verb.add_option("--baseline", options.baseline,
+                  "the machine to compare with (default: the first)")
+      ->type_name("NAME");
+  add_format_option(verb, options);
+  verb.add_option("--html", options.html,
+                  "also write an HTML page of the ranking to FILE")
+      ->type_name("FILE");
+}
+
+int rank_verb(const Options &options) {
+  const std::vector<Series> series = load_machines(options.inputs);
+  const std::vector<std::string> names = machine_names(series);
+  const RankReport report =
+      rank_machines(series, names, baseline_index(names, options.baseline));
+  return write_report_and_file(report_formats[options.format].rank(report),
+                               options.html,
+                               [&report] { return rank_html(report); });
+}
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,26 @@
+#include "command/verbs.hpp"
+
+namespace complex32dynamic_stats {
+
+const std::array<Verb, 4> verbs{{
+    {"run", "Run the benchmark many times into a series file", add_run_options,
+     run_series_verb},
+    {"show", "Summarise series: medians, their intervals, spread",
+     add_show_options, show_verb},
+    {"compare", "Compare series NEW with series BASE, test by test",
+     add_compare_options, compare_verb},
+    {"rank", "Rank machines test by test against a baseline", add_rank_options,
+     rank_verb},
+}};
+
+std::string verb_names_text() {
+  std::string text;
+  for (std::size_t k = 0; k < verbs.size(); ++k)
+    text += std::string(k == 0                  ? ""
+                        : k + 1 == verbs.size() ? " or "
+                                                : ", ") +
+            verbs[k].name;
+  return text;
+}
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,39 @@
+#pragma once
+
+// The verbs of the command line, each by its name, the line the help gives
+// it, its options and what it does: the parser, the help, the messages and
+// the dispatch all come from this one table.
+
+#include "command/options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <string>
+
+namespace complex32dynamic_stats {
+
+struct Verb {
+  const char *name;
+  const char *summary;
+  void (*add_options)(CLI::App &verb, Options &options);
+  // Returns the exit status; throws InputError for input it cannot use.
+  int (*run)(const Options &options);
+};
+
+extern const std::array<Verb, 4> verbs;
+
+// "run, show, compare or rank".
+std::string verb_names_text();
+
+// Each verb's options and body.
+void add_run_options(CLI::App &verb, Options &options);
+int run_series_verb(const Options &options);
+void add_show_options(CLI::App &verb, Options &options);
+int show_verb(const Options &options);
+void add_compare_options(CLI::App &verb, Options &options);
+int compare_verb(const Options &options);
+void add_rank_options(CLI::App &verb, Options &options);
+int rank_verb(const Options &options);
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,176 @@
+#include "read/inputs.hpp"
+
+#include "read/input_error.hpp"
+#include "read/input_file.hpp"
+#include "read/result_file.hpp"
+
+#include <string_view>
+#include <system_error>
+
+namespace complex32dynamic_stats {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A series file is JSON, an object; a result file starts with the
+// benchmark's banner. A byte-order mark and blank space come first in
+// files that an editor has saved.
+bool looks_like_series_file(std::string_view start) {
+  std::size_t at = start.starts_with("\xef\xbb\xbf") ? 3 : 0;
+  while (at < start.size() && (start[at] == ' ' || start[at] == '\t' ||
+                               start[at] == '\r' || start[at] == '\n'))
+    ++at;
+  return at < start.size() && start[at] == '{';
+}
+
+// The path with one separator at its end, to name what lies in it.
+std::string folder_prefix(const std::string &path) {
+  if (path.ends_with('/') || path.ends_with('\\'))
+    return path;
+  return path + '/';
+}
+
+// A folder that holds folders but no files is likely a fleet gathered one
+// folder per machine: the message says how to name them.
+std::string no_result_files(const std::string &name, std::size_t folders) {
+  if (folders == 0)
+    return "no result files in the folder";
+  return "no result files in the folder; it holds " + std::to_string(folders) +
+         (folders == 1 ? " folder" : " folders") +
+         ": name each one that holds result files, as " + folder_prefix(name) +
+         "*/";
+}
+
+Series load_result_folder(const fs::path &folder, const std::string &name,
+                          InvalidFiles invalid,
+                          std::vector<std::string> *skipped) {
+  const FolderEntries entries = list_folder(folder, name);
+  const std::vector<fs::path> &files = entries.others;
+  if (files.empty())
+    throw InputError(name, no_result_files(name, entries.folders.size()));
+
+  Series series;
+  series.name = name;
+  std::vector<std::string> bad;
+  for (const fs::path &file : files) {
+    const std::string file_name = (fs::path(name) / file.filename()).string();
+    try {
+      // A result file is small: a little more is read than it can hold.
+      const std::string text = read_input_file(file, file_name, 8192);
+      series.runs.push_back(parse_result_file(text, file_name));
+    } catch (const InputError &not_a_run) {
+      bad.push_back(not_a_run.what());
+    }
+  }
+  if (invalid == InvalidFiles::skip) {
+    if (skipped != nullptr)
+      skipped->insert(skipped->end(), bad.begin(), bad.end());
+    if (series.runs.empty())
+      throw InputError(name, "no valid result files in the folder (" +
+                                 std::to_string(bad.size()) + " skipped)");
+    return series;
+  }
+  if (bad.size() == 1)
+    throw InputError(bad.front());
+  if (!bad.empty())
+    throw InputErrors(bad);
+  return series;
+}
+// A folder of series files holds a machine each, which rank reads.
+[[noreturn]] void refuse_series_folder(const Input &input) {
+  const std::size_t count = input.series_files.size();
+  if (count == 1)
+    throw InputError(input.path,
+                     "holds 1 series file: name it, as " +
+                         folder_prefix(input.path) +
+                         input.series_files.front().filename().string());
+  throw InputError(input.path, "holds " + std::to_string(count) +
+                                   " series files: rank them with "
+                                   "complex32dynamic-stats rank " +
+                                   input.path);
+}
+
+[[noreturn]] void refuse_mixed_folder(const Input &input) {
+  throw InputError(input.path,
+                   "holds both series files (" +
+                       input.series_files.front().filename().string() +
+                       ") and result files (" +
+                       input.other_files.front().filename().string() +
+                       "); a folder is one or the other");
+}
+
+} // namespace
+
+Input inspect_input(const std::string &path) {
+  Input input;
+  input.path = path;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status))
+    throw InputError(path, "no such file or folder");
+  if (!fs::is_directory(status))
+    return input;
+  for (const fs::path &entry : list_folder(path, path).others) {
+    if (!fs::is_regular_file(entry, error))
+      continue;
+    try {
+      const std::string start = read_input_file(entry, entry.string(), 64);
+      (looks_like_series_file(start) ? input.series_files : input.other_files)
+          .push_back(entry);
+    } catch (const InputError &) {
+      input.unreadable_files.push_back(entry);
+    }
+  }
+  input.kind = input.series_files.empty() ? InputKind::result_folder
+                                          : InputKind::series_folder;
+  return input;
+}
+
+Series load_series(const std::string &path, InvalidFiles invalid,
+                   std::vector<std::string> *skipped) {
+  const Input input = inspect_input(path);
+  switch (input.kind) {
+  case InputKind::series_file:
+    return read_series_file(path);
+  case InputKind::series_folder:
+    // Left out as any other file that is not a result file, when asked.
+    if (invalid == InvalidFiles::skip && !input.other_files.empty())
+      break;
+    if (!input.other_files.empty())
+      refuse_mixed_folder(input);
+    refuse_series_folder(input);
+  case InputKind::result_folder:
+    break;
+  }
+  return load_result_folder(path, path, invalid, skipped);
+}
+
+std::vector<Series> load_machines(const std::vector<std::string> &paths) {
+  std::vector<Series> machines;
+  for (const std::string &path : paths) {
+    const Input input = inspect_input(path);
+    switch (input.kind) {
+    case InputKind::series_file:
+      machines.push_back(read_series_file(path));
+      break;
+    case InputKind::result_folder:
+      machines.push_back(
+          load_result_folder(path, path, InvalidFiles::refuse, nullptr));
+      break;
+    case InputKind::series_folder:
+      if (!input.other_files.empty())
+        refuse_mixed_folder(input);
+      // Read again, to say why it cannot be.
+      for (const fs::path &file : input.unreadable_files)
+        read_series_file((fs::path(path) / file.filename()).string());
+      for (const fs::path &file : input.series_files)
+        machines.push_back(
+            read_series_file((fs::path(path) / file.filename()).string()));
+      break;
+    }
+  }
+  return machines;
+}
+
+} // namespace complex32dynamic_stats

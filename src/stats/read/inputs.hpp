@@ -1,0 +1,49 @@
+#pragma once
+
+// What the paths on the command line hold, decided in one place for every
+// verb: a series file, a folder of result files (one series), a folder of
+// series files (one series each), or nothing the tool can use.
+
+#include "read/series.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace complex32dynamic_stats {
+
+enum class InputKind { series_file, result_folder, series_folder };
+
+struct Input {
+  std::string path;
+  InputKind kind = InputKind::series_file;
+  // In a folder, the regular files that hold a series file's JSON, the
+  // others, and those that cannot be read, each in the order of their names.
+  std::vector<std::filesystem::path> series_files;
+  std::vector<std::filesystem::path> other_files;
+  std::vector<std::filesystem::path> unreadable_files;
+};
+
+// Looks at what the path holds. Throws an InputError if there is nothing.
+Input inspect_input(const std::string &path);
+
+// What becomes of the files of a folder that are not result files.
+enum class InvalidFiles {
+  // Each is named, all at once, in an InputErrors.
+  refuse,
+  // Each is left out, and its message added to the skipped list.
+  skip,
+};
+
+// One series, as show and compare take it: a series file, or a folder whose
+// every file (but hidden ones) is a result file of one run. A folder of
+// series files is refused with a message that names the verb that reads it.
+Series load_series(const std::string &path,
+                   InvalidFiles invalid = InvalidFiles::refuse,
+                   std::vector<std::string> *skipped = nullptr);
+
+// A series for each machine, as rank takes them: a series file, a folder of
+// result files, or each file of a folder of series files.
+std::vector<Series> load_machines(const std::vector<std::string> &paths);
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the analysis finds, in the reports' words: verdicts, the warnings
+// of a series and the notes of a comparison or a ranking.
+
+#include "analyse/analysis.hpp"
+#include "analyse/rank.hpp"
+
+#include <string>
+#include <vector>
+
+namespace complex32dynamic_stats {
+
+const char *verdict_text(Verdict verdict);
+
+// Without the series' name, which the reader puts before it.
+std::string warning_text(const Warning &warning);
+
+std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes);
+
+std::vector<std::string> ranking_note_texts(const RankReport &report);
+
+} // namespace complex32dynamic_stats
