@@ -506,6 +506,8 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
        "future.json: unknown series format version 2 (this tool reads 1)"},
       {{"run", "--program", "nowhere", "-o", "s.json"},
        "nowhere: no such program"},
+      {{"run", "--program", "empty", "-o", "s.json"},
+       "empty: a folder, not a program"},
       {{"run", "--runs", "0", "-o", "s.json"},
        "--runs: must be a whole number from 1 to 1000000, not 0"},
       {{"run", "--warmup", "-1", "-o", "s.json"},

@@ -196,13 +196,14 @@ TEST_F(Rank, PageIsSelfContainedWithEveryMachineAndTest) {
   EXPECT_EQ(occurrences(page, "<svg"), 3u);
 }
 
-TEST_F(Rank, BadInputGivesOneLineAndStatusTwo) {
+TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
   write("empty/.keep", "");
   write("mixed/a.json", series_of("a", 0.001));
   write("mixed/run.txt", result_file_with(0.001, 0.002, 0.003));
   write("ok.json", series_of("ok", 0.001));
   write("series/good.json", series_of("good", 0.001));
   write("series/broken.json", "{\"format_version\": 1,\n\"results\": [\n");
+  write("lone/only.json", series_of("only", 0.001));
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
@@ -219,6 +220,18 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwo) {
       {{"rank", "--baseline", "nobody", "ok.json"},
        "--baseline: no machine named \"nobody\" (the machines: ok)"},
       {{"rank", "--format", "xml", "ok.json"}, "xml"},
+      // What a path holds is decided alike for every verb; a verb that
+      // cannot read it names the one that can.
+      {{"show", "empty"}, "empty: no result files in the folder"},
+      {{"show", "mixed"},
+       "mixed: holds both series files (a.json) and result files (run.txt); "
+       "a folder is one or the other"},
+      {{"compare", "ok.json", "mixed"}, "mixed: holds both series files"},
+      {{"show", "series"},
+       "series: holds 2 series files: rank them with complex32dynamic-stats "
+       "rank series"},
+      {{"compare", "lone", "ok.json"},
+       "lone: holds 1 series file: name it, as lone/only.json"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.message);
