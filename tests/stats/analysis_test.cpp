@@ -84,6 +84,18 @@ Series spread_series(double spread) {
   return Series{"", std::nullopt, runs};
 }
 
+// Runs at one rate, with a context that says all; the governor and an
+// interruption as given.
+Series recorded_steady_series(const std::string &governor, bool interrupted) {
+  Series series =
+      recorded_series(std::vector<RunFigures>(fewest_runs, run_at_rate(20)));
+  series.context->machine.cpu_governor = governor;
+  series.context->interrupted = interrupted;
+  if (interrupted)
+    series.context->runs_requested = fewest_runs + 2;
+  return series;
+}
+
 TEST(SeriesWarnings, StartAtTheirThresholds) {
   struct Case {
     const char *name;
@@ -101,6 +113,15 @@ TEST(SeriesWarnings, StartAtTheirThresholds) {
        "median's interval spans"},
       {"interval just narrow enough", spread_series(widest_interval * 0.99),
        ""},
+      {"all runs done at full speed",
+       recorded_steady_series("performance", false), ""},
+      {"interrupted", recorded_steady_series("performance", true),
+       "interrupted after " + std::to_string(fewest_runs) + " of " +
+           std::to_string(fewest_runs + 2) + " runs"},
+      {"a governor that changes the clock",
+       recorded_steady_series("powersave", false),
+       "the CPU frequency governor was \"powersave\""},
+      {"no governor known", recorded_steady_series("", false), ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,7 +131,8 @@ TEST(SeriesWarnings, StartAtTheirThresholds) {
           << warning_text(report.warnings.front());
       continue;
     }
-    // The interval is too wide in each of the three tests.
+    // The interval is too wide in each of the three tests; every other
+    // warning stands alone.
     ASSERT_FALSE(report.warnings.empty());
     for (const Warning &warning : report.warnings)
       EXPECT_NE(warning_text(warning).find(c.warning), std::string::npos)

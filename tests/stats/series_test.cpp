@@ -35,11 +35,15 @@ std::string with_crlf(const std::string &text) {
   return converted;
 }
 
-// Two runs: one from a real result file, one of extremes.
+// Two runs: one from a real result file, one of extremes; interrupted
+// before a third, so that every field holds what is not its default.
 Series sample_series() {
-  return recorded_series(
+  Series series = recorded_series(
       {{{{0.00488278, 6.71093}, {0.00180976, 18.1063}, {0.000702148, 46.6682}}},
        {{{0.1, 0.32768}, {0.2, 0.16384}, {1e-06, 32768}}}});
+  series.context->runs_requested = 3;
+  series.context->interrupted = true;
+  return series;
 }
 
 std::string message_of(const std::string &text) {

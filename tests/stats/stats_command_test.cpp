@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "analyse/analysis.hpp"
+#include "read/context_fields.hpp"
 #include "read/series.hpp"
 #include "support/series_builder.hpp"
 #include "support/stats_tool.hpp"
@@ -42,16 +43,29 @@ std::string long_winded_series(const std::string &cpu, double seconds,
     runs.push_back(run_taking(seconds));
   Series series = recorded_series(std::move(runs));
   SeriesContext &context = *series.context;
-  context.machine = {cpu,     64,     "Linux",     "6.18.44-generic-build-7",
-                     "glibc", "2.36", "powersave", "a-host-with-a-long-name"};
+  context.machine = {.cpu = cpu,
+                     .logical_processors = 64,
+                     .os = "Linux",
+                     .os_version = "6.18.44-generic-build-7",
+                     .c_library = "glibc",
+                     .c_library_version = "2.36",
+                     .cpu_governor = "powersave",
+                     .host_name = "a-host-with-a-long-name"};
   // What the tool records on Windows: no library version, no governor.
   if (on_windows)
-    context.machine = {cpu,      64, "Windows", "6.1.7601",
-                       "msvcrt", "", "",        "A-HOST-WITH-A-LONG-NAME"};
+    context.machine = {.cpu = cpu,
+                       .logical_processors = 64,
+                       .os = "Windows",
+                       .os_version = "6.1.7601",
+                       .c_library = "msvcrt",
+                       .c_library_version = "",
+                       .cpu_governor = "",
+                       .host_name = "A-HOST-WITH-A-LONG-NAME"};
   context.program_path = long_path;
   context.program_sha256 = std::string(64, 'c');
   context.runs_requested = 30;
   context.pinned_cpu = 17;
+  context.interrupted = true;
   return series_file_text(series);
 }
 
@@ -207,6 +221,34 @@ TEST_F(Reports, CompareGivesRatioIntervalPValueAndVerdict) {
                 c.p_below_significance);
     }
     EXPECT_EQ(report["notes"].size(), 1u) << "folders carry no context";
+  }
+}
+
+// Whatever the series file records of its program, machine and settings, the
+// JSON reports of every verb carry.
+TEST_F(Reports, JsonCarriesEveryFieldOfTheContext) {
+  write("known.json", series_file_text(recorded_series(
+                          std::vector<RunFigures>(12, run_taking(0.001)))));
+  const std::vector<std::vector<std::string>> calls = {
+      {"show", "known.json"},
+      {"compare", "known.json", "known.json"},
+      {"rank", "known.json"}};
+  for (const auto &arguments : calls) {
+    SCOPED_TRACE(arguments.front());
+    std::vector<std::string> with_format = arguments;
+    with_format.insert(with_format.begin() + 1, {"--format", "json"});
+    const ChildResult result = stats(with_format);
+    ASSERT_EQ(result.exit_code, 0) << result.error;
+    const json report = json::parse(result.output);
+    const json &context =
+        arguments.front() == "show"      ? report["series"][0]["context"]
+        : arguments.front() == "compare" ? report["new"]["context"]
+                                         : report["machines"][0]["context"];
+    ASSERT_TRUE(context.is_object()) << report;
+    EXPECT_EQ(context.size(), context_fields.size()) << context;
+    for (const ContextField &field : context_fields)
+      EXPECT_FALSE(context[field.report_key].is_null())
+          << field.report_key << " in " << context;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "read/series.hpp"
 
+#include "read/context_fields.hpp"
 #include "read/input_error.hpp"
 #include "read/input_file.hpp"
 
@@ -10,6 +11,8 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 
 namespace complex32dynamic_stats {
 
@@ -22,8 +25,16 @@ namespace {
 // Far beyond any real series (a million runs take about 200 MB less).
 constexpr std::size_t largest_series_file = 256u << 20;
 
-json string_or_null(const std::string &text) {
-  return text.empty() ? json(nullptr) : json(text);
+json json_of(const FieldValue &value) {
+  return std::visit(
+      [](const auto &known) -> json {
+        if constexpr (std::is_same_v<std::decay_t<decltype(known)>,
+                                     std::monostate>)
+          return nullptr;
+        else
+          return known;
+      },
+      value);
 }
 
 json run_json(const RunFigures &figures) {
@@ -82,6 +93,30 @@ public:
     return found->get<std::uint64_t>();
   }
 
+  // A field of the context, null or absent where unknown; the object that
+  // holds it must be there. An interruption not recorded did not happen.
+  FieldValue field(const json &file, const ContextField &field) const {
+    const bool top = *field.group == '\0';
+    const json &object = top ? file : object_member(file, field.group, "");
+    const std::string place = top ? "" : std::string(field.group) + ".";
+    switch (kind_of(field)) {
+    case FieldKind::text:
+      return text(object, field.key, place);
+    case FieldKind::count:
+      if (const auto value = count(object, field.key, place))
+        return *value;
+      return {};
+    case FieldKind::flag:
+      break;
+    }
+    const auto found = object.find(field.key);
+    if (found == object.end())
+      return false;
+    if (!found->is_boolean())
+      fail(place + field.key, "is not true or false");
+    return found->get<bool>();
+  }
+
   double figure(const json &object, const char *key,
                 const std::string &place) const {
     const json &value = member(object, key, place);
@@ -137,37 +172,15 @@ std::string series_file_text(const Series &series) {
   // Written in the order a reader expects: the version first.
   // A series without one, such as a test builds, says nothing is known.
   const SeriesContext context = series.context.value_or(SeriesContext{});
-  const Machine &machine = context.machine;
-  json runs = json::array();
+  json file = {{"format_version", series_format_version},
+               {"tool", {{"name", "complex32dynamic-stats"}}}};
+  for (const ContextField &field : context_fields) {
+    json &object = *field.group == '\0' ? file : file[field.group];
+    object[field.key] = json_of(value_of(field, context));
+  }
+  json &runs = file["results"] = json::array();
   for (const RunFigures &figures : series.runs)
     runs.push_back(run_json(figures));
-  const json file = {
-      {"format_version", series_format_version},
-      {"tool",
-       {{"name", "complex32dynamic-stats"},
-        {"version", string_or_null(context.tool_version)}}},
-      {"date", string_or_null(context.date)},
-      {"program",
-       {{"path", string_or_null(context.program_path)},
-        {"sha256", string_or_null(context.program_sha256)}}},
-      {"machine",
-       {{"cpu", string_or_null(machine.cpu)},
-        {"logical_processors", machine.logical_processors == 0
-                                   ? json(nullptr)
-                                   : json(machine.logical_processors)},
-        {"os", string_or_null(machine.os)},
-        {"os_version", string_or_null(machine.os_version)},
-        {"c_library", string_or_null(machine.c_library)},
-        {"c_library_version", string_or_null(machine.c_library_version)},
-        {"cpu_governor", string_or_null(machine.cpu_governor)},
-        {"host_name", string_or_null(machine.host_name)}}},
-      {"settings",
-       {{"runs", context.runs_requested},
-        {"warmup", context.warmup},
-        {"cpu",
-         context.pinned_cpu ? json(*context.pinned_cpu) : json(nullptr)}}},
-      {"interrupted", context.interrupted},
-      {"results", runs}};
   return file.dump(2) + "\n";
 }
 
@@ -204,38 +217,8 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
   Series series;
   series.name = file_name;
   SeriesContext &context = series.context.emplace();
-  const json &tool = reader.object_member(file, "tool", "");
-  context.tool_version = reader.text(tool, "version", "tool.");
-  context.date = reader.text(file, "date", "");
-  const json &program = reader.object_member(file, "program", "");
-  context.program_path = reader.text(program, "path", "program.");
-  context.program_sha256 = reader.text(program, "sha256", "program.");
-  const json &machine = reader.object_member(file, "machine", "");
-  context.machine.cpu = reader.text(machine, "cpu", "machine.");
-  context.machine.logical_processors =
-      static_cast<unsigned>(std::min<std::uint64_t>(
-          reader.count(machine, "logical_processors", "machine.").value_or(0),
-          UINT32_MAX));
-  context.machine.os = reader.text(machine, "os", "machine.");
-  context.machine.os_version = reader.text(machine, "os_version", "machine.");
-  context.machine.c_library = reader.text(machine, "c_library", "machine.");
-  context.machine.c_library_version =
-      reader.text(machine, "c_library_version", "machine.");
-  context.machine.cpu_governor =
-      reader.text(machine, "cpu_governor", "machine.");
-  context.machine.host_name = reader.text(machine, "host_name", "machine.");
-  const json &settings = reader.object_member(file, "settings", "");
-  context.runs_requested = static_cast<std::size_t>(
-      reader.count(settings, "runs", "settings.").value_or(0));
-  context.warmup = static_cast<std::size_t>(
-      reader.count(settings, "warmup", "settings.").value_or(0));
-  if (const auto cpu = reader.count(settings, "cpu", "settings.");
-      cpu && *cpu <= UINT32_MAX)
-    context.pinned_cpu = static_cast<unsigned>(*cpu);
-  const auto interrupted = file.find("interrupted");
-  if (interrupted != file.end() && !interrupted->is_boolean())
-    reader.fail("interrupted", "is not true or false");
-  context.interrupted = interrupted != file.end() && interrupted->get<bool>();
+  for (const ContextField &field : context_fields)
+    set_field(field, context, reader.field(file, field));
 
   const json &results = reader.member(file, "results", "");
   if (!results.is_array())

@@ -1,5 +1,6 @@
 #include "report/html_page.hpp"
 
+#include "read/context_fields.hpp"
 #include "report/axis.hpp"
 #include "report/contents.hpp"
 #include "report/wording.hpp"
@@ -169,25 +170,25 @@ std::string machine_context(const RankedMachine &machine) {
                      context_item("read from", series.name) +
                      context_item("runs", std::to_string(series.runs.size()));
   if (series.context) {
-    const SeriesContext &context = *series.context;
-    const Machine &m = context.machine;
-    html +=
-        context_item("host name", m.host_name) +
-        context_item("date", context.date) + context_item("processor", m.cpu) +
-        context_item("logical processors",
-                     m.logical_processors == 0
-                         ? ""
-                         : std::to_string(m.logical_processors)) +
-        context_item("system", m.os + " " + m.os_version) +
-        context_item("C library", m.c_library + " " + m.c_library_version) +
-        context_item("CPU governor", m.cpu_governor) +
-        context_item("program", context.program_path) +
-        context_item("SHA-256", context.program_sha256) +
-        context_item("warm-up runs", std::to_string(context.warmup)) +
-        context_item("pinned to processor",
-                     context.pinned_cpu ? std::to_string(*context.pinned_cpu)
-                                        : "") +
-        context_item("tool version", context.tool_version);
+    // A joined field goes on its line after the one before it.
+    std::string term;
+    std::string value;
+    for (const ContextField &field : context_fields) {
+      const std::string text = value_text(value_of(field, *series.context));
+      if (field.page_line == PageLine::joined) {
+        if (!text.empty())
+          value += (value.empty() ? "" : " ") + text;
+        continue;
+      }
+      html += context_item(term, value);
+      term.clear();
+      value.clear();
+      if (field.page_line == PageLine::own) {
+        term = field.label;
+        value = text;
+      }
+    }
+    html += context_item(term, value);
   } else {
     html += context_item("context", "a folder of result files: no program "
                                     "or machine recorded");

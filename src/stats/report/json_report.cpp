@@ -1,9 +1,13 @@
 #include "report/json_report.hpp"
 
+#include "read/context_fields.hpp"
 #include "report/contents.hpp"
 #include "report/wording.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <type_traits>
+#include <variant>
 
 namespace complex32dynamic_stats {
 
@@ -23,24 +27,22 @@ json summary_json(const Summary &s) {
           {"max", s.max}};
 }
 
+// null for a folder of result files.
 json context_json(const Series &series) {
   if (!series.context)
     return nullptr;
-  const SeriesContext &context = *series.context;
-  const Machine &machine = context.machine;
-  auto text = [](const std::string &value) {
-    return value.empty() ? json(nullptr) : json(value);
-  };
-  return {{"program_path", text(context.program_path)},
-          {"program_sha256", text(context.program_sha256)},
-          {"date", text(context.date)},
-          {"cpu", text(machine.cpu)},
-          {"logical_processors", machine.logical_processors},
-          {"os", text(machine.os)},
-          {"os_version", text(machine.os_version)},
-          {"cpu_governor", text(machine.cpu_governor)},
-          {"host_name", text(machine.host_name)},
-          {"interrupted", context.interrupted}};
+  json context = json::object();
+  for (const ContextField &field : context_fields)
+    std::visit(
+        [&context, &field](const auto &known) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(known)>,
+                                       std::monostate>)
+            context[field.report_key] = nullptr;
+          else
+            context[field.report_key] = known;
+        },
+        value_of(field, *series.context));
+  return context;
 }
 
 json series_json(const SeriesReport &report) {

@@ -13,8 +13,8 @@ namespace test_support {
 // that the benchmark gives for them.
 complex32dynamic_stats::RunFigures run_taking(double seconds);
 
-// A series with every field of its context known, ended by Ctrl+C before
-// the runs it asked for: a program on a machine that says all about itself.
+// A series with every field of its context known, all its runs done: a
+// program on a machine that says all about itself.
 complex32dynamic_stats::Series
 recorded_series(std::vector<complex32dynamic_stats::RunFigures> runs);
 
