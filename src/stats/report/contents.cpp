@@ -8,7 +8,8 @@
 namespace complex32dynamic_stats {
 
 std::string median_interval_text(const Summary &summary) {
-  return interval_text(summary.median_interval) +
+  return interval_text(summary.median_interval.low,
+                       summary.median_interval.high) +
          (summary.median_interval_coverage < 0.95 ? "*" : "");
 }
 
@@ -146,8 +147,10 @@ Table ranking_table(const RankReport &report, std::size_t test,
     const TestComparison &c = machine.against_baseline[test];
     Row against = {"1.000", "", baseline_verdict};
     if (k != report.baseline)
-      against = {fixed_text(c.ratio, 3), ratio_interval_text(c.ratio_interval),
-                 verdict_text(c.verdict)};
+      against = {
+          fixed_text(c.ratio, 3),
+          ratio_interval_text(c.ratio_interval.low, c.ratio_interval.high),
+          verdict_text(c.verdict)};
     Row row = {std::to_string(++place), machine.name,
                significant_text(summary.median), median_interval_text(summary)};
     if (!two_lines) {

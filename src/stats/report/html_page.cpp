@@ -79,7 +79,8 @@ std::string ranking_table(const RankReport &report, std::size_t test) {
               element("td", "baseline", "class=\"verdict\"");
     else
       html += element("td", fixed_text(c.ratio, 3)) +
-              element("td", ratio_interval_text(c.ratio_interval)) +
+              element("td", ratio_interval_text(c.ratio_interval.low,
+                                                c.ratio_interval.high)) +
               element("td", verdict_text(c.verdict), "class=\"verdict\"");
     html += "</tr>\n";
   }

@@ -39,8 +39,8 @@ std::string compare_markdown(const ComparisonReport &report) {
         {test_names[test], significant_text(base.median),
          median_interval_text(base), significant_text(candidate.median),
          median_interval_text(candidate), fixed_text(c.ratio, 3),
-         ratio_interval_text(c.ratio_interval), p_value_text(c.p_value),
-         verdict_text(c.verdict)});
+         ratio_interval_text(c.ratio_interval.low, c.ratio_interval.high),
+         p_value_text(c.p_value), verdict_text(c.verdict)});
   }
   const std::vector<std::string> warnings = comparison_warnings(
       report, report.base.series->name, report.candidate.series->name);

@@ -34,8 +34,10 @@ std::string compare_svg(const ComparisonReport &report) {
         c.verdict == Verdict::too_far_apart
             ? std::string("NEW/BASE: ") + verdict_text(c.verdict)
             : "NEW/BASE " + fixed_text(c.ratio, 3) + ", 95 % interval " +
-                  ratio_interval_text(c.ratio_interval) + ", p " +
-                  p_value_text(c.p_value) + ": " + verdict_text(c.verdict);
+                  ratio_interval_text(c.ratio_interval.low,
+                                      c.ratio_interval.high) +
+                  ", p " + p_value_text(c.p_value) + ": " +
+                  verdict_text(c.verdict);
     panels[test].caption = caption;
     // Figures too far apart for a ratio have no common axis either.
     if (c.verdict != Verdict::too_far_apart)

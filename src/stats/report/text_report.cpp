@@ -24,9 +24,10 @@ std::string compare_text_table(const ComparisonReport &report) {
                           median_interval_text(base),
                           significant_text(candidate.median),
                           median_interval_text(candidate)});
-    table.rows.push_back({"", fixed_text(c.ratio, 3),
-                          ratio_interval_text(c.ratio_interval),
-                          p_value_text(c.p_value), verdict_text(c.verdict)});
+    table.rows.push_back(
+        {"", fixed_text(c.ratio, 3),
+         ratio_interval_text(c.ratio_interval.low, c.ratio_interval.high),
+         p_value_text(c.p_value), verdict_text(c.verdict)});
   }
   return text_table(table, {true, false, true, false, true});
 }

@@ -52,9 +52,8 @@ std::string coordinate_text(double value) {
   return fixed_text(value, 1);
 }
 
-std::string interval_text(const Interval &interval) {
-  return bracketed(significant_text(interval.low),
-                   significant_text(interval.high));
+std::string interval_text(double low, double high) {
+  return bracketed(significant_text(low), significant_text(high));
 }
 
 std::string ratio_bound_text(double bound) {
@@ -70,9 +69,8 @@ std::string ratio_bound_text(double bound) {
   }
 }
 
-std::string ratio_interval_text(const Interval &interval) {
-  return bracketed(ratio_bound_text(interval.low),
-                   ratio_bound_text(interval.high));
+std::string ratio_interval_text(double low, double high) {
+  return bracketed(ratio_bound_text(low), ratio_bound_text(high));
 }
 
 std::string p_value_text(double p) {

@@ -3,8 +3,6 @@
 // Figures as the reports and pictures print them, each function named for
 // the form it gives.
 
-#include "analyse/statistics.hpp"
-
 #include <string>
 
 namespace complex32dynamic_stats {
@@ -26,11 +24,11 @@ std::string exact_text(double value);
 std::string coordinate_text(double value);
 
 // "[low, high]", each to four significant digits.
-std::string interval_text(const Interval &interval);
+std::string interval_text(double low, double high);
 // A bound of a ratio's interval with three decimals, or as many more as it
 // takes to show on which side of 1 it lies.
 std::string ratio_bound_text(double bound);
-std::string ratio_interval_text(const Interval &interval);
+std::string ratio_interval_text(double low, double high);
 // A p-value to two significant digits, or as many more as it takes to show
 // on which side of 0.05 it lies; "<0.0001" below that.
 std::string p_value_text(double p);

@@ -137,19 +137,19 @@ std::string csv_table(const Table &table) {
   return text;
 }
 
-std::string list_lines(const char *heading,
+std::string list_lines(const char *prefix,
                        const std::vector<std::string> &lines) {
   std::string text;
   for (const std::string &line : lines)
-    text += std::string(heading) + line + "\n";
+    text += std::string(prefix) + line + "\n";
   return text;
 }
 
-std::string wrapped_lines(const char *heading,
+std::string wrapped_lines(const char *prefix,
                           const std::vector<std::string> &lines) {
   std::string text;
   for (const std::string &line : lines)
-    text += wrapped(std::string(heading) + line);
+    text += wrapped(std::string(prefix) + line);
   return text;
 }
 

@@ -27,10 +27,10 @@ std::string csv_table(const Table &table);
 
 // The line broken to fit 80 columns, with a line end.
 std::string wrapped(std::string_view line);
-// Each line after the heading, as is or wrapped.
-std::string list_lines(const char *heading,
+// Each line after the same prefix, such as "Warning: ", as is or wrapped.
+std::string list_lines(const char *prefix,
                        const std::vector<std::string> &lines);
-std::string wrapped_lines(const char *heading,
+std::string wrapped_lines(const char *prefix,
                           const std::vector<std::string> &lines);
 
 } // namespace complex32dynamic_stats
