@@ -55,12 +55,12 @@ RunFigures run_once(const RunSettings &settings, const std::string &run_name) {
   const fs::path work = remover.folder() / "work";
   const fs::path error_file = remover.folder() / "stderr";
   fs::create_directory(work);
-  const Ending ending =
+  const RunOutcome outcome =
       run_process(program, work, error_file, settings.timeout_seconds);
   if (was_interrupted())
     return {};
-  if (!ending.exited_cleanly)
-    throw RunFailure(run_name + " " + ending.what +
+  if (!outcome.succeeded)
+    throw RunFailure(run_name + " " + outcome.failure +
                      first_error_line(error_file));
   const fs::path result_file = work / result_file_name;
   std::error_code error;
