@@ -65,12 +65,33 @@ bool redirect(int from, int to) {
   report_failure(report, StartStep::execute_program);
 }
 
+// The pipe on which the child reports a failed start, closed in the child
+// by its exec. Where pipe2 is missing the flag is set after the pipe is made:
+// this library starts its children from one thread only, so no other fork
+// can come in between.
+bool open_report_pipe(int report[2]) {
+#ifdef __linux__
+  return pipe2(report, O_CLOEXEC) == 0;
+#else
+  if (pipe(report) != 0)
+    return false;
+  if (fcntl(report[0], F_SETFD, FD_CLOEXEC) == 0 &&
+      fcntl(report[1], F_SETFD, FD_CLOEXEC) == 0)
+    return true;
+  const int error = errno;
+  close(report[0]);
+  close(report[1]);
+  errno = error;
+  return false;
+#endif
+}
+
 } // namespace
 
 StartedProcess start_process(const ProcessStart &start) {
   StartedProcess process;
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
+  if (!open_report_pipe(report)) {
     process.failure = StartFailure{StartStep::create_pipe, errno};
     return process;
   }

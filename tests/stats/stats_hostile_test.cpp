@@ -10,6 +10,7 @@
 #include "support/stats_tool.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -52,6 +53,8 @@ protected:
         "COMPLEX32DYNAMIC_STATS_FAKE_LOG", starts_log().string()));
     settings_.push_back(std::make_unique<Setting>(
         "COMPLEX32DYNAMIC_STATS_FAKE_GROUP_LOG", groups_log().string()));
+    settings_.push_back(std::make_unique<Setting>(
+        "COMPLEX32DYNAMIC_STATS_FAKE_CHILD_LOG", children_log().string()));
     fs::create_directory(shared());
     fs::permissions(shared(), fs::perms::all | fs::perms::sticky_bit);
     std::ofstream(victim()) << victim_text;
@@ -73,12 +76,16 @@ public:
     fs::remove(root_ / "plain");
     fs::remove(starts_log());
     fs::remove(groups_log());
+    fs::remove(children_log());
   }
   fs::path root() const { return root_; }
   fs::path shared() const { return root_ / "shared"; }
   fs::path starts_log() const { return root_ / "starts.log"; }
   // The process groups of the runs, each of which left a child behind.
   fs::path groups_log() const { return root_ / "groups.log"; }
+  // The processes the runs' children started, and which of them saw its
+  // parent end before it (see fake_benchmark.cpp).
+  fs::path children_log() const { return root_ / "children.log"; }
   std::size_t starts() const {
     const std::string text = read_file(starts_log());
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -88,6 +95,14 @@ public:
   }
   ChildResult run(const std::vector<std::string> &arguments) const {
     return stats(arguments);
+  }
+  // The same for the tests' build of the tool, in which the test chooses
+  // the temporary names.
+  ChildSpec controlled_spec(const std::vector<std::string> &arguments) const {
+    ChildSpec spec = stats_spec(arguments);
+    spec.command[launcher.size()] =
+        program_path("complex32dynamic-stats_controlled").string();
+    return spec;
   }
   // A folder that a link planted in the shared folder leads to.
   fs::path elsewhere() const { return root_ / "elsewhere"; }
@@ -103,35 +118,57 @@ void give_to_other_user(const fs::path &path) {
                             "cannot give away " + path.string());
 }
 
-// The names the tool once wrote first, FILE.tmp followed by its process
-// id: planted for the next few hundred processes.
+// The suffix of the temporary names that the tests' build of the tool
+// tries first (see substitutes/chosen_temporary_suffix.cpp): what a
+// neighbour would plant had he guessed the shipped tool's random one.
+constexpr const char *planted_suffix = "PlantedXyz";
+
 template <typename Plant>
-void plant_at_next_temporary_names(const fs::path &file, Plant plant) {
-  long last = 0;
-  std::ifstream("/proc/sys/kernel/ns_last_pid") >> last;
-  for (long pid = last + 1; pid <= last + 300; ++pid) {
-    fs::path planted = file;
-    planted += ".tmp" + std::to_string(pid);
-    plant(planted);
+void plant_at_temporary_name(const fs::path &file, Plant plant) {
+  fs::path planted = file;
+  planted += std::string(".tmp") + planted_suffix;
+  plant(planted);
+}
+
+// Runs the tests' build of the tool, whose first try at a temporary name
+// meets what was planted there.
+ChildResult
+run_meeting_planted_names(const Hostile &test,
+                          const std::vector<std::string> &arguments) {
+  const Setting suffix("COMPLEX32DYNAMIC_STATS_TEST_TEMPORARY_SUFFIX",
+                       planted_suffix);
+  return run_child(test.controlled_spec(arguments), "");
+}
+
+// What was planted at the temporary name of the file is still there and
+// still another user's: the tool neither wrote through it nor removed it.
+void expect_planted_left(const fs::path &file) {
+  fs::path planted = file;
+  planted += std::string(".tmp") + planted_suffix;
+  struct stat status;
+  ASSERT_EQ(lstat(planted.c_str(), &status), 0) << planted;
+  EXPECT_EQ(status.st_uid, unprivileged_user_id);
+  if (S_ISREG(status.st_mode)) {
+    EXPECT_EQ(status.st_size, 0);
   }
 }
 
 void plant_links_to_victim(const Hostile &test, const fs::path &file) {
-  plant_at_next_temporary_names(file, [&](const fs::path &planted) {
+  plant_at_temporary_name(file, [&](const fs::path &planted) {
     fs::create_symlink(test.victim(), planted);
     give_to_other_user(planted);
   });
 }
 
 void plant_fifos(const fs::path &file) {
-  plant_at_next_temporary_names(file, [](const fs::path &planted) {
+  plant_at_temporary_name(file, [](const fs::path &planted) {
     if (mkfifo(planted.c_str(), 0666) != 0)
       throw std::system_error(errno, std::system_category(), "mkfifo");
   });
 }
 
 void plant_open_files(const fs::path &file) {
-  plant_at_next_temporary_names(file, [](const fs::path &planted) {
+  plant_at_temporary_name(file, [](const fs::path &planted) {
     const std::ofstream created(planted);
     fs::permissions(planted,
                     fs::perms::owner_read | fs::perms::owner_write |
@@ -184,20 +221,64 @@ std::size_t live_members(long group) {
   return live;
 }
 
+bool is_live(long pid) {
+  const std::string stat =
+      read_file(fs::path("/proc") / std::to_string(pid) / "stat");
+  const std::size_t end_of_name = stat.rfind(')');
+  if (end_of_name == std::string::npos || end_of_name + 2 >= stat.size())
+    return false;
+  const char state = stat[end_of_name + 2];
+  return state != 'Z' && state != 'X';
+}
+
+// The processes of the role ("child" or "grandchild") that the runs'
+// children noted, and of them those that saw their parent end first.
+struct Noted {
+  std::vector<long> pids;
+  std::size_t outlived_parent = 0;
+};
+Noted noted(const Hostile &test, const std::string &role) {
+  Noted found;
+  std::istringstream lines(read_file(test.children_log()));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string noted_role;
+    long pid = 0;
+    std::string rest;
+    if (!(words >> noted_role >> pid) || noted_role != role)
+      continue;
+    if (words >> rest)
+      ++found.outlived_parent;
+    else
+      found.pids.push_back(pid);
+  }
+  return found;
+}
+
 // Every process that a run started has ended once the tool has: a killed
-// process may take a moment to be gone.
+// process may take a moment to be gone. What a run started in its group
+// ends with its group at once, so that no grandchild of a run sees its
+// parent end first; a child does when the run ends by itself.
 void expect_nothing_left_running(const Hostile &test) {
   std::istringstream groups(read_file(test.groups_log()));
   std::size_t count = 0;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (long group = 0; groups >> group; ++count) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (live_members(group) > 0 &&
            std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(live_members(group), 0u) << "in process group " << group;
   }
   EXPECT_GT(count, 0u) << "no run left a child";
+  for (const char *role : {"child", "grandchild"})
+    for (const long pid : noted(test, role).pids) {
+      while (is_live(pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_FALSE(is_live(pid)) << role << " " << pid;
+    }
+  EXPECT_EQ(noted(test, "grandchild").outlived_parent, 0u)
+      << "a run's child was ended before its own child";
   EXPECT_TRUE(fs::is_empty(test.root() / "tmp")) << "a run's folder is left";
 }
 
@@ -207,7 +288,7 @@ struct Attack {
   std::function<std::vector<std::string>(const Hostile &)> plant;
   int exit_code;
   // The tool's one line on standard error, after its name; empty if none.
-  std::string message;
+  std::string message = {};
   std::function<void(const Hostile &)> check;
   // Other users' files can be planted by root only.
   bool needs_root = false;
@@ -219,6 +300,11 @@ struct Attack {
   // What must hold of what the tool wrote on standard output.
   std::function<void(const std::string &)> check_output = {};
 };
+
+// The attack's name in place of its bytes in gtest's messages.
+void PrintTo(const Attack &attack, std::ostream *stream) {
+  *stream << attack.name;
+}
 
 // Control characters reach the screen as text, such as \x1b for ESC.
 void expect_no_control_characters(const std::string &text) {
@@ -288,247 +374,320 @@ std::vector<std::string> run_arguments(const Hostile &test,
   return {"run", "--runs", "2", "--program", test.fake(), "-o", output};
 }
 
+std::vector<std::string> picture_arguments(const std::string &picture) {
+  return {"show", "--plot", picture, "base"};
+}
+
 std::vector<Attack> attacks() {
   return {
-      {"links of another user at the series' temporary names",
-       [](const Hostile &test) {
-         plant_links_to_victim(test, test.shared() / "out.json");
-         return run_arguments(test, "shared/out.json");
-       },
-       0, "",
-       [](const Hostile &test) {
-         EXPECT_EQ(read_file(test.victim()), victim_text);
-         expect_series(test.shared() / "out.json");
-       },
-       true},
-      {"FIFOs at the series' temporary names",
-       [](const Hostile &test) {
-         plant_fifos(test.shared() / "out.json");
-         return run_arguments(test, "shared/out.json");
-       },
-       0, "",
-       [](const Hostile &test) { expect_series(test.shared() / "out.json"); }},
-      {"open files of another user at the series' temporary names",
-       [](const Hostile &test) {
-         plant_open_files(test.shared() / "out.json");
-         return run_arguments(test, "shared/out.json");
-       },
-       0, "",
-       [](const Hostile &test) { expect_series(test.shared() / "out.json"); },
-       true},
-      {"link of another user at the series' name",
-       [](const Hostile &test) {
-         fs::create_symlink(test.victim(), test.shared() / "out.json");
-         give_to_other_user(test.shared() / "out.json");
-         return run_arguments(test, "shared/out.json");
-       },
-       2,
-       "cannot write shared/out.json: link of another user in a shared folder",
-       [](const Hostile &test) {
-         EXPECT_EQ(read_file(test.victim()), victim_text);
-       },
-       true},
-      {"file of another user at the series' name",
-       [](const Hostile &test) {
-         std::ofstream(test.shared() / "out.json") << victim_text;
-         give_to_other_user(test.shared() / "out.json");
-         return run_arguments(test, "shared/out.json");
-       },
-       2,
-       "cannot write shared/out.json: file of another user in a shared folder",
-       [](const Hostile &test) {
-         EXPECT_EQ(read_file(test.shared() / "out.json"), victim_text);
-       },
-       true},
-      {"link of another user on the way to the series' name",
-       [](const Hostile &test) {
-         plant_link_to_elsewhere(test, test.shared() / "sub", true);
-         return run_arguments(test, "shared/sub/out.json");
-       },
-       2,
-       "cannot write shared/sub/out.json: link of another user in a shared "
-       "folder",
-       expect_nothing_elsewhere, true},
-      {"the user's link to another user's link on the way to the series' name",
-       [](const Hostile &test) {
-         plant_link_to_elsewhere(test, test.shared() / "sub", true);
-         fs::create_directory_symlink("sub", test.shared() / "mine");
-         return run_arguments(test, "shared/mine/out.json");
-       },
-       2,
-       "cannot write shared/mine/out.json: link of another user in a shared "
-       "folder",
-       expect_nothing_elsewhere, true},
-      {"the user's own link on the way to the series' name",
-       [](const Hostile &test) {
-         plant_link_to_elsewhere(test, test.shared() / "mine", false);
-         return run_arguments(test, "shared/mine/out.json");
-       },
-       0, "",
-       [](const Hostile &test) {
-         expect_series(test.elsewhere() / "out.json");
-       }},
-      {"link of another user on the way, in a folder not shared",
-       [](const Hostile &test) {
-         plant_link_to_elsewhere(test, test.root() / "plain", true);
-         return run_arguments(test, test.root().string() + "/plain/out.json");
-       },
-       0, "",
-       [](const Hostile &test) {
-         expect_series(test.elsewhere() / "out.json");
-       },
-       true},
-      {"links of another user at the picture's temporary names",
-       [](const Hostile &test) {
-         plant_links_to_victim(test, test.shared() / "x.svg");
-         return std::vector<std::string>{"show", "--plot", "shared/x.svg",
-                                         "base"};
-       },
-       0, "",
-       [](const Hostile &test) {
-         EXPECT_EQ(read_file(test.victim()), victim_text);
-         expect_picture(test.shared() / "x.svg");
-       },
-       true},
-      {"FIFOs at the picture's temporary names",
-       [](const Hostile &test) {
-         plant_fifos(test.shared() / "x.svg");
-         return std::vector<std::string>{"show", "--plot", "shared/x.svg",
-                                         "base"};
-       },
-       0, "",
-       [](const Hostile &test) { expect_picture(test.shared() / "x.svg"); }},
-      {"link of another user at the picture's name",
-       [](const Hostile &test) {
-         fs::create_symlink(test.victim(), test.shared() / "x.svg");
-         give_to_other_user(test.shared() / "x.svg");
-         return std::vector<std::string>{"show", "--plot", "shared/x.svg",
-                                         "base"};
-       },
-       1, "cannot write shared/x.svg: link of another user in a shared folder",
-       [](const Hostile &test) {
-         EXPECT_EQ(read_file(test.victim()), victim_text);
-       },
-       true},
-      {"link of another user on the way to the picture's name",
-       [](const Hostile &test) {
-         plant_link_to_elsewhere(test, test.shared() / "sub", true);
-         return std::vector<std::string>{"show", "--plot", "shared/sub/x.svg",
-                                         "base"};
-       },
-       1,
-       "cannot write shared/sub/x.svg: link of another user in a shared "
-       "folder",
-       expect_nothing_elsewhere, true},
-      {"a run that hangs, and its child",
-       [](const Hostile &test) {
-         std::vector<std::string> arguments = run_arguments(test, "out.json");
-         arguments.insert(arguments.end(), {"--timeout", "1"});
-         return arguments;
-       },
-       1, "warm-up run 1 of 1 did not end within 1 s (--timeout) and was ended",
-       [](const Hostile &test) {
-         expect_nothing_left_running(test);
-         EXPECT_EQ(test.starts(), 1u);
-         EXPECT_FALSE(fs::exists(test.root() / "out.json"));
-       },
-       false, "stall 0"},
-      {"runs that leave a child running",
-       [](const Hostile &test) { return run_arguments(test, "out.json"); }, 0,
-       "",
-       [](const Hostile &test) {
-         expect_nothing_left_running(test);
-         expect_series(test.root() / "out.json");
-       }},
-      {"runs that leave a child in a session of its own",
-       [](const Hostile &test) { return run_arguments(test, "out.json"); }, 0,
-       "",
-       [](const Hostile &test) {
-         expect_nothing_left_running(test);
-         expect_series(test.root() / "out.json");
-       },
-       false, "escape group"},
-      {"SIGHUP during run: the terminal closed",
-       [](const Hostile &test) {
-         std::vector<std::string> arguments = run_arguments(test, "out.json");
-         arguments[2] = "10";
-         return arguments;
-       },
-       130, "interrupted: 2 completed runs kept in out.json",
-       [](const Hostile &test) {
-         expect_nothing_left_running(test);
-         const Series series = load_series((test.root() / "out.json").string());
-         EXPECT_EQ(series.runs.size(), 2u);
-         EXPECT_TRUE(series.context->interrupted);
-         EXPECT_EQ(test.starts(), 4u);
-       },
-       false, "stall 3",
-       [](const Hostile &test, const std::vector<std::string> &arguments) {
-         Child tool(test.spec(arguments));
-         tool.finish_input("");
-         while (test.starts() < 4 && !tool.has_exited())
-           std::this_thread::sleep_for(std::chrono::milliseconds(10));
-         tool.send_signal(SIGHUP);
-         return tool.wait();
-       }},
-      {"a FIFO given as a series, with nothing writing it",
-       [](const Hostile &test) {
-         if (mkfifo((test.root() / "fifo").c_str(), 0666) != 0)
-           throw std::system_error(errno, std::system_category(), "mkfifo");
-         return std::vector<std::string>{"show", "fifo"};
-       },
-       2, "fifo: not a regular file", [](const Hostile &) {}},
-      {"a FIFO left as a run's result file",
-       [](const Hostile &test) { return run_arguments(test, "out.json"); }, 1,
-       "warm-up run 1 of 1 left a broken result file: "
-       "results_complex_dynamic_32.txt: not a regular file",
-       [](const Hostile &test) {
-         EXPECT_FALSE(fs::exists(test.root() / "out.json"));
-       },
-       false, "fifo"},
-      {"control characters in a series file",
-       [](const Hostile &test) {
-         std::ofstream(test.root() / "odd.json")
-             << series_with_control_characters();
-         return std::vector<std::string>{"show", "odd.json"};
-       },
-       0,
-       "",
-       [](const Hostile &) {},
-       false,
-       "good",
-       {},
-       [](const std::string &output) {
-         expect_no_control_characters(output);
-         EXPECT_NE(output.find("\\x1b[31mred\\x1b[0m"), std::string::npos);
-         EXPECT_NE(output.find("/bin/\\x00nul\\x07bell"), std::string::npos);
-       }},
-      {"control characters in a run's message",
-       [](const Hostile &test) { return run_arguments(test, "out.json"); }, 1,
-       "warm-up run 1 of 1 exited with status 3: \\x1b[31mred\\x00",
-       [](const Hostile &) {}, false, "escape"},
-      {"file-size limit below the series' size",
-       [](const Hostile &test) {
-         std::vector<std::string> arguments = run_arguments(test, "out.json");
-         arguments[2] = "8";
-         return arguments;
-       },
-       1, "cannot write out.json: File too large",
-       [](const Hostile &test) {
-         EXPECT_EQ(test.starts(), 9u);
-         // Neither the series nor its temporary file.
-         for (const auto &entry : fs::directory_iterator(test.root()))
-           EXPECT_FALSE(entry.path().filename().string().starts_with("out"))
-               << entry.path();
-       },
-       false, "good", run_with_file_size_limit},
-      {"standard input and output closed",
-       [](const Hostile &) {
-         return std::vector<std::string>{"show", "--plot", "x.svg", "base"};
-       },
-       0, "",
-       [](const Hostile &test) { expect_picture(test.root() / "x.svg"); },
-       false, "good", run_with_closed_streams},
+      {.name = "links of another user at the series' temporary names",
+       .plant =
+           [](const Hostile &test) {
+             plant_links_to_victim(test, test.shared() / "out.json");
+             return run_arguments(test, "shared/out.json");
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             EXPECT_EQ(read_file(test.victim()), victim_text);
+             expect_planted_left(test.shared() / "out.json");
+             expect_series(test.shared() / "out.json");
+           },
+       .needs_root = true,
+       .act = run_meeting_planted_names},
+      {.name = "FIFOs at the series' temporary names",
+       .plant =
+           [](const Hostile &test) {
+             plant_fifos(test.shared() / "out.json");
+             return run_arguments(test, "shared/out.json");
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             expect_series(test.shared() / "out.json");
+           },
+       .act = run_meeting_planted_names},
+      {.name = "open files of another user at the series' temporary names",
+       .plant =
+           [](const Hostile &test) {
+             plant_open_files(test.shared() / "out.json");
+             return run_arguments(test, "shared/out.json");
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             expect_planted_left(test.shared() / "out.json");
+             expect_series(test.shared() / "out.json");
+           },
+       .needs_root = true,
+       .act = run_meeting_planted_names},
+      {.name = "link of another user at the series' name",
+       .plant =
+           [](const Hostile &test) {
+             fs::create_symlink(test.victim(), test.shared() / "out.json");
+             give_to_other_user(test.shared() / "out.json");
+             return run_arguments(test, "shared/out.json");
+           },
+       .exit_code = 2,
+       .message = "cannot write shared/out.json: link of another user in a "
+                  "shared folder",
+       .check =
+           [](const Hostile &test) {
+             EXPECT_EQ(read_file(test.victim()), victim_text);
+           },
+       .needs_root = true},
+      {.name = "file of another user at the series' name",
+       .plant =
+           [](const Hostile &test) {
+             std::ofstream(test.shared() / "out.json") << victim_text;
+             give_to_other_user(test.shared() / "out.json");
+             return run_arguments(test, "shared/out.json");
+           },
+       .exit_code = 2,
+       .message = "cannot write shared/out.json: file of another user in a "
+                  "shared folder",
+       .check =
+           [](const Hostile &test) {
+             EXPECT_EQ(read_file(test.shared() / "out.json"), victim_text);
+           },
+       .needs_root = true},
+      {.name = "link of another user on the way to the series' name",
+       .plant =
+           [](const Hostile &test) {
+             plant_link_to_elsewhere(test, test.shared() / "sub", true);
+             return run_arguments(test, "shared/sub/out.json");
+           },
+       .exit_code = 2,
+       .message = "cannot write shared/sub/out.json: link of another user in "
+                  "a shared folder",
+       .check = expect_nothing_elsewhere,
+       .needs_root = true},
+      {.name = "the user's link to another user's link on the way to the "
+               "series' name",
+       .plant =
+           [](const Hostile &test) {
+             plant_link_to_elsewhere(test, test.shared() / "sub", true);
+             fs::create_directory_symlink("sub", test.shared() / "mine");
+             return run_arguments(test, "shared/mine/out.json");
+           },
+       .exit_code = 2,
+       .message = "cannot write shared/mine/out.json: link of another user "
+                  "in a shared folder",
+       .check = expect_nothing_elsewhere,
+       .needs_root = true},
+      {.name = "the user's own link on the way to the series' name",
+       .plant =
+           [](const Hostile &test) {
+             plant_link_to_elsewhere(test, test.shared() / "mine", false);
+             return run_arguments(test, "shared/mine/out.json");
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             expect_series(test.elsewhere() / "out.json");
+           }},
+      {.name = "link of another user on the way, in a folder not shared",
+       .plant =
+           [](const Hostile &test) {
+             plant_link_to_elsewhere(test, test.root() / "plain", true);
+             return run_arguments(test,
+                                  test.root().string() + "/plain/out.json");
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             expect_series(test.elsewhere() / "out.json");
+           },
+       .needs_root = true},
+      {.name = "links of another user at the picture's temporary names",
+       .plant =
+           [](const Hostile &test) {
+             plant_links_to_victim(test, test.shared() / "x.svg");
+             return picture_arguments("shared/x.svg");
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             EXPECT_EQ(read_file(test.victim()), victim_text);
+             expect_planted_left(test.shared() / "x.svg");
+             expect_picture(test.shared() / "x.svg");
+           },
+       .needs_root = true,
+       .act = run_meeting_planted_names},
+      {.name = "FIFOs at the picture's temporary names",
+       .plant =
+           [](const Hostile &test) {
+             plant_fifos(test.shared() / "x.svg");
+             return picture_arguments("shared/x.svg");
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) { expect_picture(test.shared() / "x.svg"); },
+       .act = run_meeting_planted_names},
+      {.name = "link of another user at the picture's name",
+       .plant =
+           [](const Hostile &test) {
+             fs::create_symlink(test.victim(), test.shared() / "x.svg");
+             give_to_other_user(test.shared() / "x.svg");
+             return picture_arguments("shared/x.svg");
+           },
+       .exit_code = 1,
+       .message =
+           "cannot write shared/x.svg: link of another user in a shared folder",
+       .check =
+           [](const Hostile &test) {
+             EXPECT_EQ(read_file(test.victim()), victim_text);
+           },
+       .needs_root = true},
+      {.name = "link of another user on the way to the picture's name",
+       .plant =
+           [](const Hostile &test) {
+             plant_link_to_elsewhere(test, test.shared() / "sub", true);
+             return picture_arguments("shared/sub/x.svg");
+           },
+       .exit_code = 1,
+       .message = "cannot write shared/sub/x.svg: link of another user in a "
+                  "shared folder",
+       .check = expect_nothing_elsewhere,
+       .needs_root = true},
+      {.name = "a run that hangs, and its children",
+       .plant =
+           [](const Hostile &test) {
+             std::vector<std::string> arguments =
+                 run_arguments(test, "out.json");
+             arguments.insert(arguments.end(), {"--timeout", "1"});
+             return arguments;
+           },
+       .exit_code = 1,
+       .message =
+           "warm-up run 1 of 1 did not end within 1 s (--timeout) and was "
+           "ended",
+       .check =
+           [](const Hostile &test) {
+             expect_nothing_left_running(test);
+             // Ended with the run, not after it.
+             EXPECT_EQ(noted(test, "child").outlived_parent, 0u);
+             EXPECT_EQ(test.starts(), 1u);
+             EXPECT_FALSE(fs::exists(test.root() / "out.json"));
+           },
+       .mode = "stall 0"},
+      {.name = "runs that leave children running",
+       .plant =
+           [](const Hostile &test) { return run_arguments(test, "out.json"); },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             expect_nothing_left_running(test);
+             expect_series(test.root() / "out.json");
+           }},
+      {.name = "runs that leave a child in a session of its own",
+       .plant =
+           [](const Hostile &test) { return run_arguments(test, "out.json"); },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             expect_nothing_left_running(test);
+             expect_series(test.root() / "out.json");
+           },
+       .mode = "escape group"},
+      {.name = "SIGHUP during run: the terminal closed",
+       .plant =
+           [](const Hostile &test) {
+             std::vector<std::string> arguments =
+                 run_arguments(test, "out.json");
+             arguments[2] = "10";
+             return arguments;
+           },
+       .exit_code = 130,
+       .message = "interrupted: 2 completed runs kept in out.json",
+       .check =
+           [](const Hostile &test) {
+             expect_nothing_left_running(test);
+             const Series series =
+                 load_series((test.root() / "out.json").string());
+             EXPECT_EQ(series.runs.size(), 2u);
+             EXPECT_TRUE(series.context->interrupted);
+             EXPECT_EQ(test.starts(), 4u);
+           },
+       .mode = "stall 3",
+       .act =
+           [](const Hostile &test, const std::vector<std::string> &arguments) {
+             Child tool(test.spec(arguments));
+             tool.finish_input("");
+             while (test.starts() < 4 && !tool.has_exited())
+               std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             tool.send_signal(SIGHUP);
+             return tool.wait();
+           }},
+      {.name = "a FIFO given as a series, with nothing writing it",
+       .plant =
+           [](const Hostile &test) {
+             if (mkfifo((test.root() / "fifo").c_str(), 0666) != 0)
+               throw std::system_error(errno, std::system_category(), "mkfifo");
+             return std::vector<std::string>{"show", "fifo"};
+           },
+       .exit_code = 2,
+       .message = "fifo: not a regular file",
+       .check = [](const Hostile &) {}},
+      {.name = "a FIFO left as a run's result file",
+       .plant =
+           [](const Hostile &test) { return run_arguments(test, "out.json"); },
+       .exit_code = 1,
+       .message = "warm-up run 1 of 1 left a broken result file: "
+                  "results_complex_dynamic_32.txt: not a regular file",
+       .check =
+           [](const Hostile &test) {
+             EXPECT_FALSE(fs::exists(test.root() / "out.json"));
+           },
+       .mode = "fifo"},
+      {.name = "control characters in a series file",
+       .plant =
+           [](const Hostile &test) {
+             std::ofstream(test.root() / "odd.json")
+                 << series_with_control_characters();
+             return std::vector<std::string>{"show", "odd.json"};
+           },
+       .exit_code = 0,
+       .check = [](const Hostile &) {},
+       .check_output =
+           [](const std::string &output) {
+             expect_no_control_characters(output);
+             EXPECT_NE(output.find("\\x1b[31mred\\x1b[0m"), std::string::npos);
+             EXPECT_NE(output.find("/bin/\\x00nul\\x07bell"),
+                       std::string::npos);
+           }},
+      {.name = "control characters in a run's message",
+       .plant =
+           [](const Hostile &test) { return run_arguments(test, "out.json"); },
+       .exit_code = 1,
+       .message = "warm-up run 1 of 1 exited with status 3: \\x1b[31mred\\x00",
+       .check = [](const Hostile &) {},
+       .mode = "escape"},
+      {.name = "file-size limit below the series' size",
+       .plant =
+           [](const Hostile &test) {
+             std::vector<std::string> arguments =
+                 run_arguments(test, "out.json");
+             arguments[2] = "8";
+             return arguments;
+           },
+       .exit_code = 1,
+       .message = "cannot write out.json: File too large",
+       .check =
+           [](const Hostile &test) {
+             EXPECT_EQ(test.starts(), 9u);
+             // Neither the series nor its temporary file.
+             for (const auto &entry : fs::directory_iterator(test.root()))
+               EXPECT_FALSE(entry.path().filename().string().starts_with("out"))
+                   << entry.path();
+           },
+       .act = run_with_file_size_limit},
+      {.name = "standard input and output closed",
+       .plant = [](const Hostile &) { return picture_arguments("x.svg"); },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) { expect_picture(test.root() / "x.svg"); },
+       .act = run_with_closed_streams},
   };
 }
 
@@ -544,45 +703,49 @@ bool can_be_subreaper() {
 #endif
 }
 
-TEST_F(Hostile, NothingIsWrittenThroughAPlantedNameAndNothingOutlivesARun) {
-  std::string left_out;
-  for (const Attack &attack : attacks()) {
-    if (attack.needs_root && geteuid() != 0) {
-      left_out += std::string("\n  ") + attack.name +
-                  ": not root, cannot plant files of another user";
-      continue;
-    }
-    if (attack.mode == "escape group" && !can_be_subreaper()) {
-      left_out += std::string("\n  ") + attack.name +
-                  ": this system refuses PR_GET_CHILD_SUBREAPER";
-      continue;
-    }
-    SCOPED_TRACE(attack.name);
-    reset();
-    const FakeMode mode(attack.mode);
+class HostileAttack : public Hostile,
+                      public testing::WithParamInterface<Attack> {};
 
-    const std::vector<std::string> arguments = attack.plant(*this);
-    const ChildResult result =
-        attack.act ? attack.act(*this, arguments) : stats(arguments);
+TEST_P(HostileAttack,
+       NothingIsWrittenThroughAPlantedNameAndNothingOutlivesARun) {
+  const Attack &attack = GetParam();
+  if (attack.needs_root && geteuid() != 0)
+    GTEST_SKIP() << "not root, cannot plant files of another user";
+  if (attack.mode == "escape group" && !can_be_subreaper())
+    GTEST_SKIP() << "this system refuses PR_GET_CHILD_SUBREAPER";
+  reset();
+  const FakeMode mode(attack.mode);
 
-    EXPECT_EQ(result.exit_code, attack.exit_code);
-    // A series written whole ends with one line that says where it went.
-    if (attack.message.empty() && result.exit_code == 0 &&
-        arguments.front() == "run")
-      EXPECT_NE(result.error.find(" written to "), std::string::npos)
-          << result.error;
-    else
-      EXPECT_EQ(result.error,
-                attack.message.empty()
-                    ? ""
-                    : "complex32dynamic-stats: " + attack.message + "\n");
-    attack.check(*this);
-    if (attack.check_output)
-      attack.check_output(result.output);
-  }
-  if (!left_out.empty())
-    GTEST_SKIP() << "left out:" << left_out;
+  const std::vector<std::string> arguments = attack.plant(*this);
+  const ChildResult result =
+      attack.act ? attack.act(*this, arguments) : stats(arguments);
+
+  EXPECT_EQ(result.exit_code, attack.exit_code);
+  // A series written whole ends with one line that says where it went.
+  if (attack.message.empty() && result.exit_code == 0 &&
+      arguments.front() == "run")
+    EXPECT_NE(result.error.find(" written to "), std::string::npos)
+        << result.error;
+  else
+    EXPECT_EQ(result.error,
+              attack.message.empty()
+                  ? ""
+                  : "complex32dynamic-stats: " + attack.message + "\n");
+  attack.check(*this);
+  if (attack.check_output)
+    attack.check_output(result.output);
 }
+
+// Each attack's name, in the letters and digits a test's name may hold.
+std::string name_of(const testing::TestParamInfo<Attack> &info) {
+  std::string name;
+  for (const char c : std::string(info.param.name))
+    name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, HostileAttack, testing::ValuesIn(attacks()),
+                         name_of);
 
 #endif
 

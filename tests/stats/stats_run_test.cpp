@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -251,12 +252,15 @@ TEST_F(StatsRun, AnInterruptKeepsTheCompletedRunsInAWholeFile) {
     std::size_t completed;
     std::size_t kept_runs;
     std::string message;
+    // Ctrl+C, or a closed terminal.
+    int signal = SIGINT;
   };
   const Case cases[] = {
       {0, 0,
        "interrupted before the first run completed; fake.json is left as it "
        "was"},
       {4, 3, "interrupted: 3 completed runs kept in fake.json"},
+      {4, 3, "interrupted: 3 completed runs kept in fake.json", SIGHUP},
   };
   const fs::path log = root_ / "starts.log";
   const fs::path temporary = root_ / "tmp";
@@ -269,7 +273,7 @@ TEST_F(StatsRun, AnInterruptKeepsTheCompletedRunsInAWholeFile) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.message + ", " + strsignal(c.signal));
     fs::remove(log);
     write("fake.json", "earlier");
     const FakeMode mode("stall " + std::to_string(c.completed));
@@ -278,7 +282,7 @@ TEST_F(StatsRun, AnInterruptKeepsTheCompletedRunsInAWholeFile) {
     tool.finish_input("");
     while (starts() <= c.completed && !tool.has_exited())
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    tool.interrupt();
+    tool.send_signal(c.signal);
     const ChildResult result = tool.wait();
 
     EXPECT_EQ(result.exit_code, 130);
@@ -295,6 +299,66 @@ TEST_F(StatsRun, AnInterruptKeepsTheCompletedRunsInAWholeFile) {
     }
     EXPECT_FALSE(temporary_file_beside(root_, "fake.json"));
     EXPECT_TRUE(fs::is_empty(temporary)) << "a run's folder is left behind";
+  }
+}
+#endif
+
+#ifdef __linux__
+// A signal that would end the tool, sent while it holds a temporary file:
+// the tests' build of the tool waits for it at the flush of that file
+// (substitutes/held_flush.cpp). During run, the interrupts that keep the
+// runs let the series in hand be written whole; elsewhere the tool ends,
+// and the file it would have replaced is left as it was. Either way no
+// temporary file is left.
+TEST_F(StatsRun, ASignalWhileAFileIsWrittenLeavesNoTemporaryFile) {
+  struct Case {
+    const char *output;
+    int signal;
+    int exit_code;
+    bool written;
+  };
+  const Case cases[] = {
+      {"fake.json", SIGINT, 0, true}, {"fake.json", SIGTERM, 0, true},
+      {"fake.json", SIGHUP, 0, true}, {"x.svg", SIGINT, -1, false},
+      {"x.svg", SIGTERM, -1, false},  {"x.svg", SIGHUP, -1, false},
+      {"x.svg", SIGQUIT, -1, false},
+  };
+  write_result_folder("base", 6, 0.001, 0.00001);
+  const FakeMode mode("good");
+  const fs::path held = root_ / "held";
+  const Setting hold("COMPLEX32DYNAMIC_STATS_TEST_HELD_FLUSH", held.string());
+  const std::string program = runnable_program("stats_fake_benchmark");
+  for (const Case &c : cases) {
+    const std::string output = c.output;
+    SCOPED_TRACE(output + ", " + strsignal(c.signal));
+    fs::remove(held);
+    // What an earlier case left must not count against this one.
+    for (const auto &entry : fs::directory_iterator(root_))
+      if (entry.path().filename().string().starts_with(output + "."))
+        fs::remove(entry.path());
+    write(c.output, "earlier");
+    ChildSpec spec = stats_spec(
+        output == "x.svg"
+            ? std::vector<std::string>{"show", "--plot", output, "base"}
+            : std::vector<std::string>{"run", "--runs", "2", "--program",
+                                       program, "-o", output});
+    spec.command[launcher.size()] =
+        program_path("complex32dynamic-stats_controlled").string();
+    // No core file for SIGQUIT in the scratch folder.
+    spec.command.insert(spec.command.begin(), {"prlimit", "--core=0"});
+    Child tool(spec);
+    tool.finish_input("");
+    while (!fs::exists(held) && !tool.has_exited())
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    tool.send_signal(c.signal);
+    const ChildResult result = tool.wait();
+
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.error;
+    if (c.written)
+      EXPECT_NE(read(c.output), "earlier");
+    else
+      EXPECT_EQ(read(c.output), "earlier");
+    EXPECT_FALSE(temporary_file_beside(root_, c.output));
   }
 }
 #endif

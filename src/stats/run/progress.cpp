@@ -3,12 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace complex32dynamic_stats {
 
 namespace {
@@ -22,14 +16,6 @@ std::string format_duration(double seconds) {
 }
 
 } // namespace
-
-bool standard_error_is_terminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stderr)) != 0;
-#else
-  return isatty(STDERR_FILENO) != 0;
-#endif
-}
 
 void Progress::update(std::size_t done, const std::string &label) {
   if (!shown_)

@@ -9,19 +9,20 @@
 
 namespace complex32dynamic_stats {
 
-// How a run's process ended.
-struct Ending {
-  bool exited_cleanly = false;
-  // What happened, as "exited with status 3"; empty if it exited cleanly.
-  std::string what;
+// How a run went: whether it succeeded, and if not, why.
+struct RunOutcome {
+  // Exited with status 0, within the time limit, not interrupted.
+  bool succeeded = false;
+  // What went wrong, as "exited with status 3"; empty if it succeeded.
+  std::string failure;
 };
 
 // Runs the program in the working folder with no input, its output
 // discarded and its standard error kept in error_file.
-Ending run_process(const std::filesystem::path &program,
-                   const std::filesystem::path &work,
-                   const std::filesystem::path &error_file,
-                   unsigned timeout_seconds);
+RunOutcome run_process(const std::filesystem::path &program,
+                       const std::filesystem::path &work,
+                       const std::filesystem::path &error_file,
+                       unsigned timeout_seconds);
 
 // From now on Ctrl+C, SIGTERM and SIGHUP (on POSIX systems) end the series
 // after the completed runs instead of ending the tool; the run under way

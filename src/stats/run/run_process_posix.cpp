@@ -34,13 +34,13 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 // The process group of the run under way, 0 between runs: the run and
 // whatever it started, which ends with it.
-volatile std::sig_atomic_t running_run = 0;
+volatile std::sig_atomic_t running_group = 0;
 volatile std::sig_atomic_t timed_out = 0;
 static_assert(sizeof(pid_t) <= sizeof(std::sig_atomic_t));
 
-void kill_running_run() {
-  if (running_run > 0)
-    kill(-static_cast<pid_t>(running_run), SIGKILL);
+void kill_running_group() {
+  if (running_group > 0)
+    kill(-static_cast<pid_t>(running_group), SIGKILL);
 }
 
 // Ends the run under way at once: an interrupt that comes before the wait
@@ -48,14 +48,14 @@ void kill_running_run() {
 void note_interrupt(int) {
   const int saved_errno = errno;
   interrupted = 1;
-  kill_running_run();
+  kill_running_group();
   errno = saved_errno;
 }
 
 void note_timeout(int) {
   const int saved_errno = errno;
   timed_out = 1;
-  kill_running_run();
+  kill_running_group();
   errno = saved_errno;
 }
 
@@ -146,18 +146,18 @@ StartedProcess start_run(const fs::path &program, const fs::path &work,
 
 // Starts the program without a shell, in a process group of its own, and
 // waits for it.
-Ending run_process(const fs::path &program, const fs::path &work,
-                   const fs::path &error_file, unsigned timeout_seconds) {
+RunOutcome run_process(const fs::path &program, const fs::path &work,
+                       const fs::path &error_file, unsigned timeout_seconds) {
   StartedProcess process = start_run(program, work, error_file);
   if (process.failure)
     return {false, start_failure_text(*process.failure)};
   const pid_t pid = process.id;
-  running_run = pid;
+  running_group = pid;
   timed_out = 0;
   alarm(timeout_seconds);
   // An interrupt before the lines above found no run to end.
   if (interrupted)
-    kill_running_run();
+    kill_running_group();
   confirm_start(process);
 
   // The run's end, seen before it is reaped: until then its group cannot
@@ -168,11 +168,12 @@ Ending run_process(const fs::path &program, const fs::path &work,
       break;
   alarm(0);
   kill(-pid, SIGKILL);
-  running_run = 0;
+  running_group = 0;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR)
-      return {false, "was lost: " + std::string(std::strerror(errno))};
+      return {false,
+              "could not be waited for: " + std::string(std::strerror(errno))};
 #ifdef __linux__
   end_children_left();
 #endif

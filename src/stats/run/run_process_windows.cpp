@@ -65,8 +65,8 @@ StartedProcess start_run(const fs::path &program, const fs::path &work,
 
 } // namespace
 
-Ending run_process(const fs::path &program, const fs::path &work,
-                   const fs::path &error_file, unsigned timeout_seconds) {
+RunOutcome run_process(const fs::path &program, const fs::path &work,
+                       const fs::path &error_file, unsigned timeout_seconds) {
   const StartedProcess process = start_run(program, work, error_file);
   if (process.failure)
     return {false, "could not be started: " +

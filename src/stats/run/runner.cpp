@@ -3,68 +3,21 @@
 #include "read/input_error.hpp"
 #include "read/input_file.hpp"
 #include "run/progress.hpp"
+#include "run/run_folder.hpp"
 #include "run/run_process.hpp"
 #include "run/sha256.hpp"
 #include "run/system_info.hpp"
 #include "text/control_characters.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <system_error>
 #include <utility>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cstdlib>
-#endif
 
 namespace complex32dynamic_stats {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The system's temporary folder, else the spare one: a bare chroot has
-// none, and the series file's folder is one that can be written.
-fs::path temporary_folder(const fs::path &spare) {
-  std::error_code error;
-  fs::path folder = fs::temp_directory_path(error);
-  return error ? spare : folder;
-}
-
-#ifdef _WIN32
-
-fs::path create_run_folder(const fs::path &spare) {
-  const fs::path base = temporary_folder(spare);
-  static unsigned counter = 0;
-  for (;;) {
-    const fs::path folder = base / ("complex32dynamic-stats-" +
-                                    std::to_string(GetCurrentProcessId()) +
-                                    "-" + std::to_string(GetTickCount64()) +
-                                    "-" + std::to_string(counter++));
-    // Fails if the folder exists: then another name is tried.
-    if (CreateDirectoryW(folder.c_str(), nullptr))
-      return folder;
-    if (GetLastError() != ERROR_ALREADY_EXISTS)
-      throw std::runtime_error("cannot create a temporary folder in " +
-                               base.string());
-  }
-}
-
-#else
-
-fs::path create_run_folder(const fs::path &spare) {
-  std::string name =
-      (temporary_folder(spare) / "complex32dynamic-stats-XXXXXX").string();
-  if (mkdtemp(name.data()) == nullptr)
-    throw std::runtime_error("cannot create a temporary folder: " +
-                             std::string(std::strerror(errno)));
-  return name;
-}
-
-#endif
 
 // The first line of what the run wrote on standard error, for the message.
 std::string first_error_line(const fs::path &path) {
@@ -102,12 +55,12 @@ RunFigures run_once(const RunSettings &settings, const std::string &run_name) {
   const fs::path work = remover.folder() / "work";
   const fs::path error_file = remover.folder() / "stderr";
   fs::create_directory(work);
-  const Ending ending =
+  const RunOutcome outcome =
       run_process(program, work, error_file, settings.timeout_seconds);
   if (was_interrupted())
     return {};
-  if (!ending.exited_cleanly)
-    throw RunFailure(run_name + " " + ending.what +
+  if (!outcome.succeeded)
+    throw RunFailure(run_name + " " + outcome.failure +
                      first_error_line(error_file));
   const fs::path result_file = work / result_file_name;
   std::error_code error;

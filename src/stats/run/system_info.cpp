@@ -1,26 +1,13 @@
 #include "run/system_info.hpp"
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <stdexcept>
 #include <thread>
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
-#endif
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sched.h>
-#include <sys/utsname.h>
-#endif
-
-#ifdef __GLIBC__
-#include <gnu/libc-version.h>
 #endif
 
 namespace complex32dynamic_stats {
@@ -56,43 +43,6 @@ std::string cpu_brand() {
 #endif
 }
 
-void describe_system(Machine &machine) {
-#ifdef _WIN32
-  // GetVersionEx reports the version the program was built for, not the
-  // system's; ntdll's RtlGetVersion tells the truth.
-  using GetVersion = LONG(WINAPI *)(OSVERSIONINFOW *);
-  machine.os = "Windows";
-  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  const auto get_version =
-      ntdll == nullptr
-          ? nullptr
-          : reinterpret_cast<GetVersion>(reinterpret_cast<void (*)()>(
-                GetProcAddress(ntdll, "RtlGetVersion")));
-  OSVERSIONINFOW version{};
-  version.dwOSVersionInfoSize = sizeof version;
-  if (get_version != nullptr && get_version(&version) == 0)
-    machine.os_version = std::to_string(version.dwMajorVersion) + "." +
-                         std::to_string(version.dwMinorVersion) + "." +
-                         std::to_string(version.dwBuildNumber);
-  machine.c_library = "msvcrt";
-  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-  DWORD length = sizeof name;
-  if (GetComputerNameA(name, &length) != 0)
-    machine.host_name.assign(name, length);
-#else
-  utsname names{};
-  if (uname(&names) == 0) {
-    machine.os = names.sysname;
-    machine.os_version = names.release;
-    machine.host_name = names.nodename;
-  }
-#endif
-#ifdef __GLIBC__
-  machine.c_library = "glibc";
-  machine.c_library_version = gnu_get_libc_version();
-#endif
-}
-
 std::string cpu_governor(unsigned cpu) {
   std::ifstream file("/sys/devices/system/cpu/cpu" + std::to_string(cpu) +
                      "/cpufreq/scaling_governor");
@@ -123,24 +73,6 @@ std::string utc_timestamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
   return text;
-}
-
-void pin_to_cpu(unsigned cpu) {
-#ifdef _WIN32
-  if (cpu >= sizeof(DWORD_PTR) * 8 ||
-      !SetProcessAffinityMask(GetCurrentProcess(), DWORD_PTR{1} << cpu))
-    throw std::runtime_error("cannot pin the runs to processor " +
-                             std::to_string(cpu));
-#else
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (cpu >= CPU_SETSIZE)
-    throw std::runtime_error("no processor " + std::to_string(cpu));
-  CPU_SET(cpu, &set);
-  if (sched_setaffinity(0, sizeof set, &set) != 0)
-    throw std::runtime_error("cannot pin the runs to processor " +
-                             std::to_string(cpu) + ": " + std::strerror(errno));
-#endif
 }
 
 } // namespace complex32dynamic_stats

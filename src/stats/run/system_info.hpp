@@ -14,6 +14,10 @@ namespace complex32dynamic_stats {
 // one when the runs are not pinned.
 Machine describe_machine(std::optional<unsigned> pinned_cpu);
 
+// The operating system, its version, its C library and the machine's name,
+// each as the system tells it; what it does not tell stays as it was.
+void describe_system(Machine &machine);
+
 // The present time in UTC, as 2026-12-15T10:20:00Z.
 std::string utc_timestamp();
 

@@ -12,6 +12,11 @@
 // only), each start first leaves a child that sleeps for a minute, and adds
 // its process group to that file; in the mode "escape group" the child
 // leaves the run's group first, and the run then writes its result file.
+// Otherwise the child, which ignores SIGTERM, leaves a child of its own in
+// the group, and where COMPLEX32DYNAMIC_STATS_FAKE_CHILD_LOG names a file,
+// each of the two adds "child PID" or "grandchild PID" to it, and on Linux
+// "child PID outlived its parent" (or grandchild) once its parent has ended
+// before it.
 
 #include "../../support/report.hpp"
 #include "read_file.hpp"
@@ -25,8 +30,13 @@
 #include <thread>
 
 #ifndef _WIN32
+#include <csignal>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/prctl.h>
 #endif
 
 namespace {
@@ -41,9 +51,44 @@ long note(const char *line) {
   return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
 
+#ifndef _WIN32
+// Adds the line to the file that the variable names, if it names one.
+void note_in(const char *variable, const std::string &line) {
+  const char *log = std::getenv(variable);
+  if (log != nullptr)
+    std::ofstream(log, std::ios::app) << line << "\n";
+}
+
+// Sleeps for a minute; on Linux, notes first if its parent ends before then.
+// The run goes on once it has closed ready, by when it is noted and watches.
+[[noreturn]] void linger(const char *role, int ready) {
+  const std::string name = role + std::string(" ") + std::to_string(getpid());
+  note_in("COMPLEX32DYNAMIC_STATS_FAKE_CHILD_LOG", name);
+#ifdef __linux__
+  sigset_t parent_ended;
+  sigemptyset(&parent_ended);
+  sigaddset(&parent_ended, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &parent_ended, nullptr);
+  const pid_t parent = getppid();
+  prctl(PR_SET_PDEATHSIG, SIGUSR1);
+  close(ready);
+  timespec minute{60, 0};
+  // Its parent may have ended before the call above.
+  if (getppid() != parent || sigtimedwait(&parent_ended, nullptr, &minute) > 0)
+    note_in("COMPLEX32DYNAMIC_STATS_FAKE_CHILD_LOG",
+            name + " outlived its parent");
+#else
+  close(ready);
+#endif
+  std::this_thread::sleep_for(std::chrono::seconds(60));
+  _exit(0);
+}
+#endif
+
 // A child that would outlive the run if nothing ended it; one that leaves
 // the run's process group for a session of its own, as a daemon does, if
-// it escapes.
+// it escapes, and otherwise one that only SIGKILL ends, with a child of its
+// own.
 void leave_a_child(bool escapes) {
 #ifndef _WIN32
   const char *log = std::getenv("COMPLEX32DYNAMIC_STATS_FAKE_GROUP_LOG");
@@ -54,13 +99,19 @@ void leave_a_child(bool escapes) {
     return;
   const pid_t child = fork();
   if (child == 0) {
-    if (escapes)
+    if (escapes) {
       setsid();
-    close(escaped[1]);
-    std::this_thread::sleep_for(std::chrono::seconds(60));
-    _exit(0);
+      close(escaped[1]);
+      std::this_thread::sleep_for(std::chrono::seconds(60));
+      _exit(0);
+    }
+    std::signal(SIGTERM, SIG_IGN);
+    if (fork() == 0)
+      linger("grandchild", escaped[1]);
+    linger("child", escaped[1]);
   }
-  // Once the child is in its own group, if it escapes at all.
+  // Once the child is in its own group, if it escapes at all, or its child
+  // and it watch their parents.
   close(escaped[1]);
   char nothing = 0;
   [[maybe_unused]] const ssize_t got = read(escaped[0], &nothing, 1);

@@ -1,0 +1,40 @@
+#include "read/input_file.hpp"
+
+#include "read/input_error.hpp"
+#include "read_file.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace complex32dynamic_stats {
+
+std::string read_input_file(const std::filesystem::path &path,
+                            const std::string &name, std::size_t largest) {
+  // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and
+  // is then refused; it changes nothing for a regular file.
+  const int descriptor =
+      open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0)
+    throw InputError(name,
+                     std::string("cannot be read: ") + std::strerror(errno));
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    throw InputError(name, "not a regular file");
+  }
+  std::optional<std::string> text =
+      complex32dynamic_system::read_descriptor(descriptor, largest);
+  const int error = errno;
+  close(descriptor);
+  if (!text)
+    throw InputError(name,
+                     std::string("cannot be read: ") + std::strerror(error));
+  return *std::move(text);
+}
+
+} // namespace complex32dynamic_stats
