@@ -6,16 +6,16 @@
 
 namespace complex32dynamic_stats {
 
-std::string xml_escaped(const std::string &whole) {
-  std::string_view text = whole;
+std::string xml_escaped(const std::string &text) {
+  std::string_view rest = text;
   std::string out;
-  while (!text.empty()) {
-    const std::size_t length = utf8_sequence_length(text);
-    const char c = text[0];
+  while (!rest.empty()) {
+    const std::size_t length = utf8_sequence_length(rest);
+    const char c = rest[0];
     if (length == 0 || (length == 1 && static_cast<unsigned char>(c) < 0x20 &&
                         c != '\t' && c != '\n')) {
       out += "\xef\xbf\xbd";
-      text.remove_prefix(1);
+      rest.remove_prefix(1);
       continue;
     }
     switch (c) {
@@ -32,9 +32,9 @@ std::string xml_escaped(const std::string &whole) {
       out += "&quot;";
       break;
     default:
-      out += text.substr(0, length);
+      out += rest.substr(0, length);
     }
-    text.remove_prefix(length);
+    rest.remove_prefix(length);
   }
   return out;
 }

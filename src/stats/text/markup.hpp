@@ -9,6 +9,6 @@ namespace complex32dynamic_stats {
 
 // The text with its markup characters escaped, and what XML cannot hold
 // (control characters, bytes that are not UTF-8) as U+FFFD.
-std::string xml_escaped(const std::string &whole);
+std::string xml_escaped(const std::string &text);
 
 } // namespace complex32dynamic_stats
