@@ -122,8 +122,12 @@ Input inspect_input(const std::string &path) {
       input.unreadable_files.push_back(entry);
     }
   }
-  input.kind = input.series_files.empty() ? InputKind::result_folder
-                                          : InputKind::series_folder;
+  if (input.series_files.empty())
+    input.kind = InputKind::result_folder;
+  else if (input.other_files.empty())
+    input.kind = InputKind::series_folder;
+  else
+    input.kind = InputKind::mixed_folder;
   return input;
 }
 
@@ -134,12 +138,13 @@ Series load_series(const std::string &path, InvalidFiles invalid,
   case InputKind::series_file:
     return read_series_file(path);
   case InputKind::series_folder:
-    // Left out as any other file that is not a result file, when asked.
-    if (invalid == InvalidFiles::skip && !input.other_files.empty())
-      break;
-    if (!input.other_files.empty())
-      refuse_mixed_folder(input);
     refuse_series_folder(input);
+  case InputKind::mixed_folder:
+    // Its series files are left out as any other file that is not a result
+    // file, when asked.
+    if (invalid == InvalidFiles::refuse)
+      refuse_mixed_folder(input);
+    break;
   case InputKind::result_folder:
     break;
   }
@@ -158,9 +163,9 @@ std::vector<Series> load_machines(const std::vector<std::string> &paths) {
       machines.push_back(
           load_result_folder(path, path, InvalidFiles::refuse, nullptr));
       break;
+    case InputKind::mixed_folder:
+      refuse_mixed_folder(input);
     case InputKind::series_folder:
-      if (!input.other_files.empty())
-        refuse_mixed_folder(input);
       // Read again, to say why it cannot be.
       for (const fs::path &file : input.unreadable_files)
         read_series_file((fs::path(path) / file.filename()).string());

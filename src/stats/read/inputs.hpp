@@ -12,7 +12,15 @@
 
 namespace complex32dynamic_stats {
 
-enum class InputKind { series_file, result_folder, series_folder };
+enum class InputKind {
+  series_file,
+  // One series, a run a file.
+  result_folder,
+  // A series a file, as a fleet's play leaves them.
+  series_folder,
+  // Both kinds of file, which no verb reads as one or the other.
+  mixed_folder,
+};
 
 struct Input {
   std::string path;
