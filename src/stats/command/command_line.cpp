@@ -5,6 +5,7 @@
 #include "command/verbs.hpp"
 #include "read/input_error.hpp"
 #include "report/formats.hpp"
+#include "text/table_layout.hpp"
 
 #include <charconv>
 #include <exception>
@@ -68,13 +69,11 @@ CLI::Validator format_choice() {
 }
 
 std::string format_help() {
-  std::string text;
-  for (std::size_t k = 0; k < report_formats.size(); ++k)
-    text += std::string(k == 0                           ? ""
-                        : k + 1 == report_formats.size() ? " or "
-                                                         : ", ") +
-            report_formats[k].name + (k == 0 ? " (the default)" : "");
-  return text;
+  std::vector<std::string> names;
+  for (const ReportFormat &format : report_formats)
+    names.emplace_back(format.name);
+  names.front() += " (the default)";
+  return alternatives_text(names);
 }
 
 int run_command_line(int argc, char **argv) {

@@ -1,5 +1,9 @@
 #include "command/verbs.hpp"
 
+#include "text/table_layout.hpp"
+
+#include <vector>
+
 namespace complex32dynamic_stats {
 
 const std::array<Verb, 4> verbs{{
@@ -14,13 +18,10 @@ const std::array<Verb, 4> verbs{{
 }};
 
 std::string verb_names_text() {
-  std::string text;
-  for (std::size_t k = 0; k < verbs.size(); ++k)
-    text += std::string(k == 0                  ? ""
-                        : k + 1 == verbs.size() ? " or "
-                                                : ", ") +
-            verbs[k].name;
-  return text;
+  std::vector<std::string> names;
+  for (const Verb &verb : verbs)
+    names.emplace_back(verb.name);
+  return alternatives_text(names);
 }
 
 } // namespace complex32dynamic_stats

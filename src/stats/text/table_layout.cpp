@@ -153,4 +153,14 @@ std::string wrapped_lines(const char *prefix,
   return text;
 }
 
+std::string alternatives_text(const std::vector<std::string> &words) {
+  std::string text;
+  for (std::size_t k = 0; k < words.size(); ++k)
+    text += std::string(k == 0                  ? ""
+                        : k + 1 == words.size() ? " or "
+                                                : ", ") +
+            words[k];
+  return text;
+}
+
 } // namespace complex32dynamic_stats

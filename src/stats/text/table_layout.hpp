@@ -33,4 +33,7 @@ std::string list_lines(const char *prefix,
 std::string wrapped_lines(const char *prefix,
                           const std::vector<std::string> &lines);
 
+// The words as a list of choices, as "text, markdown, csv or json".
+std::string alternatives_text(const std::vector<std::string> &words);
+
 } // namespace complex32dynamic_stats
