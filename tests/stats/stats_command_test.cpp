@@ -103,7 +103,7 @@ TEST_F(Reports, ShowSummarisesEachTestInEveryFormat) {
       << markdown.output;
 
   const ChildResult csv = stats({"show", "--format", "csv", "base", "new"});
-  EXPECT_EQ(csv.output.substr(0, csv.output.find(text_line_end)),
+  EXPECT_EQ(csv.output.substr(0, csv.output.find(line_end)),
             "series,test,runs,median,ci_low,ci_high,ci_coverage,p10,p90,min,"
             "max");
   EXPECT_EQ(line_count(csv.output), 7u);

@@ -16,7 +16,8 @@ using Lines = std::vector<std::string>;
 using complex32dynamic::result_file_name;
 
 #ifdef _WIN32
-// Both outputs are text streams, which end lines with CR LF on Windows.
+// The benchmark's outputs and the statistics tool's reports and messages are
+// text streams, which end lines with CR LF on Windows.
 inline constexpr std::string_view line_end = "\r\n";
 #else
 inline constexpr std::string_view line_end = "\n";
