@@ -27,9 +27,10 @@ several runs.
 
 complex32dynamic-stats, which comes with it, runs the benchmark many times
 (run), summarises a series with its medians and their confidence intervals
-(show), and compares two series, or two folders of result files gathered
-from a fleet, test by test with a ratio, its interval and a verdict
-(compare).]])
+(show), compares two series, or two folders of result files gathered from a
+fleet, test by test with a ratio, its interval and a verdict (compare), and
+ranks machines test by test against a baseline, from series files or
+folders, as text, markdown, csv, json or an HTML page (rank).]])
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 if(COMPLEX32DYNAMIC_PORTABLE)
