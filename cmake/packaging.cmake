@@ -47,9 +47,9 @@ if(NOT COMPLEX32DYNAMIC_PORTABLE)
 elseif("DEB" IN_LIST package_generators)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
   # Lintian's overrides, each with its reason, travel in the Debian package
-  # alone: they are the component "debian", which the archive, built from
-  # the other component alone, leaves out. The Debian package is built
-  # whole, every component in it.
+  # alone: they are the component "debian", and the archive is built from
+  # the component of every other file (CMake's "Unspecified") alone. The
+  # Debian package is built whole, every component in it.
   set(lintian_overrides ${PROJECT_BINARY_DIR}/lintian/complex32dynamic)
   get_property(programs GLOBAL PROPERTY installed_programs)
   set(overrides "")
