@@ -27,9 +27,10 @@ several runs.
 
 complex32dynamic-stats, which comes with it, runs the benchmark many times
 (run), summarises a series with its medians and their confidence intervals
-(show), and compares two series, or two folders of result files gathered
-from a fleet, test by test with a ratio, its interval and a verdict
-(compare).]])
+(show), compares two series, or two folders of result files gathered from a
+fleet, test by test with a ratio, its interval and a verdict (compare), and
+ranks machines test by test against a baseline, from series files or
+folders, as text, markdown, csv, json or an HTML page (rank).]])
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 if(COMPLEX32DYNAMIC_PORTABLE)
@@ -46,7 +47,9 @@ if(NOT COMPLEX32DYNAMIC_PORTABLE)
 elseif("DEB" IN_LIST package_generators)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
   # Lintian's overrides, each with its reason, travel in the Debian package
-  # alone (component "debian"); the archive holds the other files only.
+  # alone: they are the component "debian", and the archive is built from
+  # the component of every other file (CMake's "Unspecified") alone. The
+  # Debian package is built whole, every component in it.
   set(lintian_overrides ${PROJECT_BINARY_DIR}/lintian/complex32dynamic)
   get_property(programs GLOBAL PROPERTY installed_programs)
   set(overrides "")
@@ -59,7 +62,11 @@ elseif("DEB" IN_LIST package_generators)
   install(FILES ${lintian_overrides}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
     COMPONENT debian)
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-generator.cmake)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+  set(CPACK_COMPONENTS_ALL Unspecified)
+  # Still one folder of the archive's name, as a whole archive has.
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 endif()
 if(package_generators)
   include(CPack)

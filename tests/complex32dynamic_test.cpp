@@ -36,6 +36,7 @@ std::vector<std::string> launcher;
 // The benchmark, and builds of it that differ in one part only.
 constexpr const char *benchmark = "complex32dynamic";
 constexpr const char *with_scripted_clock = "complex32dynamic_scripted_clock";
+constexpr const char *with_stalled_clock = "complex32dynamic_stalled_clock";
 constexpr const char *with_refused_allocation =
     "complex32dynamic_refused_allocation";
 
@@ -127,21 +128,34 @@ TEST_F(Run, ReportsConsistentFiguresForEachWorkload) {
   EXPECT_EQ(result_file(), expected_result_file(figures));
 }
 
+// A clock that reads the same time at both ends of a test is no reason to
+// stop: that test reads 0 s at an infinite rate, and the run goes on.
 TEST_F(Run, PrintsKnownFiguresExactlyWhateverTheArguments) {
+  struct Build {
+    const char *program;
+    const RunFigures &figures;
+  };
+  const Build builds[] = {{with_scripted_clock, scripted_figures},
+                          {with_stalled_clock, stalled_figures}};
   const std::vector<std::vector<std::string>> argument_lists = {
       {}, {"--help"}, {"-o", "other.txt", "two words"}};
-  for (const auto &arguments : argument_lists) {
-    SCOPED_TRACE(testing::Message() << arguments.size() << " arguments");
-    reset_work();
-    const ChildResult result =
-        run_child(spec(with_scripted_clock, arguments), "\n");
+  for (const Build &build : builds) {
+    for (const auto &arguments : argument_lists) {
+      SCOPED_TRACE(testing::Message() << build.program << " with "
+                                      << arguments.size() << " arguments");
+      reset_work();
+      const ChildResult result =
+          run_child(spec(build.program, arguments), "\n");
 
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.error, "");
-    EXPECT_EQ(split_lines(result.output), expected_console(scripted_figures));
-    EXPECT_EQ(result_file(), expected_result_file(scripted_figures));
-    EXPECT_EQ(std::distance(fs::directory_iterator(work()), {}), 1)
-        << "the result file is the only file written";
+      EXPECT_EQ(result.exit_code, 0);
+      EXPECT_EQ(result.error, "");
+      EXPECT_EQ(split_lines(result.output), expected_console(build.figures));
+      EXPECT_EQ(result_file(), expected_result_file(build.figures));
+      EXPECT_EQ(std::distance(fs::directory_iterator(work()), {}), 1)
+          << "the result file is the only file written";
+      for (const Figures &figures : build.figures)
+        expect_consistent(figures);
+    }
   }
 }
 

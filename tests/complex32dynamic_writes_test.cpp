@@ -107,10 +107,12 @@ TEST(Writes, EachLineWholeInTheOrderOfTheRun) {
 
 int main(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (argc != 2) {
+  // Listing the cases, as ctest does before it runs them, needs no strace.
+  if (argc == 2) {
+    strace = argv[1];
+  } else if (!GTEST_FLAG_GET(list_tests)) {
     std::fprintf(stderr, "usage: %s STRACE\n", argv[0]);
     return 2;
   }
-  strace = argv[1];
   return RUN_ALL_TESTS();
 }

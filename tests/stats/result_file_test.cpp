@@ -50,31 +50,16 @@ TEST(ResultFile, ReadsLfCrLfAndAnUnendedLastLine) {
   }
 }
 
-// The benchmark's own file, spelt out apart from the format's header: read
-// up to the third test, whose scripted clock did not advance, and whole
-// once that test took a millisecond.
+// The benchmark's own file, spelt out apart from the format's header.
 TEST(ResultFile, ReadsTheBenchmarksFileByteForByte) {
-  std::string text(test_support::scripted_result_file);
-  try {
-    parse_result_file(text, "r.txt");
-    ADD_FAILURE() << "accepted";
-  } catch (const InputError &error) {
-    EXPECT_STREQ(error.what(),
-                 "r.txt:16: unusable seconds \"0\": the clock did not advance "
-                 "or the file was edited");
-  }
-  const std::string stalled = "It spends: 0 Secs\nIt is:     inf M";
-  ASSERT_NE(text.find(stalled), std::string::npos);
-  text.replace(text.find(stalled), stalled.size(),
-               "It spends: 0.001 Secs\nIt is:     32.768 M");
-
-  const RunFigures figures = parse_result_file(text, "r.txt");
-  EXPECT_DOUBLE_EQ(figures[0].seconds, 0.00125);
-  EXPECT_DOUBLE_EQ(figures[0].rate, 26.2144);
-  EXPECT_DOUBLE_EQ(figures[1].seconds, 2);
-  EXPECT_DOUBLE_EQ(figures[1].rate, 0.016384);
-  EXPECT_DOUBLE_EQ(figures[2].seconds, 0.001);
-  EXPECT_DOUBLE_EQ(figures[2].rate, 32.768);
+  const RunFigures figures = parse_result_file(
+      std::string(test_support::scripted_result_file), "r.txt");
+  EXPECT_DOUBLE_EQ(figures[0].seconds, 0.00125431);
+  EXPECT_DOUBLE_EQ(figures[0].rate, 26.1243);
+  EXPECT_DOUBLE_EQ(figures[1].seconds, 2.71828);
+  EXPECT_DOUBLE_EQ(figures[1].rate, 0.0120547);
+  EXPECT_DOUBLE_EQ(figures[2].seconds, 0.000618034);
+  EXPECT_DOUBLE_EQ(figures[2].rate, 53.0197);
 }
 
 // What a person's editor leaves in a file they opened and saved.
@@ -147,6 +132,10 @@ TEST(ResultFile, NamesTheFileAndLineOfWhatIsWrong) {
        "file was edited"},
       {"rate of inf", with_line(17, "It is:     inf M Executions/Secs"),
        "r.txt:17: unusable rate \"inf\": the clock did not advance or the "
+       "file was edited"},
+      {"the clock stalled in a test",
+       test_support::result_file_text(test_support::stalled_figures),
+       "r.txt:16: unusable seconds \"0\": the clock did not advance or the "
        "file was edited"},
       {"figures disagree", with_line(7, "It is:     6.71193 M Executions/Secs"),
        "r.txt:7: the rate disagrees with the seconds above it"},

@@ -22,18 +22,25 @@ TEST(MedianInterval, UsesTheBinomialRanks) {
     std::size_t n;
     Ranks ranks;
   };
-  // n = 10: [x(2), x(9)] misses the median with probability
-  // 2 * 11/1024, so it covers it 97.9 % of the time; [x(3), x(8)] would
-  // cover it only 89.1 %. n = 30: [x(10), x(21)] covers it 95.7 %;
-  // [x(11), x(20)] 90.1 %. Below 6 runs no pair reaches 95 %.
-  // Its coverage there is the whole range's: 1 - 2 / 2^n.
+  // Worked out apart from the code, with exact fractions: the widest k whose
+  // [x(k), x(n + 1 - k)] misses the median with probability 2 P(B <= k - 1)
+  // <= 0.05, B binomial(n, 1/2), and its coverage 1 - 2 P(B <= k - 1).
+  // n = 10: [x(2), x(9)] misses it with probability 2 * 11/1024, so it
+  // covers it 97.9 % of the time; [x(3), x(8)] would cover it only 89.1 %.
+  // n = 30: [x(10), x(21)] covers it 95.7 %; [x(11), x(20)] 90.1 %. Below 6
+  // runs no pair reaches 95 %: there the whole range, covering 1 - 2 / 2^n.
   const Case cases[] = {{1, {1, 1, 0}},
                         {2, {1, 2, 0.5}},
                         {5, {1, 5, 0.9375}},
                         {6, {1, 6, 0.96875}},
+                        {7, {1, 7, 0.984375}},
                         {10, {2, 9, 1 - 22.0 / 1024}},
-                        {30, {10, 21, 0.9572261}},
-                        {100, {40, 61, 0.9647998}}};
+                        {20, {6, 15, 125647.0 / 131072}},
+                        {30, {10, 21, 0.9572260547}},
+                        {31, {10, 22, 0.9705506265}},
+                        {50, {18, 33, 0.9671608624}},
+                        {100, {40, 61, 0.9647997998}},
+                        {1000, {469, 532, 0.9537088026}}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.n);
     const Ranks ranks = median_interval_ranks(c.n);
@@ -114,35 +121,37 @@ TEST(SplitMix64, MapsWordsToIndexesWithoutBias) {
 }
 
 TEST(SplitMix64, DrawsIndexesByRejectionAndRemainder) {
+  struct Case {
+    std::uint64_t count;
+    // The last word of the last complete block of count values, worked out
+    // apart from the code: floor(2^64 / count) * count - 1.
+    std::uint64_t limit;
+  };
   // Counts that divide 2^64, that do not, and ones near the word's size,
   // where words fall outside the last whole block and are drawn again.
-  const std::uint64_t counts[] = {1,
-                                  2,
-                                  3,
-                                  7,
-                                  10,
-                                  30,
-                                  100000,
-                                  (std::uint64_t{1} << 32) + 1,
-                                  (std::uint64_t{1} << 63) + 5,
-                                  UINT64_MAX};
-  for (std::uint64_t count64 : counts) {
-    if (count64 > SIZE_MAX)
+  const Case cases[] = {{1, 0xffffffffffffffff},
+                        {2, 0xffffffffffffffff},
+                        {3, 0xfffffffffffffffe},
+                        {7, 0xfffffffffffffffd},
+                        {10, 0xfffffffffffffff9},
+                        {30, 0xffffffffffffffef},
+                        {100000, 0xffffffffffff365f},
+                        {0x100000001, 0xfffffffffffffffe},
+                        {0x8000000000000005, 0x8000000000000004},
+                        {0xffffffffffffffff, 0xfffffffffffffffe}};
+  for (const Case &c : cases) {
+    if (c.count > SIZE_MAX)
       continue;
-    const auto count = static_cast<std::size_t>(count64);
+    const auto count = static_cast<std::size_t>(c.count);
     SCOPED_TRACE(count);
-    // The mapping as the bootstrap's interval is defined: rejection of the
-    // incomplete last block, then the remainder.
-    const std::uint64_t limit =
-        UINT64_MAX - (UINT64_MAX % count64 + 1) % count64;
-    SplitMix64 words(count64);
-    SplitMix64 indexes(count64);
+    SplitMix64 words(c.count);
+    SplitMix64 indexes(c.count);
     const IndexRange range(count);
     for (int k = 0; k < 1000; ++k) {
       std::uint64_t word = words.next();
-      while (word > limit)
+      while (word > c.limit)
         word = words.next();
-      ASSERT_EQ(range.draw(indexes), word % count64);
+      ASSERT_EQ(range.draw(indexes), word % c.count);
     }
   }
 }

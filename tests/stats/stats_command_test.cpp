@@ -117,7 +117,7 @@ TEST_F(Reports, ShowSummarisesEachTestInEveryFormat) {
       << markdown.output;
 
   const ChildResult csv = stats({"show", "--format", "csv", "base", "new"});
-  EXPECT_EQ(csv.output.substr(0, csv.output.find(text_line_end)),
+  EXPECT_EQ(csv.output.substr(0, csv.output.find(line_end)),
             "series,test,runs,median,ci_low,ci_high,ci_coverage,p10,p90,min,"
             "max");
   EXPECT_EQ(line_count(csv.output), 7u);
@@ -316,26 +316,50 @@ TEST_F(Reports, WindowsMachineLineHasNoDanglingSpace) {
   EXPECT_EQ(text.output.find(" \n"), std::string::npos) << text.output;
 }
 
-// Why the picture is not well-formed XML, as xmllint says it, or nothing.
-// Where xmllint is missing, says so once and checks nothing.
-std::string xml_errors(const std::filesystem::path &picture) {
+// A name whose cut must fall between whole UTF-8 characters.
+std::string accented_name() {
+  std::string name = "a";
+  for (int k = 0; k < 30; ++k)
+    name += "\xc3\xa9";
+  return name + "x.json";
+}
+
+// Every kind of picture the tool draws, parsed by xmllint: the plain ones,
+// long names cut in whole characters, names that XML must escape, and a run
+// beyond the axis.
+TEST_F(Reports, PicturesAreWellFormedXml) {
 #ifdef _WIN32
-  (void)picture;
-  return "";
+  GTEST_SKIP() << "xmllint does not run under Windows: the pictures are not "
+                  "parsed as XML";
 #else
   const std::filesystem::path xmllint = "/usr/bin/xmllint";
-  if (!std::filesystem::exists(xmllint)) {
-    static bool said = false;
-    if (!std::exchange(said, true))
-      std::printf("xmllint (libxml2-utils) is missing: the pictures are not "
-                  "parsed as XML\n");
-    return "";
+  if (!std::filesystem::exists(xmllint))
+    GTEST_SKIP() << "xmllint (libxml2-utils) is missing: the pictures are not "
+                    "parsed as XML";
+  write("gcc-build/series.json", long_winded_series("P", 1e-3));
+  write("clang-build/series.json", long_winded_series("P", 8e-4));
+  write(accented_name(), long_winded_series("P", 9e-4));
+  write_result_folder("R&D <\"fast\">", 12, 0.00090, 0.00001);
+  write_result_folder("cold", 12, 0.00080, 0.00001);
+  write("cold/run-cold.txt", result_file_with(0.008, 0.016, 0.004));
+  const std::vector<std::vector<std::string>> calls = {
+      {"show", "--plot", "show.svg", "base", "new"},
+      {"compare", "--plot", "compare.svg", "base", "new"},
+      {"compare", "--plot", "long.svg", "gcc-build/series.json",
+       "clang-build/series.json"},
+      {"show", "--plot", "accented.svg", accented_name()},
+      {"compare", "--plot", "escaped.svg", "base", "R&D <\"fast\">"},
+      {"compare", "--plot", "cold.svg", "base", "cold"}};
+  for (const auto &arguments : calls) {
+    SCOPED_TRACE(arguments[2]);
+    ASSERT_EQ(stats(arguments).exit_code, 0);
+    const ChildResult result = run_child(
+        {{xmllint.string(), "--noout", (root_ / arguments[2]).string()},
+         root_,
+         root_ / ".io"},
+        "");
+    EXPECT_EQ(result.exit_code, 0) << result.error;
   }
-  const std::filesystem::path folder = picture.parent_path();
-  const ChildResult result = run_child(
-      {{xmllint.string(), "--noout", picture.string()}, folder, folder / ".io"},
-      "");
-  return result.exit_code == 0 ? "" : "xmllint: " + result.error;
 #endif
 }
 
@@ -347,7 +371,6 @@ TEST_F(Reports, PlotIsOneSelfContainedPicture) {
     SCOPED_TRACE(arguments.front());
     ASSERT_EQ(stats(arguments).exit_code, 0);
     const std::string svg = read(arguments[2]);
-    EXPECT_EQ(xml_errors(root_ / arguments[2]), "");
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""),
               std::string::npos);
@@ -411,17 +434,13 @@ TEST_F(Reports, APictureThatCannotBeWrittenLeavesTheReport) {
 TEST_F(Reports, PlotNamesEachSeriesApartInWholeCharacters) {
   write("gcc-build/series.json", long_winded_series("P", 1e-3));
   write("clang-build/series.json", long_winded_series("P", 8e-4));
-  std::string accented = "a";
-  for (int k = 0; k < 30; ++k)
-    accented += "\xc3\xa9";
-  accented += "x.json";
+  const std::string accented = accented_name();
   write(accented, long_winded_series("P", 9e-4));
   ASSERT_EQ(stats({"compare", "--plot", "compare.svg", "gcc-build/series.json",
                    "clang-build/series.json"})
                 .exit_code,
             0);
   const std::string svg = read("compare.svg");
-  EXPECT_EQ(xml_errors(root_ / "compare.svg"), "");
   for (const char *label :
        {"</tspan> gcc-build</text>", "</tspan> clang-build</text>",
         "</tspan> gcc-build/series.json</text>",
@@ -430,7 +449,6 @@ TEST_F(Reports, PlotNamesEachSeriesApartInWholeCharacters) {
   EXPECT_NE(svg.find("not the spread of the runs"), std::string::npos);
 
   ASSERT_EQ(stats({"show", "--plot", "show.svg", accented}).exit_code, 0);
-  EXPECT_EQ(xml_errors(root_ / "show.svg"), "");
 }
 
 TEST_F(Reports, PlotCountsFarRunsAtTheEdgeOfOneAxis) {
@@ -440,7 +458,6 @@ TEST_F(Reports, PlotCountsFarRunsAtTheEdgeOfOneAxis) {
   ASSERT_EQ(stats({"compare", "--plot", "cold.svg", "base", "cold"}).exit_code,
             0);
   const std::string svg = read("cold.svg");
-  EXPECT_EQ(xml_errors(root_ / "cold.svg"), "");
   EXPECT_EQ(occurrences(svg, "<circle"), 3u * (12 + 12))
       << "the cold run is not a dot";
   std::size_t markers = 0;

@@ -76,9 +76,9 @@ TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
   EXPECT_EQ(result.error,
             "complex32dynamic-stats: 3 runs after 1 warm-up written to "
             "series.json" +
-                std::string(text_line_end) +
+                std::string(line_end) +
                 "  read it with: complex32dynamic-stats show series.json" +
-                std::string(text_line_end));
+                std::string(line_end));
   const Series series = load_series((root_ / "series.json").string());
   ASSERT_EQ(series.runs.size(), 3u);
   for (const RunFigures &run : series.runs)
@@ -171,8 +171,8 @@ TEST_F(StatsRun, AFailingRunStopsTheSeriesAndIsNamed) {
                runnable_program("stats_fake_benchmark"), "-o", "fake.json"});
 
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.error, "complex32dynamic-stats: " + c.message +
-                                std::string(text_line_end));
+    EXPECT_EQ(result.error,
+              "complex32dynamic-stats: " + c.message + std::string(line_end));
     EXPECT_FALSE(fs::exists(root_ / "fake.json"));
   }
 }
@@ -190,7 +190,7 @@ TEST_F(StatsRun, AProgramThatCannotBeStartedStopsTheSeriesWithTheReason) {
   EXPECT_EQ(result.error.substr(0, start.size()), start) << result.error;
 #ifndef _WIN32
   EXPECT_EQ(result.error,
-            start + std::strerror(EACCES) + std::string(text_line_end));
+            start + std::strerror(EACCES) + std::string(line_end));
 #endif
   EXPECT_FALSE(fs::exists(root_ / "fake.json"));
 }

@@ -1,6 +1,9 @@
-// A clock for a build of the program whose figures are known in advance: the
-// three sections measure 0.00125 s, 2 s and 0 s. A reading beyond the script
-// gives NaN, which shows in the figures.
+// A clock for builds of the program whose figures are known in advance: the
+// three sections measure 0.00125431 s, 2.71828 s and 0.000618034 s, figures
+// that need every one of the six digits printed. The build with a stalled
+// clock reads the same time at both ends of the third section instead, as a
+// clock too coarse for it would. A reading beyond the script gives NaN,
+// which shows in the figures.
 //
 // The clock also checks, at each reading, what the run did since the last
 // one, with the generator that this build counts: the generator seeded once,
@@ -22,7 +25,13 @@ namespace complex32dynamic {
 
 namespace {
 
-constexpr double readings[] = {0.0, 0.00125, 1.0, 3.0, 4.0, 4.0};
+#ifdef SCRIPTED_CLOCK_STALLS
+constexpr double third_interval = 0.0;
+#else
+constexpr double third_interval = 0.000618034;
+#endif
+constexpr double readings[] = {0.0,     0.00125431, 1.0,
+                               3.71828, 4.0,        4.0 + third_interval};
 std::size_t next_reading = 0;
 long draws_at_last_reading = 0;
 

@@ -16,7 +16,8 @@ using Lines = std::vector<std::string>;
 using complex32dynamic::result_file_name;
 
 #ifdef _WIN32
-// Both outputs are text streams, which end lines with CR LF on Windows.
+// The benchmark's outputs and the statistics tool's reports and messages are
+// text streams, which end lines with CR LF on Windows.
 inline constexpr std::string_view line_end = "\r\n";
 #else
 inline constexpr std::string_view line_end = "\n";
@@ -33,9 +34,13 @@ using RunFigures = std::array<Figures, 3>;
 // The figures printed for a test that took these seconds.
 Figures figures_taking(double seconds);
 
-// The figures of the build whose clock is scripted.
-inline const RunFigures scripted_figures = {
-    {{"0.00125", "26.2144"}, {"2", "0.016384"}, {"0", "inf"}}};
+// The figures of the build whose clock is scripted, and of the one whose
+// scripted clock stalls in the third section.
+inline const RunFigures scripted_figures = {{{"0.00125431", "26.1243"},
+                                             {"2.71828", "0.0120547"},
+                                             {"0.000618034", "53.0197"}}};
+inline const RunFigures stalled_figures = {
+    {scripted_figures[0], scripted_figures[1], {"0", "inf"}}};
 
 enum class Destination { console, file, both };
 

@@ -17,17 +17,17 @@ inline constexpr std::string_view scripted_result_file =
     "\n"
     "1. Numeric Simulation. <Integer>\n"
     "\n"
-    "It spends: 0.00125 Secs\n"
-    "It is:     26.2144 M Executions/Secs\n"
+    "It spends: 0.00125431 Secs\n"
+    "It is:     26.1243 M Executions/Secs\n"
     "\n"
     "2. Numeric Simulation. <Float>\n"
     "\n"
-    "It spends: 2 Secs\n"
-    "It is:     0.016384 M Executions/Secs\n"
+    "It spends: 2.71828 Secs\n"
+    "It is:     0.0120547 M Executions/Secs\n"
     "\n"
     "3. DNA Simulation. <Logic>\n"
     "\n"
-    "It spends: 0 Secs\n"
-    "It is:     inf M Executions/Secs\n";
+    "It spends: 0.000618034 Secs\n"
+    "It is:     53.0197 M Executions/Secs\n";
 
 } // namespace test_support

@@ -3,6 +3,7 @@
 // Runs complex32dynamic-stats as a user would, in a scratch folder that
 // holds its inputs and outputs.
 
+#include "support/report.hpp"
 #include "support/subprocess.hpp"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace test_support {
-
-// The tool writes its reports and messages as text: CR LF ends a line on
-// Windows.
-#ifdef _WIN32
-inline constexpr std::string_view text_line_end = "\r\n";
-#else
-inline constexpr std::string_view text_line_end = "\n";
-#endif
 
 // Sets an environment variable, which the tool and its runs inherit, for
 // the rest of a test.

@@ -1,0 +1,25 @@
+# The documents installed beside the programs. On Windows everything lies in
+# one folder, since the console names the companion document without a
+# path; the users' text there is written in Windows' words and has the
+# system's line ends.
+set(companion_document docs/tolvane_complex_dynamic_32_readme.htm)
+set(users_text ${PROJECT_BINARY_DIR}/README.txt)
+if(WIN32)
+  set(users_text_source docs/README-windows.txt)
+  file(GENERATE OUTPUT ${users_text} INPUT ${users_text_source}
+    NEWLINE_STYLE CRLF)
+else()
+  set(users_text_source docs/README.txt)
+  file(GENERATE OUTPUT ${users_text} INPUT ${users_text_source}
+    NEWLINE_STYLE UNIX)
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${users_text_source})
+
+if(WIN32)
+  install(FILES ${companion_document} ${users_text} DESTINATION .)
+else()
+  add_gzipped_file(docs/changelog changelog)
+  install(FILES ${companion_document} ${users_text} docs/copyright ${changelog}
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
