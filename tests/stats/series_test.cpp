@@ -96,6 +96,15 @@ TEST(SeriesFile, ReadsFilesWithoutAHostName) {
   EXPECT_EQ(read.runs.size(), 2u);
 }
 
+// A host may name itself in another encoding than UTF-8: its series is
+// still written, with U+FFFD for the stray byte.
+TEST(SeriesFile, WritesANameThatIsNotUtf8) {
+  Series series = sample_series();
+  series.context->machine.host_name = "caf\xe9";
+  const Series read = parse_series_file(series_file_text(series), "s.json");
+  EXPECT_EQ(read.context->machine.host_name, "caf\xef\xbf\xbd");
+}
+
 TEST(SeriesFile, TurnsAwayBrokenFilesAndUnknownVersions) {
   const std::string good = series_file_text(sample_series());
   auto replaced = [&good](const std::string &from, const std::string &to) {

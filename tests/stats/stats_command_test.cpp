@@ -252,6 +252,43 @@ TEST_F(Reports, JsonCarriesEveryFieldOfTheContext) {
   }
 }
 
+// Names from other hosts are outside input: a JSON report of them is still
+// JSON, with the controls a terminal obeys escaped, C1 ones too, and a name
+// that is not UTF-8 given with U+FFFD for its stray bytes.
+TEST_F(Reports, JsonStaysJsonWhateverTheNames) {
+  Series odd = recorded_series(std::vector<RunFigures>(12, run_taking(0.001)));
+  odd.context->machine.host_name = "csi\xc2\x9b"
+                                   "2J esc\x1b[31m del\x7f";
+  write("odd.json", series_file_text(odd));
+  std::string folder = "folder";
+#ifndef _WIN32
+  // Latin-1, as an older system may name its files.
+  folder = "caf\xe9";
+#endif
+  write_result_folder(folder, 12, 0.001, 0.00001);
+  const std::vector<std::vector<std::string>> calls = {
+      {"show", "odd.json", folder},
+      {"compare", "odd.json", folder},
+      {"rank", "odd.json", folder}};
+  for (const auto &arguments : calls) {
+    SCOPED_TRACE(arguments.front());
+    std::vector<std::string> with_format = arguments;
+    with_format.insert(with_format.begin() + 1, {"--format", "json"});
+    const ChildResult result = stats(with_format);
+    ASSERT_EQ(result.exit_code, 0) << result.error;
+    EXPECT_TRUE(json::accept(result.output)) << result.output;
+    EXPECT_NE(result.output.find("csi\\u009b2J esc\\u001b[31m del\\u007f"),
+              std::string::npos)
+        << result.output;
+    for (const char *raw : {"\x1b", "\x7f", "\xc2\x9b"})
+      EXPECT_EQ(result.output.find(raw), std::string::npos) << result.output;
+#ifndef _WIN32
+    EXPECT_NE(result.output.find("caf\xef\xbf\xbd"), std::string::npos)
+        << result.output;
+#endif
+  }
+}
+
 TEST_F(Reports, CompareGivesTheSameOutputForTheSameInputs) {
   for (const char *format : {"text", "markdown", "csv", "json"}) {
     SCOPED_TRACE(format);

@@ -181,7 +181,9 @@ std::string series_file_text(const Series &series) {
   json &runs = file["results"] = json::array();
   for (const RunFigures &figures : series.runs)
     runs.push_back(run_json(figures));
-  return file.dump(2) + "\n";
+  // A name that is not UTF-8, such as a host name in another encoding, has
+  // U+FFFD in place of its stray bytes rather than costing the series.
+  return file.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 Series parse_series_file(std::string_view text, const std::string &file_name) {

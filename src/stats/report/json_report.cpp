@@ -15,6 +15,38 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+// The report as JSON that any reader takes and no terminal obeys: a name
+// that is not UTF-8 has U+FFFD in place of its stray bytes, and DEL and the
+// C1 controls, which JSON lets stand as they are, are escaped as the
+// controls below a space are.
+std::string json_text(const json &report) {
+  const std::string text =
+      report.dump(2, ' ', false, json::error_handler_t::replace);
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const auto byte = static_cast<unsigned char>(text[k]);
+    const unsigned next =
+        k + 1 < text.size() ? static_cast<unsigned char>(text[k + 1]) : 0u;
+    unsigned control = 0;
+    if (byte == 0x7f)
+      control = byte;
+    else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f)
+      control = next;
+    if (control == 0) {
+      escaped += text[k];
+      continue;
+    }
+    constexpr const char *digits = "0123456789abcdef";
+    escaped += "\\u00";
+    escaped += digits[control >> 4];
+    escaped += digits[control & 0xf];
+    if (byte == 0xc2)
+      ++k;
+  }
+  return escaped + "\n";
+}
+
 json summary_json(const Summary &s) {
   return {{"runs", s.runs},
           {"median", s.median},
@@ -63,9 +95,8 @@ std::string show_json(const std::vector<SeriesReport> &reports) {
   json series = json::array();
   for (const SeriesReport &report : reports)
     series.push_back(series_json(report));
-  return json{{"series", series}, {"warnings", series_warnings(reports)}}.dump(
-             2) +
-         "\n";
+  return json_text(
+      {{"series", series}, {"warnings", series_warnings(reports)}});
 }
 
 std::string compare_json(const ComparisonReport &report) {
@@ -81,20 +112,19 @@ std::string compare_json(const ComparisonReport &report) {
                      {"p_value", c.p_value},
                      {"verdict", verdict_text(c.verdict)}});
   }
-  return json{{"base",
-               {{"name", report.base.series->name},
-                {"context", context_json(*report.base.series)}}},
-              {"new",
-               {{"name", report.candidate.series->name},
-                {"context", context_json(*report.candidate.series)}}},
-              {"bootstrap",
-               {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
-              {"tests", tests},
-              {"notes", comparison_note_texts(report.notes)},
-              {"warnings", comparison_warnings(report, report.base.series->name,
-                                               report.candidate.series->name)}}
-             .dump(2) +
-         "\n";
+  return json_text(
+      {{"base",
+        {{"name", report.base.series->name},
+         {"context", context_json(*report.base.series)}}},
+       {"new",
+        {{"name", report.candidate.series->name},
+         {"context", context_json(*report.candidate.series)}}},
+       {"bootstrap",
+        {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
+       {"tests", tests},
+       {"notes", comparison_note_texts(report.notes)},
+       {"warnings", comparison_warnings(report, report.base.series->name,
+                                        report.candidate.series->name)}});
 }
 
 std::string rank_json(const RankReport &report) {
@@ -123,15 +153,14 @@ std::string rank_json(const RankReport &report) {
                         {"runs", machine.report.series->runs.size()},
                         {"context", context_json(*machine.report.series)},
                         {"warnings", warning_texts(machine.report)}});
-  return json{{"baseline", report.machines[report.baseline].name},
-              {"bootstrap",
-               {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
-              {"machines", machines},
-              {"tests", tests},
-              {"notes", ranking_note_texts(report)},
-              {"warnings", ranking_warnings(report)}}
-             .dump(2) +
-         "\n";
+  return json_text(
+      {{"baseline", report.machines[report.baseline].name},
+       {"bootstrap",
+        {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
+       {"machines", machines},
+       {"tests", tests},
+       {"notes", ranking_note_texts(report)},
+       {"warnings", ranking_warnings(report)}});
 }
 
 } // namespace complex32dynamic_stats
