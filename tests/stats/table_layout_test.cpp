@@ -81,6 +81,34 @@ TEST(MarkdownTable, AlignsWordsLeftAndFiguresRight) {
             "| integer | 28.3 | [28.1, 28.4] | faster |\n");
 }
 
+// Names come from other hosts: what a spreadsheet would run as a formula
+// reads as text, figures stay figures, and quoting keeps every cell whole.
+TEST(CsvTable, QuotesWhatWouldSplitACellAndDisarmsFormulas) {
+  struct Case {
+    const char *cell;
+    const char *written;
+  };
+  const Case cases[] = {
+      {"lab-07", "lab-07"},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"+cmd", "'+cmd"},
+      {"-cmd", "'-cmd"},
+      {"\tcmd", "'\tcmd"},
+      {"\rcmd", "\"'\rcmd\""},
+      {"-0.5", "-0.5"},
+      {"1.25", "1.25"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.cell);
+    EXPECT_EQ(csv_table({{"name"}, {{c.cell}}}),
+              std::string("name\n") + c.written + "\n");
+  }
+}
+
 } // namespace
 
 } // namespace complex32dynamic_stats

@@ -1,6 +1,9 @@
 #include "text/table_layout.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <system_error>
 
 namespace complex32dynamic_stats {
 
@@ -111,11 +114,30 @@ std::string markdown_table(const Table &table,
 
 namespace {
 
+bool is_number(const std::string &text) {
+  double value = 0;
+  const char *end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end;
+}
+
+// A spreadsheet takes a cell that starts with one of these for a formula,
+// which may run a command or reach out to a server: a name from another
+// host such as "=HYPERLINK(...)" is written with a quote before it, so that
+// it reads as text. Figures are written as they are.
+bool may_start_a_formula(const std::string &cell) {
+  return !cell.empty() &&
+         std::string_view("=+-@\t\r").find(cell.front()) !=
+             std::string_view::npos &&
+         !is_number(cell);
+}
+
 std::string csv_cell(const std::string &cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string::npos)
-    return cell;
+  const std::string text = may_start_a_formula(cell) ? "'" + cell : cell;
+  if (text.find_first_of(",\"\r\n") == std::string::npos)
+    return text;
   std::string quoted = "\"";
-  for (char c : cell)
+  for (char c : text)
     quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }

@@ -23,6 +23,8 @@ std::string text_table(const Table &table,
                        const std::vector<bool> &left_aligned = {});
 std::string markdown_table(const Table &table,
                            const std::vector<bool> &left_aligned = {});
+// CSV as RFC 4180 has it; a cell that a spreadsheet would take for a
+// formula is written with a quote before it.
 std::string csv_table(const Table &table);
 
 // The line broken to fit 80 columns, with a line end.
