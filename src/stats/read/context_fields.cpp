@@ -1,5 +1,7 @@
 #include "read/context_fields.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <type_traits>
 
@@ -47,17 +49,10 @@ template <typename Value, typename Owner> struct MemberType<Value Owner::*> {
   using owner = Owner;
 };
 
-// The field's place in the context, of its own type.
-template <typename Member>
-auto &field_in(Member member, const SeriesContext &context) {
-  if constexpr (std::is_same_v<typename MemberType<Member>::owner, Machine>)
-    return context.machine.*member;
-  else
-    return context.*member;
-}
-
-template <typename Member>
-auto &field_in(Member member, SeriesContext &context) {
+// The field's place in the context, of its own type; const where the
+// context is.
+template <typename Member, typename Context>
+auto &field_in(Member member, Context &context) {
   if constexpr (std::is_same_v<typename MemberType<Member>::owner, Machine>)
     return context.machine.*member;
   else
@@ -131,6 +126,18 @@ void set_field(const ContextField &field, SeriesContext &context,
         }
       },
       field.member);
+}
+
+nlohmann::ordered_json json_of(const FieldValue &value) {
+  return std::visit(
+      [](const auto &known) -> nlohmann::ordered_json {
+        if constexpr (std::is_same_v<std::decay_t<decltype(known)>,
+                                     std::monostate>)
+          return nullptr;
+        else
+          return known;
+      },
+      value);
 }
 
 std::string value_text(const FieldValue &value) {

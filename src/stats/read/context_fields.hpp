@@ -6,6 +6,8 @@
 
 #include "read/series.hpp"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +59,9 @@ FieldValue value_of(const ContextField &field, const SeriesContext &context);
 // is the largest it holds, or for a processor unknown.
 void set_field(const ContextField &field, SeriesContext &context,
                const FieldValue &value);
+
+// The value as a series file and the JSON reports hold it: null if unknown.
+nlohmann::ordered_json json_of(const FieldValue &value);
 
 // The value as the page writes it; empty if unknown.
 std::string value_text(const FieldValue &value);

@@ -42,13 +42,12 @@ std::string no_result_files(const std::string &name, std::size_t folders) {
          "*/";
 }
 
-Series load_result_folder(const fs::path &folder, const std::string &name,
-                          InvalidFiles invalid,
+Series load_result_folder(const Input &input, InvalidFiles invalid,
                           std::vector<std::string> *skipped) {
-  const FolderEntries entries = list_folder(folder, name);
-  const std::vector<fs::path> &files = entries.others;
+  const std::string &name = input.path;
+  const std::vector<fs::path> &files = input.entries.others;
   if (files.empty())
-    throw InputError(name, no_result_files(name, entries.folders.size()));
+    throw InputError(name, no_result_files(name, input.entries.folders.size()));
 
   Series series;
   series.name = name;
@@ -77,6 +76,7 @@ Series load_result_folder(const fs::path &folder, const std::string &name,
     throw InputErrors(bad);
   return series;
 }
+
 // A folder of series files holds a machine each, which rank reads.
 [[noreturn]] void refuse_series_folder(const Input &input) {
   const std::size_t count = input.series_files.size();
@@ -111,7 +111,8 @@ Input inspect_input(const std::string &path) {
     throw InputError(path, "no such file or folder");
   if (!fs::is_directory(status))
     return input;
-  for (const fs::path &entry : list_folder(path, path).others) {
+  input.entries = list_folder(path, path);
+  for (const fs::path &entry : input.entries.others) {
     if (!fs::is_regular_file(entry, error))
       continue;
     try {
@@ -148,7 +149,7 @@ Series load_series(const std::string &path, InvalidFiles invalid,
   case InputKind::result_folder:
     break;
   }
-  return load_result_folder(path, path, invalid, skipped);
+  return load_result_folder(input, invalid, skipped);
 }
 
 std::vector<Series> load_machines(const std::vector<std::string> &paths) {
@@ -161,7 +162,7 @@ std::vector<Series> load_machines(const std::vector<std::string> &paths) {
       break;
     case InputKind::result_folder:
       machines.push_back(
-          load_result_folder(path, path, InvalidFiles::refuse, nullptr));
+          load_result_folder(input, InvalidFiles::refuse, nullptr));
       break;
     case InputKind::mixed_folder:
       refuse_mixed_folder(input);

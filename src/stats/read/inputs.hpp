@@ -4,6 +4,7 @@
 // verb: a series file, a folder of result files (one series), a folder of
 // series files (one series each), or nothing the tool can use.
 
+#include "read/input_file.hpp"
 #include "read/series.hpp"
 
 #include <filesystem>
@@ -25,8 +26,10 @@ enum class InputKind {
 struct Input {
   std::string path;
   InputKind kind = InputKind::series_file;
-  // In a folder, the regular files that hold a series file's JSON, the
-  // others, and those that cannot be read, each in the order of their names.
+  // In a folder, what it holds, hidden names aside; then, of its regular
+  // files, those that hold a series file's JSON, the others, and those that
+  // cannot be read, each in the order of their names.
+  FolderEntries entries;
   std::vector<std::filesystem::path> series_files;
   std::vector<std::filesystem::path> other_files;
   std::vector<std::filesystem::path> unreadable_files;

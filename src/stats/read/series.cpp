@@ -11,8 +11,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
-#include <type_traits>
-#include <variant>
 
 namespace complex32dynamic_stats {
 
@@ -24,18 +22,6 @@ namespace {
 
 // Far beyond any real series (a million runs take about 200 MB less).
 constexpr std::size_t largest_series_file = 256u << 20;
-
-json json_of(const FieldValue &value) {
-  return std::visit(
-      [](const auto &known) -> json {
-        if constexpr (std::is_same_v<std::decay_t<decltype(known)>,
-                                     std::monostate>)
-          return nullptr;
-        else
-          return known;
-      },
-      value);
-}
 
 json run_json(const RunFigures &figures) {
   json run = json::object();

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace complex32dynamic_stats {
 
@@ -171,25 +173,18 @@ std::string machine_context(const RankedMachine &machine) {
                      context_item("read from", series.name) +
                      context_item("runs", std::to_string(series.runs.size()));
   if (series.context) {
-    // A joined field goes on its line after the one before it.
-    std::string term;
-    std::string value;
+    // Each line's term and value; a joined field follows the one whose line
+    // it goes on.
+    std::vector<std::pair<std::string, std::string>> lines;
     for (const ContextField &field : context_fields) {
       const std::string text = value_text(value_of(field, *series.context));
-      if (field.page_line == PageLine::joined) {
-        if (!text.empty())
-          value += (value.empty() ? "" : " ") + text;
-        continue;
-      }
-      html += context_item(term, value);
-      term.clear();
-      value.clear();
-      if (field.page_line == PageLine::own) {
-        term = field.label;
-        value = text;
-      }
+      if (field.page_line == PageLine::own)
+        lines.emplace_back(field.label, text);
+      else if (field.page_line == PageLine::joined && !text.empty())
+        lines.back().second += (lines.back().second.empty() ? "" : " ") + text;
     }
-    html += context_item(term, value);
+    for (const auto &[term, value] : lines)
+      html += context_item(term, value);
   } else {
     html += context_item("context", "a folder of result files: no program "
                                     "or machine recorded");

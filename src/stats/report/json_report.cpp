@@ -6,9 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <type_traits>
-#include <variant>
-
 namespace complex32dynamic_stats {
 
 using json = nlohmann::ordered_json;
@@ -65,15 +62,7 @@ json context_json(const Series &series) {
     return nullptr;
   json context = json::object();
   for (const ContextField &field : context_fields)
-    std::visit(
-        [&context, &field](const auto &known) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(known)>,
-                                       std::monostate>)
-            context[field.report_key] = nullptr;
-          else
-            context[field.report_key] = known;
-        },
-        value_of(field, *series.context));
+    context[field.report_key] = json_of(value_of(field, *series.context));
   return context;
 }
 
