@@ -18,6 +18,7 @@ struct Options {
   unsigned timeout = 60;
   std::string program;
   std::string output;
+  std::string name;
   // show, compare and rank
   // An index into report_formats.
   std::size_t format = 0;
