@@ -234,7 +234,7 @@ TEST_F(Reports, JsonCarriesEveryFieldOfTheContext) {
   const std::vector<std::vector<std::string>> calls = {
       {"show", "known.json"},
       {"compare", "known.json", "known.json"},
-      {"rank", "known.json"}};
+      {"rank", "known.json", "known.json"}};
   for (const auto &arguments : calls) {
     SCOPED_TRACE(arguments.front());
     std::vector<std::string> with_format = arguments;
