@@ -298,6 +298,34 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
   }
 }
 
+// On a terminal the report ends with the overall ranking, then at most a
+// line of warnings per machine and a count of the rest.
+TEST_F(Rank, EndsWithTheOverallRankingAndFewWarningLines) {
+  std::vector<std::string> arguments = {"rank"};
+  for (int machine = 0; machine < 11; ++machine) {
+    const std::string name = "pc" + std::to_string(machine);
+    write(name + ".json", series_of(name, 0.001, 5));
+    arguments.push_back(name + ".json");
+  }
+  const ChildResult text = stats(arguments);
+  ASSERT_EQ(text.exit_code, 0) << text.error;
+  const std::size_t overall = text.output.find("\nOverall, fastest first\n");
+  ASSERT_NE(overall, std::string::npos) << text.output;
+  EXPECT_EQ(text.output.find("dna, fastest first"),
+            text.output.rfind("dna, fastest first"));
+  EXPECT_LT(text.output.find("dna, fastest first"), overall);
+  const std::string end = text.output.substr(overall);
+  std::size_t warnings = 0;
+  for (std::size_t at = end.find("\nWarning: "); at != std::string::npos;
+       at = end.find("\nWarning: ", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 9u) << end;
+  EXPECT_NE(end.find("Warning: 3 more machines have warnings; --format json "
+                     "or --html lists them all"),
+            std::string::npos)
+      << end;
+}
+
 } // namespace
 
 } // namespace complex32dynamic_stats

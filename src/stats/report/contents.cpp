@@ -150,6 +150,22 @@ std::vector<std::string> grouped_ranking_warnings(const RankReport &report) {
   return lines;
 }
 
+std::vector<std::string> runs_hint(const RankReport &report) {
+  const bool wide = std::any_of(
+      report.machines.begin(), report.machines.end(),
+      [](const RankedMachine &machine) {
+        return std::any_of(
+            machine.report.warnings.begin(), machine.report.warnings.end(),
+            [](const Warning &warning) {
+              return std::holds_alternative<WideInterval>(warning);
+            });
+      });
+  if (!wide)
+    return {};
+  return {"More runs: run --runs N, or the fleet's playbook with -e "
+          "complex32dynamic_runs=N."};
+}
+
 std::vector<std::string> peer_lines(const RankReport &report) {
   if (report.peers.slower.empty())
     return {no_slower_peer_text(report.peers)};

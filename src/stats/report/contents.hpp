@@ -58,6 +58,9 @@ std::vector<std::string> ranking_warnings(const RankReport &report);
 // most_warning_lines, then how many more and where all of them are.
 std::vector<std::string> grouped_ranking_warnings(const RankReport &report);
 inline constexpr std::size_t most_warning_lines = 8;
+// Where a warning asks for more runs: how to ask for them, from run and
+// from the fleet's playbook.
+std::vector<std::string> runs_hint(const RankReport &report);
 
 // The peers section: a line for each machine slower than its peers, or one
 // saying that none is.

@@ -141,7 +141,8 @@ std::string rank_text(const RankReport &report) {
          wrapped(overall_rule_text(report)) +
          wrapped(peers_rule_text(report.peers)) +
          wrapped_lines("Note: ", ranking_note_texts(report)) +
-         wrapped_lines("Warning: ", grouped_ranking_warnings(report));
+         wrapped_lines("Warning: ", grouped_ranking_warnings(report)) +
+         wrapped_lines("", runs_hint(report));
 }
 
 } // namespace complex32dynamic_stats
