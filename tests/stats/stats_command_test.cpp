@@ -234,7 +234,7 @@ TEST_F(Reports, JsonCarriesEveryFieldOfTheContext) {
   const std::vector<std::vector<std::string>> calls = {
       {"show", "known.json"},
       {"compare", "known.json", "known.json"},
-      {"rank", "known.json"}};
+      {"rank", "known.json", "known.json"}};
   for (const auto &arguments : calls) {
     SCOPED_TRACE(arguments.front());
     std::vector<std::string> with_format = arguments;
@@ -612,6 +612,12 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
        "--warmup: must be a whole number from 0 to 1000000, not -1"},
       {{"run", "--cpu", "first", "-o", "s.json"},
        "--cpu: must be a whole number from 0 up, not first"},
+      {{"run", "--name", "", "-o", "s.json"},
+       "--name: must be 1 to 200 bytes long"},
+      {{"run", "--name", std::string(201, 'x'), "-o", "s.json"},
+       "--name: must be 1 to 200 bytes long"},
+      {{"run", "--name", "lab\n7", "-o", "s.json"},
+       "--name: must not hold control characters"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.message);

@@ -23,9 +23,11 @@ using json = nlohmann::ordered_json;
 // run by run, in all three tests.
 std::string series_of(const std::string &host, double seconds,
                       std::size_t runs = 12,
-                      const std::string &sha256 = std::string(64, 'a')) {
+                      const std::string &sha256 = std::string(64, 'a'),
+                      const std::string &name = "") {
   Series series;
   SeriesContext &context = series.context.emplace();
+  context.machine.name = name;
   context.machine.cpu = "Example Processor";
   context.machine.logical_processors = 4;
   context.machine.os = "Linux";
@@ -101,7 +103,9 @@ TEST_F(Rank, OrdersMachinesFastestFirstAgainstTheBaseline) {
   const ChildResult csv = stats({"rank", "--format", "csv", "middle", "fleet"});
   ASSERT_EQ(csv.exit_code, 0);
   EXPECT_EQ(csv.output.rfind("test,rank,machine,runs,median,", 0), 0u);
-  EXPECT_EQ(std::count(csv.output.begin(), csv.output.end(), '\n'), 10);
+  // The header, then the three machines overall and in each test.
+  EXPECT_EQ(std::count(csv.output.begin(), csv.output.end(), '\n'), 13);
+  EXPECT_NE(csv.output.find("\noverall,1,fast-host,12,,,,"), std::string::npos);
   EXPECT_NE(csv.output.find("integer,1,fast-host,12,"), std::string::npos);
 
   const ChildResult markdown =
@@ -113,9 +117,11 @@ TEST_F(Rank, OrdersMachinesFastestFirstAgainstTheBaseline) {
       << markdown.output;
 }
 
-TEST_F(Rank, NamesMachinesByHostElseFileAndMakesThemUnique) {
+TEST_F(Rank, NamesMachinesAsRecordedElseByHostElseFileAndMakesThemUnique) {
   std::string old_file = series_of("", 0.0010);
   write("results/lab.json", series_of("lab", 0.0010));
+  write("results/vm.json",
+        series_of("vm", 0.0010, 12, std::string(64, 'a'), "lab3"));
   write("results/lab-again.json", series_of("lab", 0.0011));
   write("results/nameless.json", old_file);
   write_result_folder("bench-42/", 12, 0.0012, 0.00001);
@@ -127,10 +133,51 @@ TEST_F(Rank, NamesMachinesByHostElseFileAndMakesThemUnique) {
   for (const json &machine : report["machines"])
     names.push_back(machine["name"]);
   // lab-again.json comes first, and its host's name with it.
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"lab", "lab#2", "nameless", "bench-42"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"lab", "lab#2", "nameless", "lab3",
+                                             "bench-42"}));
   EXPECT_TRUE(report["machines"][0]["source"].get<std::string>().ends_with(
       "lab-again.json"));
+  const json by_name = json::parse(
+      stats({"rank", "--format", "json", "--baseline", "lab3", "results"})
+          .output);
+  EXPECT_EQ(by_name["baseline"], "lab3");
+}
+
+// Three machines of one model, one of them slower: named in every format,
+// and with --check-peers the tool says so in its status too.
+TEST_F(Rank, NamesTheMachineSlowerThanItsPeersAndChecksThemOnRequest) {
+  write("fleet/lab1.json", series_of("lab1", 0.00100, 30));
+  write("fleet/lab2.json", series_of("lab2", 0.00101, 30));
+  write("fleet/lab3.json", series_of("lab3", 0.00100, 30));
+  write("fleet/lab4.json", series_of("lab4", 0.00125, 30));
+  const ChildResult text = stats({"rank", "fleet"});
+  ASSERT_EQ(text.exit_code, 0) << text.error;
+  EXPECT_NE(text.output.find("\nSlower than their peers\nlab4: 0.8"),
+            std::string::npos)
+      << text.output;
+  EXPECT_NE(text.output.find(" of its 3 peers (Example Processor, 4 logical"),
+            std::string::npos);
+  const json report =
+      json::parse(stats({"rank", "--format", "json", "fleet"}).output);
+  ASSERT_EQ(report["peers"]["slower"].size(), 1u);
+  EXPECT_EQ(report["peers"]["slower"][0]["machine"], "lab4");
+  EXPECT_EQ(report["overall"]["ranking"].back()["machine"], "lab4");
+  EXPECT_NE(stats({"rank", "--format", "csv", "fleet"})
+                .output.find("\noverall,4,lab4,30,,,,0.8"),
+            std::string::npos);
+
+  EXPECT_EQ(stats({"rank", "--check-peers", "fleet"}).exit_code, 3);
+  EXPECT_EQ(
+      stats({"rank", "--check-peers", "--slower-by", "30", "fleet"}).exit_code,
+      0)
+      << "a slowdown of 20 % is below 30 %";
+  write("fleet/lab4.json", series_of("lab4", 0.00100, 30));
+  const ChildResult healthy = stats({"rank", "--check-peers", "fleet"});
+  EXPECT_EQ(healthy.exit_code, 0);
+  EXPECT_NE(healthy.output.find("No machine is slower than its peers (4 "
+                                "machines in 1 group)."),
+            std::string::npos)
+      << healthy.output;
 }
 
 TEST_F(Rank, TenMachinesFitEightyColumns) {
@@ -220,8 +267,13 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
        "a folder is one or the other"},
       {{"rank", "series"},
        "broken.json: not a series file: it ends before its JSON does"},
-      {{"rank", "--baseline", "nobody", "ok.json"},
-       "--baseline: no machine named \"nobody\" (the machines: ok)"},
+      {{"rank", "--baseline", "nobody", "ok.json", "lone"},
+       "--baseline: no machine named \"nobody\" (the machines: ok, only)"},
+      {{"rank", "ok.json"},
+       "ok.json: one machine is not a ranking: found ok (ok.json)"},
+      {{"rank", "lone"}, "lone: one machine is not a ranking: found only"},
+      {{"rank", "--slower-by", "101", "ok.json", "lone"},
+       "--slower-by: must be a whole number from 0 to 100, not 101"},
       {{"rank", "--format", "xml", "ok.json"}, "xml"},
       // What a path holds is decided alike for every verb; a verb that
       // cannot read it names the one that can.

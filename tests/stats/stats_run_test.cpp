@@ -59,8 +59,9 @@ TEST(Progress, EndsWithWhereTheRunsWentAndWhatReadsThem) {
 }
 
 TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
-  std::vector<std::string> arguments = {"run", "--runs", "3", "--output",
-                                        "series.json"};
+  std::vector<std::string> arguments = {
+      "run",           "--runs",   "3",          "--name",
+      "rack 2/unit 7", "--output", "series.json"};
   // Under an emulator the tool cannot start the benchmark beside it
   // unaided; a script does it.
   if (!launcher.empty())
@@ -93,6 +94,7 @@ TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
   EXPECT_GT(context.machine.logical_processors, 0u);
   EXPECT_FALSE(context.machine.os.empty());
   EXPECT_FALSE(context.machine.host_name.empty());
+  EXPECT_EQ(context.machine.name, "rack 2/unit 7");
   EXPECT_EQ(context.date.size(), 20u) << context.date;
   if (launcher.empty()) {
     const fs::path benchmark = program_path("complex32dynamic");

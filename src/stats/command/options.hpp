@@ -25,6 +25,10 @@ struct Options {
   std::string plot;
   std::string html;
   std::string baseline;
+  // rank: the smallest slowdown against peers named, in per cent, and
+  // whether one named ends the tool with slower_than_peers.
+  unsigned slower_by = 3;
+  bool check_peers = false;
   bool skip_invalid = false;
   // The series of show and compare, the machines of rank.
   std::vector<std::string> inputs;

@@ -29,8 +29,7 @@ const std::array<ContextField, 17> context_fields{{
      &Machine::cpu_governor},
     {"machine", "host_name", "host_name", PageLine::own, "host name",
      &Machine::host_name},
-    {"machine", "name", "machine_name", PageLine::own, "name",
-     &Machine::name},
+    {"machine", "name", "machine_name", PageLine::own, "name", &Machine::name},
     // The runs done, which the page gives, may be fewer.
     {"settings", "runs", "runs_requested", PageLine::none, "",
      &SeriesContext::runs_requested},

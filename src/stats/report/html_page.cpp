@@ -89,8 +89,8 @@ svg .thin-name { font-size: 11px; paint-order: stroke; stroke: #fff;
 @media (max-width: 30rem) {
   body { padding: 0 .5rem 2rem; }
   th, td { padding: .1rem .3rem; }
-  td.name, td.verdict { white-space: normal; overflow-wrap: anywhere; }
-  td.name { min-width: 8rem; }
+  td.name { white-space: normal; overflow-wrap: anywhere; min-width: 6rem; }
+  td.verdict { white-space: normal; }
   .context td.name { min-width: 9rem; max-width: 9rem; }
 }
 )";
@@ -335,71 +335,20 @@ std::string test_picture(const RankReport &report, std::size_t test) {
          "</figure>\n";
 }
 
-std::string overall_rule() {
-  return "Overall: the geometric mean of a machine's three ratios to the "
-         "baseline; above 1, faster. Its 95 % interval is a percentile "
-         "bootstrap that resamples whole runs, keeping the three figures of "
-         "a run together; p is the Mann-Whitney test's on the runs' scores, "
-         "each the geometric mean of a run's three rates. Verdict: faster or "
-         "slower when the interval excludes 1 and p < 0.05.";
-}
-
-std::string peers_rule(const PeerReport &peers) {
-  return "Peers: machines that record the same processor and the same number "
-         "of logical processors, in groups of " +
-         std::to_string(smallest_peer_group) + " or more (" +
-         count_text(peers.groups.size(), "group", "groups") +
-         " here). Each is compared with the pooled runs of the others in its "
-         "group, overall and test by test, as compare does; it is named when "
-         "a figure stays significant at 5 % after Holm's correction over " +
-         count_text(peers.hypotheses, "p-value", "p-values") +
-         " and is slower by at least " +
-         significant_text(100 * peers.smallest_slowdown, 3) + " %.";
-}
-
-std::string peer_figure(double ratio, const Interval &interval) {
-  return fixed_text(ratio, 3) + " " +
-         ratio_interval_text(interval.low, interval.high);
-}
-
-// The machine's figure against its peers, overall where that is slower,
-// else its first slower test's, and the tests in which it is slower.
+// The shared words of a slower machine, its name leading to its row.
 std::string slower_line(const RankReport &report, const PeerComparison &slow) {
-  const PeerGroup &group = report.peers.groups[slow.group];
-  std::string figure;
-  double p_value = slow.overall.p_value;
-  std::string tests;
-  if (slow.slower_overall)
-    figure = peer_figure(slow.overall.ratio, slow.overall.ratio_interval);
-  for (std::size_t test = 0; test < slow.tests.size(); ++test) {
-    if (!slow.slower_tests[test])
-      continue;
-    tests += (tests.empty() ? "" : ", ") + std::string(test_names[test]);
-    const TestComparison &c = slow.tests[test];
-    if (figure.empty()) {
-      figure = std::string(test_names[test]) + " " +
-               peer_figure(c.ratio, c.ratio_interval);
-      p_value = c.p_value;
-    }
-  }
-  return name_link(report, slow.machine) + ": " + xml_escaped(figure) +
-         " of its " + count_text(group.machines.size() - 1, "peer", "peers") +
-         " (" + xml_escaped(group.cpu) + ", " +
-         count_text(group.logical_processors, "logical processor",
-                    "logical processors") +
-         "), p " + xml_escaped(p_value_text(p_value)) +
-         (tests.empty() ? "" : "; slower in " + xml_escaped(tests));
+  const std::string text = slower_peer_text(report, slow);
+  const std::string &name = report.machines[slow.machine].name;
+  const std::string rest =
+      text.starts_with(name) ? text.substr(name.size()) : ": " + text;
+  return name_link(report, slow.machine) + xml_escaped(rest);
 }
 
 std::string peers_section(const RankReport &report) {
   std::string html = "<h2 id=\"peers\">Slower than their peers</h2>\n";
   const PeerReport &peers = report.peers;
-  if (peers.groups.empty())
-    html += element("p", "No group of " + std::to_string(smallest_peer_group) +
-                             " or more machines records the same processor "
-                             "and logical processors.");
-  else if (peers.slower.empty())
-    html += element("p", "No group has a machine slower than its peers.");
+  if (peers.slower.empty())
+    html += element("p", no_slower_peer_text(peers));
   std::string lines;
   for (const PeerComparison &slow : peers.slower)
     lines += "<li>" + slower_line(report, slow) + "</li>\n";
@@ -599,9 +548,10 @@ std::string rank_html(const RankReport &report) {
       element("title", title) + "\n<style>" + style_sheet() +
       "</style>\n</head>\n<body>\n" + element("h1", title) + "\n";
   html += first_screen(report);
-  html += element("p", overall_rule(), "class=\"rule\"") + "\n";
+  html += element("p", overall_rule_text(report), "class=\"rule\"") + "\n";
   if (!report.peers.groups.empty())
-    html += element("p", peers_rule(report.peers), "class=\"rule\"") + "\n";
+    html +=
+        element("p", peers_rule_text(report.peers), "class=\"rule\"") + "\n";
   html +=
       element("p", std::string(unit_line) + " " + ranking_ratio_line(report),
               "class=\"rule\"") +
