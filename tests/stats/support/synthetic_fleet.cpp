@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -62,15 +63,8 @@ std::string name_of(std::size_t k) {
   }
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: stats_synthetic_fleet FOLDER COUNT NAMES\n");
-    return 2;
-  }
-  const std::string folder = argv[1];
-  const std::size_t count = std::stoul(argv[2]);
+void write_fleet(const std::string &folder, std::size_t count,
+                 const std::string &names_path) {
   Noise noise{42};
   nlohmann::json names = nlohmann::json::array();
   for (std::size_t k = 0; k < count; ++k) {
@@ -93,6 +87,21 @@ int main(int argc, char **argv) {
     std::ofstream(folder + path, std::ios::binary)
         << complex32dynamic_stats::series_file_text(series);
   }
-  std::ofstream(argv[3], std::ios::binary) << names.dump();
+  std::ofstream(names_path, std::ios::binary) << names.dump();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: stats_synthetic_fleet FOLDER COUNT NAMES\n");
+    return 2;
+  }
+  try {
+    write_fleet(argv[1], std::stoul(argv[2]), argv[3]);
+  } catch (const std::exception &error) {
+    std::fprintf(stderr, "stats_synthetic_fleet: %s\n", error.what());
+    return 1;
+  }
   return 0;
 }
