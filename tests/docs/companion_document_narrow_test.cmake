@@ -7,10 +7,19 @@ cmake_minimum_required(VERSION 3.25)
 # forbids scripts, so a wrapper page frames it and its script writes the
 # measure into the DOM that Chromium prints. Screenshots at 360 px and at a
 # desktop width are kept in OUTPUT_DIR.
-# Run with -D CHROMIUM=... -D DOCUMENT=... -D OUTPUT_DIR=....
+# Run with -D CHROMIUM=... -D DOCUMENT=... -D OUTPUT_DIR=...; another page
+# may name what must stay on one line (ONE_LINE, a CSS selector, ".message"
+# unless given) and what must be in view at 360 px even inside a box that
+# scrolls (IN_VIEW, a CSS selector, nothing unless given).
 
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
+if(NOT DEFINED ONE_LINE)
+  set(ONE_LINE ".message")
+endif()
+if(NOT DEFINED IN_VIEW)
+  set(IN_VIEW "")
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/../support/chromium.cmake)
 
 # The frame is as tall as a long page, so that the screenshot shows all of
@@ -47,18 +56,28 @@ window.addEventListener("load", () => {
     range.selectNodeContents(element);
     return new Set([...range.getClientRects()].map(r => Math.round(r.top))).size;
   };
-  const broken_messages = [...page.querySelectorAll(".message")]
+  const broken_messages = [...page.querySelectorAll("@ONE_LINE@")]
     .filter(element => line_count(element) !== 1)
-    .map(element => "broken message: " + element.textContent.slice(0, 40));
+    .map(element => "broken in lines: " + element.textContent.slice(0, 40));
+  // What a reader must see without scrolling sideways, such as a ranking's
+  // ratio and verdict; what a closed fold hides has no box.
+  const in_view = "@IN_VIEW@";
+  const out_of_view = (in_view ? [...page.querySelectorAll(in_view)] : [])
+    .filter(element => element.getClientRects().length > 0)
+    .filter(element => element.getBoundingClientRect().right > root.clientWidth + 0.5)
+    .map(element => "out of view: " + element.textContent.slice(0, 40))
+    .slice(0, 12);
   document.getElementById("measure").textContent =
     "scrollWidth=" + root.scrollWidth + " clientWidth=" + root.clientWidth +
-    "\n" + sticking_out.concat(broken_messages).join("\n");
+    "\n" + sticking_out.concat(broken_messages, out_of_view).join("\n");
 });
 </script>
 </body></html>
 ]=])
 file(READ ${wrapper} wrapper_text)
 string(REPLACE "@DOCUMENT@" "${DOCUMENT}" wrapper_text "${wrapper_text}")
+string(REPLACE "@ONE_LINE@" "${ONE_LINE}" wrapper_text "${wrapper_text}")
+string(REPLACE "@IN_VIEW@" "${IN_VIEW}" wrapper_text "${wrapper_text}")
 file(WRITE ${wrapper} "${wrapper_text}")
 
 dump_dom(${wrapper} dom --virtual-time-budget=5000)

@@ -232,15 +232,18 @@ TEST_F(Rank, PageIsSelfContainedWithEveryMachineAndTest) {
   ASSERT_EQ(result.exit_code, 0) << result.error;
   const std::string page = read("rank.html");
   EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
-  for (const char *outside :
-       {"<script", "src=", "href", "url(", "@import", "<link"})
+  for (const char *outside : {"<script", "src=", "url(", "@import", "<link"})
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+  // Links lead only to the page's own anchors.
+  EXPECT_EQ(occurrences(page, "href="), occurrences(page, "href=\"#"));
   for (const char *text :
-       {"integer, fastest first", "float, fastest first", "dna, fastest first",
-        ">alpha<", "beta&lt;&amp;&gt; (baseline)", "only 5 runs"})
+       {"Overall, fastest first", "integer, fastest first",
+        "float, fastest first", "dna, fastest first", "<bdi>alpha</bdi>",
+        "<bdi>beta&lt;&amp;&gt;</bdi>", "beta&lt;&amp;&gt;</tspan> (baseline)",
+        "only 5 runs"})
     EXPECT_NE(page.find(text), std::string::npos) << text;
   EXPECT_EQ(page.find("beta<&>"), std::string::npos) << "escaped";
-  EXPECT_EQ(occurrences(page, "<svg"), 3u);
+  EXPECT_EQ(occurrences(page, "<svg"), 4u);
 }
 
 TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {

@@ -2,6 +2,7 @@
 
 #include "report/axis.hpp"
 #include "report/labels.hpp"
+#include "report/picture_key.hpp"
 #include "text/markup.hpp"
 #include "text/number_text.hpp"
 
@@ -24,8 +25,9 @@ constexpr double axis_height = 56;
 constexpr double legend_line = 20;
 constexpr std::size_t longest_label = 26;
 constexpr std::size_t longest_legend_name = 100;
-constexpr const char *colours[] = {"#1f5fa8", "#c0392b", "#2e8b57", "#8e44ad",
-                                   "#d4820a"};
+// The first two are BASE's and NEW's.
+constexpr const char *colours[] = {base_colour, candidate_colour, "#2e8b57",
+                                   "#8e44ad", "#d4820a"};
 
 // Where a figure lies on the panel's axis: itself, or its difference from
 // the panel's reference in percent.
@@ -242,10 +244,10 @@ std::vector<std::string> legend_lines(const std::vector<PlotPanel> &panels,
                     "</text>\n");
   }
   std::vector<std::string> notes = {
-      "Dots: the runs; runs beyond the axis are counted at its edge. "
-      "Black bar: the median. Higher is faster.",
-      "Band: the 95 % confidence interval of the median, not the spread of "
-      "the runs."};
+      std::string("Dots: the runs; runs beyond the axis are counted at its "
+                  "edge. ") +
+          median_mark_words + " Higher is faster.",
+      median_band_words};
   const bool bandless =
       std::any_of(panels.begin(), panels.end(), [](const PlotPanel &panel) {
         return std::any_of(panel.rows.begin(), panel.rows.end(),
