@@ -1,5 +1,7 @@
 #include "analyse/rank.hpp"
 
+#include "analyse/parallel.hpp"
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -67,18 +69,18 @@ std::vector<std::string> machine_names(const std::vector<Series> &series) {
 
 RankReport rank_machines(const std::vector<Series> &series,
                          const std::vector<std::string> &names,
-                         std::size_t baseline) {
+                         std::size_t baseline, unsigned jobs) {
   RankReport report;
   report.baseline = baseline;
-  for (std::size_t k = 0; k < series.size(); ++k) {
-    RankedMachine machine;
+  report.machines.resize(series.size());
+  run_tasks(series.size(), jobs, [&](std::size_t k) {
+    RankedMachine &machine = report.machines[k];
     machine.name = names[k];
     machine.report = describe_series(series[k]);
     if (k != baseline)
       machine.against_baseline =
           compare_series(series[baseline], series[k]).tests;
-    report.machines.push_back(std::move(machine));
-  }
+  });
   for (std::size_t test = 0; test < report.order.size(); ++test) {
     std::vector<std::size_t> &order = report.order[test];
     for (std::size_t k = 0; k < series.size(); ++k)

@@ -53,9 +53,10 @@ struct RankReport {
 std::vector<std::string> machine_names(const std::vector<Series> &series);
 
 // Ranks the series, which must outlive the report, against the one at
-// baseline.
+// baseline, the machines shared among up to jobs threads; the report is
+// the same whatever their number.
 RankReport rank_machines(const std::vector<Series> &series,
                          const std::vector<std::string> &names,
-                         std::size_t baseline);
+                         std::size_t baseline, unsigned jobs = 1);
 
 } // namespace complex32dynamic_stats

@@ -25,6 +25,9 @@ struct Options {
   std::string html;
   std::string baseline;
   bool skip_invalid = false;
+  // compare and rank: the threads of the bootstrap; unset, one for each
+  // logical processor.
+  std::optional<unsigned> jobs;
   // The series of show and compare, the machines of rank.
   std::vector<std::string> inputs;
 };
