@@ -144,66 +144,74 @@ constexpr std::size_t resamples_per_part = 500;
 // A sample sorted once, so that the median of a resample is found by
 // counting how often each value was drawn and walking the counts in sorted
 // order, in time linear in its size, instead of sorting every resample. It
-// is the same value a sort would give, to the last bit. The indexes are 32
-// bits wide so that the counts and the order stay in the processor's cache
-// for 100,000 runs; a series of 2^32 runs would not fit in memory anyway.
+// is the same value a sort would give, to the last bit. Each draw is counted
+// at its value's place in the sorted sample, so that the walk reads the
+// counts one after the other. The places and counts are 32 bits wide so
+// that they stay in the processor's cache for 100,000 runs; a series of
+// 2^32 runs would not fit in memory anyway.
 class Resampler {
 public:
-  Resampler(const std::vector<double> &sample,
-            const std::vector<std::uint32_t> &order)
-      : order_(order), draws_(sample.size()), indexes_(sample.size()),
-        sample_(sample) {}
+  Resampler(const std::vector<double> &sorted,
+            const std::vector<std::uint32_t> &place)
+      : sorted_(sorted), place_(place), draws_(sorted.size()),
+        indexes_(sorted.size()) {}
 
   // Draws as many indexes into the sample as it holds, as a resample with
   // replacement, and returns the resample's median.
   double median(SplitMix64 &generator) {
-    const std::size_t n = order_.size();
+    const std::size_t n = sorted_.size();
     std::fill(draws_.begin(), draws_.end(), 0);
     for (std::size_t k = 0; k < n; ++k)
-      ++draws_[indexes_.draw(generator)];
+      ++draws_[place_[indexes_.draw(generator)]];
     // The middle value, or for an even count the middle two, in one walk.
     const std::size_t high = n / 2;
     const std::size_t low = n % 2 == 1 ? high : high - 1;
     std::size_t below = 0;
     std::size_t rank = 0;
     for (;; ++rank) {
-      below += draws_[order_[rank]];
+      below += draws_[rank];
       if (below > low)
         break;
     }
-    const double low_value = sample_[order_[rank]];
+    const double low_value = sorted_[rank];
     while (below <= high)
-      below += draws_[order_[++rank]];
-    const double high_value = sample_[order_[rank]];
+      below += draws_[++rank];
+    const double high_value = sorted_[rank];
     return n % 2 == 1 ? low_value : (low_value + high_value) / 2;
   }
 
 private:
-  const std::vector<std::uint32_t> &order_;
-  // How often each index was drawn.
+  const std::vector<double> &sorted_;
+  const std::vector<std::uint32_t> &place_;
+  // How often the value at each place was drawn.
   std::vector<std::uint32_t> draws_;
   IndexRange indexes_;
-  const std::vector<double> &sample_;
 };
 
-std::vector<std::uint32_t> sorted_order(const std::vector<double> &sample) {
+} // namespace
+
+RatioBootstrap::SortedSample
+RatioBootstrap::sorted_sample(const std::vector<double> &sample) {
   std::vector<std::uint32_t> order(sample.size());
   std::iota(order.begin(), order.end(), std::uint32_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&sample](std::uint32_t a, std::uint32_t b) {
                      return sample[a] < sample[b];
                    });
-  return order;
+  SortedSample sorted;
+  sorted.place.resize(sample.size());
+  for (std::size_t rank = 0; rank < order.size(); ++rank) {
+    sorted.values.push_back(sample[order[rank]]);
+    sorted.place[order[rank]] = static_cast<std::uint32_t>(rank);
+  }
+  return sorted;
 }
-
-} // namespace
 
 RatioBootstrap::RatioBootstrap(const std::vector<double> &first,
                                const std::vector<double> &second,
                                std::uint64_t seed, std::size_t resamples)
-    : first_{&first, sorted_order(first)}, second_{&second,
-                                                   sorted_order(second)},
-      seed_(seed), ratios_(resamples) {
+    : first_(sorted_sample(first)), second_(sorted_sample(second)), seed_(seed),
+      ratios_(resamples) {
   for (std::size_t begin = 0; begin < resamples; begin += resamples_per_part) {
     Part part;
     part.begin = begin;
@@ -214,14 +222,14 @@ RatioBootstrap::RatioBootstrap(const std::vector<double> &first,
 
 void RatioBootstrap::draw(std::size_t part) {
   const std::uint64_t draws_per_resample =
-      first_.values->size() + second_.values->size();
+      first_.values.size() + second_.values.size();
   draw_from(parts_[part],
             SplitMix64::after(seed_, parts_[part].begin * draws_per_resample));
 }
 
 void RatioBootstrap::draw_from(Part &part, SplitMix64 start) {
-  Resampler first(*first_.values, first_.order);
-  Resampler second(*second_.values, second_.order);
+  Resampler first(first_.values, first_.place);
+  Resampler second(second_.values, second_.place);
   SplitMix64 generator = start;
   for (std::size_t resample = part.begin; resample < part.end; ++resample) {
     const double first_median = first.median(generator);

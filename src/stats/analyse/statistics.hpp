@@ -149,7 +149,6 @@ Interval bootstrap_ratio_interval(const std::vector<double> &first,
 // of bootstrap_ratio_interval, to the last bit, however the parts are shared.
 class RatioBootstrap {
 public:
-  // The samples must outlive the bootstrap.
   RatioBootstrap(const std::vector<double> &first,
                  const std::vector<double> &second,
                  std::uint64_t seed = bootstrap_seed,
@@ -161,10 +160,11 @@ public:
   Interval interval();
 
 private:
-  // A sample's values sorted once: indexes into it, smallest value first.
+  // A sample sorted once, and where each of its values went.
   struct SortedSample {
-    const std::vector<double> *values;
-    std::vector<std::uint32_t> order;
+    std::vector<double> values;
+    // The place in values of each value of the sample as given.
+    std::vector<std::uint32_t> place;
   };
   struct Part {
     std::size_t begin = 0;
@@ -181,6 +181,7 @@ private:
   // Of each resample, in order.
   std::vector<double> ratios_;
 
+  static SortedSample sorted_sample(const std::vector<double> &sample);
   void draw_from(Part &part, SplitMix64 start);
 };
 
