@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -329,7 +329,8 @@ TEST(Percentile, BySelectionIsTheSortedOne) {
       const double expected = percentile_of_sorted(sorted, fraction);
       const double selected = percentile_by_selection(scratch, fraction);
       // Bit for bit, infinities and NaN from inf - inf alike.
-      EXPECT_EQ(std::memcmp(&expected, &selected, sizeof expected), 0)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(expected),
+                std::bit_cast<std::uint64_t>(selected))
           << expected << " against " << selected;
     }
   }
