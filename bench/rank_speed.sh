@@ -11,8 +11,9 @@
 # docs/stats-example/gcc.json, then ranked as text, and as text with the
 # page (--html), once on one thread (--jobs 1) and once on every logical
 # processor (the default). /usr/bin/time gives the wall-clock and processor
-# seconds and the peak memory. The last line fits seconds = a + b * machines
-# to the text runs on every processor. Needs python3 and GNU time.
+# seconds and the peak memory. The last lines fit seconds = a + b * machines
+# to the text runs on every processor, processor and wall-clock seconds.
+# Needs python3 and GNU time.
 set -euo pipefail
 
 build=$(realpath "${1:-build/default}")
@@ -65,8 +66,11 @@ for machines in "${counts[@]}"; do
     done
   done
 done | tee "$scratch/table"
-awk '$2 == "text" && $3 == "all" { n++; x += $1; y += $4; xx += $1 * $1;
-       xy += $1 * $4 }
+for column in 5 4; do
+  awk -v column="$column" '$2 == "text" && $3 == "all" { n++; x += $1;
+       y += $column; xx += $1 * $1; xy += $1 * $column }
      END { if (n < 2) exit; b = (n * xy - x * y) / (n * xx - x * x);
-       printf "wall seconds, text, every processor: %.3f + %.5f per machine\n",
-         (y - b * x) / n, b }' "$scratch/table"
+       printf "%s seconds, text, every processor: %.3f + %.2f ms per machine\n",
+         column == 5 ? "processor" : "wall", (y - b * x) / n, 1000 * b }' \
+    "$scratch/table"
+done

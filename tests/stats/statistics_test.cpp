@@ -239,8 +239,17 @@ std::vector<std::vector<double>> samples_of(std::size_t n) {
 }
 
 TEST(Bootstrap, GivesWhatSortingEveryResampleGives) {
-  for (std::size_t n :
-       {1u, 2u, 3u, 4u, 5u, 10u, 29u, 30u, 31u, 64u, 101u, 200u}) {
+  struct Case {
+    std::size_t n;
+    std::size_t resamples;
+  };
+  // Short series, and long ones on either side of the length where the
+  // counts are kept by index rather than by place, with fewer resamples.
+  const Case cases[] = {{1, 1201},   {2, 1201},   {3, 1201},   {4, 1201},
+                        {5, 1201},   {10, 1201},  {29, 1201},  {30, 1201},
+                        {31, 1201},  {64, 1201},  {101, 1201}, {200, 1201},
+                        {16380, 21}, {16384, 21}, {20000, 21}};
+  for (const auto [n, resamples] : cases) {
     const std::vector<std::vector<double>> samples = samples_of(n);
     for (std::size_t a = 0; a < samples.size(); ++a) {
       // Each kind against another, and a sample of another size.
@@ -251,9 +260,9 @@ TEST(Bootstrap, GivesWhatSortingEveryResampleGives) {
       for (const auto &[base, candidate] :
            {std::pair{&first, &second}, std::pair{&longer, &first}}) {
         const Interval expected =
-            sorting_bootstrap(*base, *candidate, bootstrap_seed, 1201);
-        const Interval interval =
-            bootstrap_ratio_interval(*base, *candidate, bootstrap_seed, 1201);
+            sorting_bootstrap(*base, *candidate, bootstrap_seed, resamples);
+        const Interval interval = bootstrap_ratio_interval(
+            *base, *candidate, bootstrap_seed, resamples);
         EXPECT_EQ(interval.low, expected.low);
         EXPECT_EQ(interval.high, expected.high);
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace complex32dynamic_stats {
 
@@ -141,51 +142,71 @@ namespace {
 // many processors busy.
 constexpr std::size_t resamples_per_part = 500;
 
+// Up to this many values, a draw is counted at its value's place in the
+// sorted sample, so that the walk to the median reads the counts one after
+// the other; the places and the counts, 8 bytes a value, then stay in the
+// processor's nearest caches, and the extra load costs next to nothing
+// beside the draw's multiplications. Beyond, that second scattered access a
+// draw would leave the cache, so a draw is counted at its index and the walk
+// gathers the counts through the order.
+constexpr std::size_t most_counted_by_place = 16384;
+
 // A sample sorted once, so that the median of a resample is found by
 // counting how often each value was drawn and walking the counts in sorted
 // order, in time linear in its size, instead of sorting every resample. It
-// is the same value a sort would give, to the last bit. Each draw is counted
-// at its value's place in the sorted sample, so that the walk reads the
-// counts one after the other. The places and counts are 32 bits wide so
-// that they stay in the processor's cache for 100,000 runs; a series of
-// 2^32 runs would not fit in memory anyway.
+// is the same value a sort would give, to the last bit. The places, indexes
+// and counts are 32 bits wide so that they stay in the processor's cache
+// for 100,000 runs; a series of 2^32 runs would not fit in memory anyway.
 class Resampler {
 public:
   Resampler(const std::vector<double> &sorted,
-            const std::vector<std::uint32_t> &place)
-      : sorted_(sorted), place_(place), draws_(sorted.size()),
+            const std::vector<std::uint32_t> &place,
+            const std::vector<std::uint32_t> &order)
+      : sorted_(sorted), place_(place), order_(order), draws_(sorted.size()),
         indexes_(sorted.size()) {}
 
   // Draws as many indexes into the sample as it holds, as a resample with
   // replacement, and returns the resample's median.
   double median(SplitMix64 &generator) {
+    if (sorted_.size() <= most_counted_by_place)
+      return median_counting<true>(generator);
+    return median_counting<false>(generator);
+  }
+
+private:
+  const std::vector<double> &sorted_;
+  const std::vector<std::uint32_t> &place_;
+  const std::vector<std::uint32_t> &order_;
+  // How often each value was drawn: by its place, or by its index.
+  std::vector<std::uint32_t> draws_;
+  IndexRange indexes_;
+
+  template <bool by_place> double median_counting(SplitMix64 &generator) {
     const std::size_t n = sorted_.size();
     std::fill(draws_.begin(), draws_.end(), 0);
-    for (std::size_t k = 0; k < n; ++k)
-      ++draws_[place_[indexes_.draw(generator)]];
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t index = indexes_.draw(generator);
+      ++draws_[by_place ? place_[index] : index];
+    }
+    auto drawn = [this](std::size_t rank) {
+      return draws_[by_place ? rank : order_[rank]];
+    };
     // The middle value, or for an even count the middle two, in one walk.
     const std::size_t high = n / 2;
     const std::size_t low = n % 2 == 1 ? high : high - 1;
     std::size_t below = 0;
     std::size_t rank = 0;
     for (;; ++rank) {
-      below += draws_[rank];
+      below += drawn(rank);
       if (below > low)
         break;
     }
     const double low_value = sorted_[rank];
     while (below <= high)
-      below += draws_[++rank];
+      below += drawn(++rank);
     const double high_value = sorted_[rank];
     return n % 2 == 1 ? low_value : (low_value + high_value) / 2;
   }
-
-private:
-  const std::vector<double> &sorted_;
-  const std::vector<std::uint32_t> &place_;
-  // How often the value at each place was drawn.
-  std::vector<std::uint32_t> draws_;
-  IndexRange indexes_;
 };
 
 } // namespace
@@ -204,6 +225,7 @@ RatioBootstrap::sorted_sample(const std::vector<double> &sample) {
     sorted.values.push_back(sample[order[rank]]);
     sorted.place[order[rank]] = static_cast<std::uint32_t>(rank);
   }
+  sorted.order = std::move(order);
   return sorted;
 }
 
@@ -228,8 +250,8 @@ void RatioBootstrap::draw(std::size_t part) {
 }
 
 void RatioBootstrap::draw_from(Part &part, SplitMix64 start) {
-  Resampler first(first_.values, first_.place);
-  Resampler second(second_.values, second_.place);
+  Resampler first(first_.values, first_.place, first_.order);
+  Resampler second(second_.values, second_.place, second_.order);
   SplitMix64 generator = start;
   for (std::size_t resample = part.begin; resample < part.end; ++resample) {
     const double first_median = first.median(generator);

@@ -163,8 +163,10 @@ private:
   // A sample sorted once, and where each of its values went.
   struct SortedSample {
     std::vector<double> values;
-    // The place in values of each value of the sample as given.
+    // Of each value of the sample as given, its place in values.
     std::vector<std::uint32_t> place;
+    // Of each place in values, the index of its value in the sample.
+    std::vector<std::uint32_t> order;
   };
   struct Part {
     std::size_t begin = 0;
