@@ -2,7 +2,9 @@
 // first computed, side by side: sorting every resample to take its median,
 // and counting the draws of each value of a sample sorted once. Both draw
 // the same indexes from the same generator and give the same interval; the
-// benchmark checks that before it times anything.
+// benchmark checks that before it times anything. Beside them, the floor of
+// the method: the same draws, each reduced to an index and counted, and
+// nothing else (no medians, no ratios, no percentiles).
 
 #include "analyse/statistics.hpp"
 
@@ -63,7 +65,30 @@ Interval sorting_each_resample(const std::vector<double> &first,
           percentile_of_sorted(ratios, 0.975)};
 }
 
-// One test's interval for two series of range(0) runs each.
+// The draws of one interval and nothing more: per resample, an index below
+// each sample's size for each of its values, each counted once. The counts
+// are kept, never read, as the tool's are before its walk.
+Interval bare_loop(const std::vector<double> &first,
+                   const std::vector<double> &second) {
+  SplitMix64 generator(bootstrap_seed);
+  const IndexRange first_indexes(first.size());
+  const IndexRange second_indexes(second.size());
+  std::vector<std::uint32_t> first_counts(first.size());
+  std::vector<std::uint32_t> second_counts(second.size());
+  for (std::size_t resample = 0; resample < bootstrap_resamples; ++resample) {
+    for (std::size_t k = 0; k < first.size(); ++k)
+      ++first_counts[first_indexes.draw(generator)];
+    for (std::size_t k = 0; k < second.size(); ++k)
+      ++second_counts[second_indexes.draw(generator)];
+  }
+  benchmark::DoNotOptimize(first_counts.data());
+  benchmark::DoNotOptimize(second_counts.data());
+  return {static_cast<double>(first_counts[0]),
+          static_cast<double>(second_counts[0])};
+}
+
+// One test's interval for two series of range(0) and range(0) + 1 runs,
+// with the time per draw beside it.
 template <Interval (*interval)(const std::vector<double> &,
                                const std::vector<double> &)>
 void bootstrap(benchmark::State &state) {
@@ -72,6 +97,11 @@ void bootstrap(benchmark::State &state) {
   const std::vector<double> candidate = rates(runs + 1, 6.1);
   for (auto _ : state)
     benchmark::DoNotOptimize(interval(base, candidate));
+  // The processor time of one draw.
+  state.counters["per_draw"] = benchmark::Counter(
+      static_cast<double>(bootstrap_resamples * (2 * runs + 1)),
+      benchmark::Counter::kIsIterationInvariantRate |
+          benchmark::Counter::kInvert);
 }
 
 Interval counting_draws(const std::vector<double> &first,
@@ -100,19 +130,21 @@ BENCHMARK(bootstrap<sorting_each_resample>)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(bootstrap<counting_draws>)
-    ->Name("counting_draws")
-    ->Arg(30)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
-
 } // namespace complex32dynamic_stats
 
 int main(int argc, char **argv) {
   using namespace complex32dynamic_stats;
   check_the_same_interval();
+  // The floor and the tool's loop of each size one after the other, so that
+  // each ratio is taken within seconds on the same machine.
+  for (int runs : {30, 1000, 10000, 100000}) {
+    benchmark::RegisterBenchmark("bare_loop", bootstrap<bare_loop>)
+        ->Arg(runs)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("counting_draws", bootstrap<counting_draws>)
+        ->Arg(runs)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

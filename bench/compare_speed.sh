@@ -6,8 +6,10 @@
 # BUILD defaults to build/default, RUNS to 10000 100000. For each count, two
 # series of that many runs (rates spread a few percent around their medians,
 # the second 2 % slower; the same files every time) are written from the
-# committed example docs/stats-example/gcc.json and compared, timed by the
-# shell: wall-clock and processor seconds. Needs python3.
+# committed example docs/stats-example/gcc.json and compared, once on one
+# thread (--jobs 1) and once on every logical processor (the default), timed
+# by /usr/bin/time: wall-clock and processor seconds, and the peak memory.
+# Needs python3 and GNU time.
 set -euo pipefail
 
 build=$(realpath "${1:-build/default}")
@@ -38,14 +40,19 @@ json.dump(series, open(path, "w"))
 PYTHON
 }
 
-printf '%8s %10s %10s\n' runs wall_s cpu_s
+printf '%8s %5s %10s %10s %9s\n' runs jobs wall_s cpu_s peak_MiB
 for runs in "${counts[@]}"; do
   write_series "$runs" 1.00 "$scratch/base.json"
   write_series "$runs" 1.02 "$scratch/new.json"
-  TIMEFORMAT='%R %U %S'
-  { time "$stats" compare "$scratch/base.json" "$scratch/new.json" \
-    >/dev/null; } 2>"$scratch/time"
-  read -r wall user system <"$scratch/time"
-  awk -v runs="$runs" -v wall="$wall" -v user="$user" -v kernel="$system" \
-    'BEGIN { printf "%8s %10.2f %10.2f\n", runs, wall, user + kernel }'
+  for jobs in 1 all; do
+    option=()
+    [[ $jobs == all ]] || option=(--jobs "$jobs")
+    /usr/bin/time -f '%e %U %S %M' -o "$scratch/time" "$stats" compare \
+      "${option[@]}" "$scratch/base.json" "$scratch/new.json" >/dev/null
+    read -r wall user system peak <"$scratch/time"
+    awk -v runs="$runs" -v jobs="$jobs" -v wall="$wall" -v user="$user" \
+      -v kernel="$system" -v peak="$peak" 'BEGIN {
+        printf "%8s %5s %10.2f %10.2f %9.1f\n", runs, jobs, wall,
+          user + kernel, peak / 1024 }'
+  done
 done

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 
 namespace complex32dynamic_stats {
@@ -183,6 +186,163 @@ TEST(Bootstrap, HoldsOneForTheSameSample) {
   const Interval interval = bootstrap_ratio_interval(sample, sample);
   EXPECT_LT(interval.low, 1);
   EXPECT_GT(interval.high, 1);
+}
+
+// The bootstrap as its definition states it, with nothing done for speed:
+// each resample drawn with replacement through a plain remainder and sorted,
+// every ratio kept and all of them sorted.
+Interval sorting_bootstrap(const std::vector<double> &first,
+                           const std::vector<double> &second,
+                           std::uint64_t seed, std::size_t resamples) {
+  SplitMix64 generator(seed);
+  auto resample_median = [&generator](const std::vector<double> &sample) {
+    const std::uint64_t count = sample.size();
+    const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % count + 1) % count;
+    std::vector<double> resample;
+    for (std::size_t k = 0; k < sample.size(); ++k) {
+      std::uint64_t word = generator.next();
+      while (word > limit)
+        word = generator.next();
+      resample.push_back(sample[word % count]);
+    }
+    std::sort(resample.begin(), resample.end());
+    return median_of_sorted(resample);
+  };
+  std::vector<double> ratios;
+  for (std::size_t k = 0; k < resamples; ++k) {
+    const double first_median = resample_median(first);
+    ratios.push_back(resample_median(second) / first_median);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  return {percentile_of_sorted(ratios, 0.025),
+          percentile_of_sorted(ratios, 0.975)};
+}
+
+// Samples of n runs of the kinds that test a median's walk: spread, many
+// ties, far outliers, all the same, and already in order.
+std::vector<std::vector<double>> samples_of(std::size_t n) {
+  SplitMix64 generator(n);
+  auto unit = [&generator] {
+    return static_cast<double>(generator.next() >> 11) * 0x1.0p-53;
+  };
+  std::vector<double> spread;
+  std::vector<double> ties;
+  std::vector<double> outliers;
+  std::vector<double> sorted;
+  for (std::size_t k = 0; k < n; ++k) {
+    spread.push_back(6 * (1 + 0.05 * (unit() - 0.5)));
+    ties.push_back(6 + 0.1 * static_cast<double>(generator.next() % 3));
+    outliers.push_back(unit() < 0.1 ? 1e-3 * unit() : 6 + unit());
+    sorted.push_back(static_cast<double>(n - k));
+  }
+  return {spread, ties, outliers, std::vector<double>(n, 6.5), sorted};
+}
+
+TEST(Bootstrap, GivesWhatSortingEveryResampleGives) {
+  struct Case {
+    std::size_t n;
+    std::size_t resamples;
+  };
+  // Short series, and long ones on either side of the length where the
+  // counts are kept by index rather than by place, with fewer resamples.
+  const Case cases[] = {{1, 1201},   {2, 1201},   {3, 1201},   {4, 1201},
+                        {5, 1201},   {10, 1201},  {29, 1201},  {30, 1201},
+                        {31, 1201},  {64, 1201},  {101, 1201}, {200, 1201},
+                        {16380, 21}, {16384, 21}, {20000, 21}};
+  for (const auto [n, resamples] : cases) {
+    const std::vector<std::vector<double>> samples = samples_of(n);
+    for (std::size_t a = 0; a < samples.size(); ++a) {
+      // Each kind against another, and a sample of another size.
+      const std::vector<double> &first = samples[a];
+      const std::vector<double> &second = samples[(a + 1) % samples.size()];
+      const std::vector<double> longer = samples_of(n + 7)[a];
+      SCOPED_TRACE(testing::Message() << n << " runs, kind " << a);
+      for (const auto &[base, candidate] :
+           {std::pair{&first, &second}, std::pair{&longer, &first}}) {
+        const Interval expected =
+            sorting_bootstrap(*base, *candidate, bootstrap_seed, resamples);
+        const Interval interval = bootstrap_ratio_interval(
+            *base, *candidate, bootstrap_seed, resamples);
+        EXPECT_EQ(interval.low, expected.low);
+        EXPECT_EQ(interval.high, expected.high);
+      }
+    }
+  }
+}
+
+// The state whose next word is word: SplitMix64's mixing undone step by
+// step, each xor-shift and each product by an odd number being invertible.
+std::uint64_t state_giving(std::uint64_t word) {
+  auto undo_shift = [](std::uint64_t z, unsigned shift) {
+    std::uint64_t x = z;
+    for (unsigned k = shift; k < 64; k += shift)
+      x = z ^ (x >> shift);
+    return x;
+  };
+  auto inverse = [](std::uint64_t odd) {
+    std::uint64_t x = odd; // right to 3 bits; each step doubles them
+    for (int k = 0; k < 5; ++k)
+      x *= 2 - odd * x;
+    return x;
+  };
+  std::uint64_t z = undo_shift(word, 31);
+  z = undo_shift(z * inverse(0x94d049bb133111eb), 27);
+  z = undo_shift(z * inverse(0xbf58476d1ce4e5b9), 30);
+  return z;
+}
+
+TEST(Bootstrap, DrawnInPartsGivesTheIntervalOfOnePass) {
+  // Below a count that is not a power of two, the word 2^64 - 1 is drawn
+  // again. The seed is chosen so that the 100th draw is that word: every
+  // part after the first starts one word off, and must be drawn again from
+  // the right place.
+  const std::vector<double> first = samples_of(11)[0];
+  const std::vector<double> second = samples_of(13)[0];
+  const std::uint64_t rejected = state_giving(UINT64_MAX);
+  ASSERT_EQ(SplitMix64(rejected - SplitMix64::increment).next(), UINT64_MAX);
+  const std::uint64_t seed = rejected - 100 * SplitMix64::increment;
+  const std::size_t resamples = 2000;
+  const Interval expected = sorting_bootstrap(first, second, seed, resamples);
+
+  RatioBootstrap bootstrap(first, second, seed, resamples);
+  ASSERT_GT(bootstrap.parts(), 2u);
+  // Last part first, as threads may draw them.
+  for (std::size_t part = bootstrap.parts(); part-- > 0;)
+    bootstrap.draw(part);
+  const Interval interval = bootstrap.interval();
+  EXPECT_EQ(interval.low, expected.low);
+  EXPECT_EQ(interval.high, expected.high);
+}
+
+TEST(Percentile, BySelectionIsTheSortedOne) {
+  const double huge = std::numeric_limits<double>::max();
+  const double infinity = std::numeric_limits<double>::infinity();
+  const std::vector<std::vector<double>> cases = {
+      {3},
+      {2, 1},
+      {1, 1, 1, 1},
+      {0, infinity, 5, 0, infinity},
+      {huge, -huge, huge, 1},
+      {5, 4, 3, 2, 1, 1, 2, 3, 4, 5, 6}};
+  std::vector<std::vector<double>> all = cases;
+  for (std::size_t n : {39u, 40u, 41u, 200u, 1000u, 10000u})
+    for (const std::vector<double> &sample : samples_of(n))
+      all.push_back(sample);
+  for (const std::vector<double> &values : all) {
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    for (double fraction : {0.0, 0.025, 0.1, 0.5, 0.9, 0.975, 1.0}) {
+      SCOPED_TRACE(testing::Message()
+                   << values.size() << " values, fraction " << fraction);
+      std::vector<double> scratch = values;
+      const double expected = percentile_of_sorted(sorted, fraction);
+      const double selected = percentile_by_selection(scratch, fraction);
+      // Bit for bit, infinities and NaN from inf - inf alike.
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(expected),
+                std::bit_cast<std::uint64_t>(selected))
+          << expected << " against " << selected;
+    }
+  }
 }
 
 } // namespace

@@ -246,6 +246,40 @@ TEST_F(Rank, PageIsSelfContainedWithEveryMachineAndTest) {
   EXPECT_EQ(occurrences(page, "<svg"), 4u);
 }
 
+TEST_F(Rank, OneJobOrTwoGiveTheSameBytes) {
+  // Machines of different speeds and counts of runs, so that each
+  // comparison draws its own resamples; two threads take them in an order
+  // that varies from run to run.
+  std::vector<std::string> machines;
+  for (int machine = 0; machine < 7; ++machine) {
+    const std::string name =
+        std::string("m") + std::to_string(machine) + ".json";
+    write(name, series_of(name, 0.001 * (1 + 0.01 * (machine % 4)),
+                          5 + 9 * static_cast<std::size_t>(machine)));
+    machines.push_back(name);
+  }
+  auto output_of = [this](std::vector<std::string> arguments, const char *jobs,
+                          const std::string &file) {
+    arguments.insert(arguments.begin() + 1, {"--jobs", jobs});
+    const ChildResult result = stats(arguments);
+    EXPECT_EQ(result.exit_code, 0) << result.error;
+    return result.output + "\n--- file ---\n" + read(file);
+  };
+  for (const char *format : {"text", "markdown", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    std::vector<std::string> rank = {"rank", "--format", format, "--html",
+                                     "rank.html"};
+    rank.insert(rank.end(), machines.begin(), machines.end());
+    EXPECT_EQ(output_of(rank, "1", "rank.html"),
+              output_of(rank, "2", "rank.html"));
+    const std::vector<std::string> compare = {"compare", "--format", format,
+                                              "--plot",  "plot.svg", "m2.json",
+                                              "m6.json"};
+    EXPECT_EQ(output_of(compare, "1", "plot.svg"),
+              output_of(compare, "2", "plot.svg"));
+  }
+}
+
 TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
   write("empty/.keep", "");
   write("mixed/a.json", series_of("a", 0.001));
@@ -275,6 +309,10 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
       {{"rank", "--slower-by", "101", "ok.json", "lone"},
        "--slower-by: must be a whole number from 0 to 100, not 101"},
       {{"rank", "--format", "xml", "ok.json"}, "xml"},
+      {{"rank", "--jobs", "0", "ok.json"},
+       "--jobs: must be a whole number from 1 to 4096, not 0"},
+      {{"compare", "--jobs", "all", "ok.json", "ok.json"},
+       "--jobs: must be a whole number from 1 to 4096, not all"},
       // What a path holds is decided alike for every verb; a verb that
       // cannot read it names the one that can.
       {{"show", "empty"}, "empty: no result files in the folder"},
@@ -306,7 +344,7 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
 TEST_F(Rank, EndsWithTheOverallRankingAndFewWarningLines) {
   std::vector<std::string> arguments = {"rank"};
   for (int machine = 0; machine < 11; ++machine) {
-    const std::string name = "pc" + std::to_string(machine);
+    const std::string name = std::string("pc") + std::to_string(machine);
     write(name + ".json", series_of(name, 0.001, 5));
     arguments.push_back(name + ".json");
   }

@@ -1,7 +1,13 @@
 #include "analyse/analysis.hpp"
 
+#include "analyse/parallel.hpp"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace complex32dynamic_stats {
 
@@ -57,21 +63,38 @@ SeriesReport describe_series(const Series &series) {
   return report;
 }
 
-ComparisonReport compare_series(const Series &base, const Series &candidate) {
+ComparisonReport compare_series(const Series &base, const Series &candidate,
+                                unsigned jobs) {
   ComparisonReport report;
   report.base = describe_series(base);
   report.candidate = describe_series(candidate);
-  for (std::size_t test = 0; test < report.tests.size(); ++test) {
-    const std::vector<double> base_rates = rates_of(base, test);
-    const std::vector<double> candidate_rates = rates_of(candidate, test);
+  constexpr std::size_t tests = std::tuple_size_v<decltype(report.tests)>;
+  std::array<std::vector<double>, tests> base_rates;
+  std::array<std::vector<double>, tests> candidate_rates;
+  std::vector<std::unique_ptr<RatioBootstrap>> bootstraps;
+  // Each (test, part) of the bootstraps, for the threads to share.
+  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  for (std::size_t test = 0; test < tests; ++test) {
+    base_rates[test] = rates_of(base, test);
+    candidate_rates[test] = rates_of(candidate, test);
+    // Each test draws from its own stream, so that its interval does not
+    // depend on how many draws the tests before it took.
+    bootstraps.push_back(std::make_unique<RatioBootstrap>(
+        base_rates[test], candidate_rates[test], bootstrap_seed + test));
+    for (std::size_t part = 0; part < bootstraps[test]->parts(); ++part)
+      parts.emplace_back(test, part);
+  }
+  run_tasks(parts.size(), jobs, [&bootstraps, &parts](std::size_t task) {
+    bootstraps[parts[task].first]->draw(parts[task].second);
+  });
+
+  for (std::size_t test = 0; test < tests; ++test) {
     TestComparison &comparison = report.tests[test];
     comparison.ratio =
         report.candidate.tests[test].median / report.base.tests[test].median;
-    // Each test draws from its own stream, so that its interval does not
-    // depend on how many draws the tests before it took.
-    comparison.ratio_interval = bootstrap_ratio_interval(
-        base_rates, candidate_rates, bootstrap_seed + test);
-    comparison.p_value = mann_whitney_p_value(base_rates, candidate_rates);
+    comparison.ratio_interval = bootstraps[test]->interval();
+    comparison.p_value =
+        mann_whitney_p_value(base_rates[test], candidate_rates[test]);
     comparison.verdict = verdict_of(comparison.ratio, comparison.p_value,
                                     comparison.ratio_interval);
   }

@@ -95,7 +95,10 @@ std::vector<double> rates_of(const Series &series, std::size_t test);
 
 SeriesReport describe_series(const Series &series);
 
-ComparisonReport compare_series(const Series &base, const Series &candidate);
+// The bootstrap intervals of the three tests are drawn on up to jobs
+// threads; the report is the same whatever their number.
+ComparisonReport compare_series(const Series &base, const Series &candidate,
+                                unsigned jobs = 1);
 
 // Faster or slower only when both the p-value and the ratio's interval say
 // so; too far apart when the ratio or its interval is not finite.

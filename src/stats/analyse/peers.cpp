@@ -1,5 +1,7 @@
 #include "analyse/peers.hpp"
 
+#include "analyse/parallel.hpp"
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -156,7 +158,7 @@ Series pooled_others(const std::vector<Series> &series, const PeerGroup &group,
 } // namespace
 
 PeerReport compare_peers(const std::vector<Series> &series,
-                         double smallest_slowdown) {
+                         double smallest_slowdown, unsigned jobs) {
   PeerReport report;
   report.smallest_slowdown = smallest_slowdown;
   report.groups = peer_groups(series);
@@ -206,17 +208,21 @@ PeerReport compare_peers(const std::vector<Series> &series,
                      [](bool flag) { return flag; }))
       continue;
     const auto [g, machine] = positions[position];
-    const Series others = pooled_others(series, report.groups[g], machine);
     PeerComparison comparison;
     comparison.machine = machine;
     comparison.group = g;
-    comparison.tests = compare_series(others, series[machine]).tests;
-    comparison.overall =
-        compare_overall(others, series[machine], comparison.tests);
     comparison.slower_overall = flags[3];
     comparison.slower_tests = {flags[0], flags[1], flags[2]};
     report.slower.push_back(comparison);
   }
+  run_tasks(report.slower.size(), jobs, [&](std::size_t k) {
+    PeerComparison &comparison = report.slower[k];
+    const Series others = pooled_others(
+        series, report.groups[comparison.group], comparison.machine);
+    const Series &machine = series[comparison.machine];
+    comparison.tests = compare_series(others, machine).tests;
+    comparison.overall = compare_overall(others, machine, comparison.tests);
+  });
   std::sort(report.slower.begin(), report.slower.end(),
             [](const PeerComparison &a, const PeerComparison &b) {
               return a.machine < b.machine;

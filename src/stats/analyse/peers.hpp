@@ -58,8 +58,9 @@ struct PeerReport {
 // pooled others are corrected together by Holm's method at the level of
 // significance; a figure that stays significant and is slower by at least
 // smallest_slowdown makes its machine slower than its peers. Only those
-// machines are compared in full, by compare_series and compare_overall.
+// machines are compared in full, by compare_series and compare_overall,
+// shared among up to jobs threads.
 PeerReport compare_peers(const std::vector<Series> &series,
-                         double smallest_slowdown);
+                         double smallest_slowdown, unsigned jobs = 1);
 
 } // namespace complex32dynamic_stats

@@ -1,5 +1,7 @@
 #include "analyse/rank.hpp"
 
+#include "analyse/parallel.hpp"
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -68,11 +70,13 @@ std::vector<std::string> machine_names(const std::vector<Series> &series) {
 
 RankReport rank_machines(const std::vector<Series> &series,
                          const std::vector<std::string> &names,
-                         std::size_t baseline, double smallest_slowdown) {
+                         std::size_t baseline, double smallest_slowdown,
+                         unsigned jobs) {
   RankReport report;
   report.baseline = baseline;
-  for (std::size_t k = 0; k < series.size(); ++k) {
-    RankedMachine machine;
+  report.machines.resize(series.size());
+  run_tasks(series.size(), jobs, [&](std::size_t k) {
+    RankedMachine &machine = report.machines[k];
     machine.name = names[k];
     machine.report = describe_series(series[k]);
     if (k != baseline) {
@@ -81,8 +85,7 @@ RankReport rank_machines(const std::vector<Series> &series,
       machine.overall = compare_overall(series[baseline], series[k],
                                         machine.against_baseline);
     }
-    report.machines.push_back(std::move(machine));
-  }
+  });
   for (std::size_t k = 0; k < series.size(); ++k)
     report.overall_order.push_back(k);
   std::stable_sort(report.overall_order.begin(), report.overall_order.end(),
@@ -100,7 +103,7 @@ RankReport rank_machines(const std::vector<Series> &series,
                               report.machines[b].report.tests[test].median;
                      });
   }
-  report.peers = compare_peers(series, smallest_slowdown);
+  report.peers = compare_peers(series, smallest_slowdown, jobs);
   report.notes = ranking_notes(series);
   return report;
 }

@@ -60,10 +60,12 @@ struct RankReport {
 std::vector<std::string> machine_names(const std::vector<Series> &series);
 
 // Ranks the series, which must outlive the report, against the one at
-// baseline, and compares each with its peers.
+// baseline, and compares each with its peers; the machines are shared among
+// up to jobs threads, and the report is the same whatever their number.
 RankReport rank_machines(const std::vector<Series> &series,
                          const std::vector<std::string> &names,
                          std::size_t baseline,
-                         double smallest_slowdown = default_smallest_slowdown);
+                         double smallest_slowdown = default_smallest_slowdown,
+                         unsigned jobs = 1);
 
 } // namespace complex32dynamic_stats

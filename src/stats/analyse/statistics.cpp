@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-
-#ifdef __SIZEOF_INT128__
-// A product of two words, which GCC and Clang give on 64-bit targets.
-__extension__ typedef unsigned __int128 Product;
-#endif
+#include <utility>
 
 namespace complex32dynamic_stats {
 
@@ -117,14 +113,6 @@ double mann_whitney_p_of_ranks(double first_rank_sum, std::size_t first_size,
   return std::min(1.0, std::erfc(z / std::sqrt(2.0)));
 }
 
-std::uint64_t SplitMix64::next() {
-  state_ += 0x9e3779b97f4a7c15;
-  std::uint64_t z = state_;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-  return z ^ (z >> 31);
-}
-
 std::size_t SplitMix64::index_below(std::size_t count) {
   return IndexRange(count).draw(*this);
 }
@@ -135,101 +123,167 @@ IndexRange::IndexRange(std::size_t count)
       limit_(UINT64_MAX - (UINT64_MAX % count_ + 1) % count_) {
 #ifdef __SIZEOF_INT128__
   if (count_ > 1)
-    reciprocal_ =
-        static_cast<std::uint64_t>((static_cast<Product>(1) << 64) / count_);
+    reciprocal_ = static_cast<std::uint64_t>(
+        (static_cast<WordProduct>(1) << 64) / count_);
 #endif
 }
 
-std::uint64_t IndexRange::remainder(std::uint64_t word) const {
-#ifdef __SIZEOF_INT128__
-  if (reciprocal_ != 0) {
-    // The estimated quotient is the true one or one less, so the remainder
-    // needs at most one correction.
-    const auto quotient = static_cast<std::uint64_t>(
-        (static_cast<Product>(word) * reciprocal_) >> 64);
-    const std::uint64_t rest = word - quotient * count_;
-    return rest >= count_ ? rest - count_ : rest;
-  }
-#endif
-  return word % count_;
-}
-
-std::size_t IndexRange::draw(SplitMix64 &generator) const {
-  std::uint64_t word = generator.next();
-  while (word > limit_)
-    word = generator.next();
-  return static_cast<std::size_t>(remainder(word));
+double percentile_by_selection(std::vector<double> &values, double fraction) {
+  const double position = fraction * static_cast<double>(values.size() - 1);
+  const auto below = static_cast<std::size_t>(position);
+  if (below + 1 >= values.size())
+    return *std::max_element(values.begin(), values.end());
+  const auto nth = values.begin() + static_cast<std::ptrdiff_t>(below);
+  std::nth_element(values.begin(), nth, values.end());
+  const double low = *nth;
+  const double high = *std::min_element(nth + 1, values.end());
+  const double weight = position - static_cast<double>(below);
+  return low + weight * (high - low);
 }
 
 namespace {
 
+// Resamples per part of a bootstrap: enough that a part's start costs
+// nothing next to its draws, few enough that the parts of one interval keep
+// many processors busy.
+constexpr std::size_t resamples_per_part = 500;
+
+// Up to this many values, a draw is counted at its value's place in the
+// sorted sample, so that the walk to the median reads the counts one after
+// the other; the places and the counts, 8 bytes a value, then stay in the
+// processor's nearest caches, and the extra load costs next to nothing
+// beside the draw's multiplications. Beyond, that second scattered access a
+// draw would leave the cache, so a draw is counted at its index and the walk
+// gathers the counts through the order.
+constexpr std::size_t most_counted_by_place = 16384;
+
 // A sample sorted once, so that the median of a resample is found by
 // counting how often each value was drawn and walking the counts in sorted
 // order, in time linear in its size, instead of sorting every resample. It
-// is the same value a sort would give, to the last bit. The indexes are 32
-// bits wide so that the counts and the order stay in the processor's cache
+// is the same value a sort would give, to the last bit. The places, indexes
+// and counts are 32 bits wide so that they stay in the processor's cache
 // for 100,000 runs; a series of 2^32 runs would not fit in memory anyway.
 class Resampler {
 public:
-  explicit Resampler(const std::vector<double> &sample)
-      : order_(sample.size()), draws_(sample.size()), indexes_(sample.size()),
-        sample_(sample) {
-    std::iota(order_.begin(), order_.end(), std::uint32_t{0});
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&sample](std::uint32_t a, std::uint32_t b) {
-                       return sample[a] < sample[b];
-                     });
-  }
+  Resampler(const std::vector<double> &sorted,
+            const std::vector<std::uint32_t> &place,
+            const std::vector<std::uint32_t> &order)
+      : sorted_(sorted), place_(place), order_(order), draws_(sorted.size()),
+        indexes_(sorted.size()) {}
 
   // Draws as many indexes into the sample as it holds, as a resample with
   // replacement, and returns the resample's median.
   double median(SplitMix64 &generator) {
-    const std::size_t n = order_.size();
+    if (sorted_.size() <= most_counted_by_place)
+      return median_counting<true>(generator);
+    return median_counting<false>(generator);
+  }
+
+private:
+  const std::vector<double> &sorted_;
+  const std::vector<std::uint32_t> &place_;
+  const std::vector<std::uint32_t> &order_;
+  // How often each value was drawn: by its place, or by its index.
+  std::vector<std::uint32_t> draws_;
+  IndexRange indexes_;
+
+  template <bool by_place> double median_counting(SplitMix64 &generator) {
+    const std::size_t n = sorted_.size();
     std::fill(draws_.begin(), draws_.end(), 0);
-    for (std::size_t k = 0; k < n; ++k)
-      ++draws_[indexes_.draw(generator)];
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t index = indexes_.draw(generator);
+      ++draws_[by_place ? place_[index] : index];
+    }
+    auto drawn = [this](std::size_t rank) {
+      return draws_[by_place ? rank : order_[rank]];
+    };
     // The middle value, or for an even count the middle two, in one walk.
     const std::size_t high = n / 2;
     const std::size_t low = n % 2 == 1 ? high : high - 1;
     std::size_t below = 0;
     std::size_t rank = 0;
     for (;; ++rank) {
-      below += draws_[order_[rank]];
+      below += drawn(rank);
       if (below > low)
         break;
     }
-    const double low_value = sample_[order_[rank]];
+    const double low_value = sorted_[rank];
     while (below <= high)
-      below += draws_[order_[++rank]];
-    const double high_value = sample_[order_[rank]];
+      below += drawn(++rank);
+    const double high_value = sorted_[rank];
     return n % 2 == 1 ? low_value : (low_value + high_value) / 2;
   }
-
-private:
-  // Indexes into the sample, from its smallest value to its largest.
-  std::vector<std::uint32_t> order_;
-  // How often each index was drawn.
-  std::vector<std::uint32_t> draws_;
-  IndexRange indexes_;
-  const std::vector<double> &sample_;
 };
 
 } // namespace
 
+RatioBootstrap::SortedSample
+RatioBootstrap::sorted_sample(const std::vector<double> &sample) {
+  std::vector<std::uint32_t> order(sample.size());
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&sample](std::uint32_t a, std::uint32_t b) {
+                     return sample[a] < sample[b];
+                   });
+  SortedSample sorted;
+  sorted.place.resize(sample.size());
+  for (std::size_t rank = 0; rank < order.size(); ++rank) {
+    sorted.values.push_back(sample[order[rank]]);
+    sorted.place[order[rank]] = static_cast<std::uint32_t>(rank);
+  }
+  sorted.order = std::move(order);
+  return sorted;
+}
+
+RatioBootstrap::RatioBootstrap(const std::vector<double> &first,
+                               const std::vector<double> &second,
+                               std::uint64_t seed, std::size_t resamples)
+    : first_(sorted_sample(first)), second_(sorted_sample(second)), seed_(seed),
+      ratios_(resamples) {
+  for (std::size_t begin = 0; begin < resamples; begin += resamples_per_part) {
+    Part part;
+    part.begin = begin;
+    part.end = std::min(resamples, begin + resamples_per_part);
+    parts_.push_back(part);
+  }
+}
+
+void RatioBootstrap::draw(std::size_t part) {
+  const std::uint64_t draws_per_resample =
+      first_.values.size() + second_.values.size();
+  draw_from(parts_[part],
+            SplitMix64::after(seed_, parts_[part].begin * draws_per_resample));
+}
+
+void RatioBootstrap::draw_from(Part &part, SplitMix64 start) {
+  Resampler first(first_.values, first_.place, first_.order);
+  Resampler second(second_.values, second_.place, second_.order);
+  SplitMix64 generator = start;
+  for (std::size_t resample = part.begin; resample < part.end; ++resample) {
+    const double first_median = first.median(generator);
+    ratios_[resample] = second.median(generator) / first_median;
+  }
+  part.start = start;
+  part.finish = generator;
+  part.drawn = true;
+}
+
+Interval RatioBootstrap::interval() {
+  for (std::size_t part = 0; part < parts_.size(); ++part) {
+    if (!parts_[part].drawn)
+      draw(part);
+    if (part > 0 && !(parts_[part].start == parts_[part - 1].finish))
+      draw_from(parts_[part], parts_[part - 1].finish);
+  }
+  return {percentile_by_selection(ratios_, 0.025),
+          percentile_by_selection(ratios_, 0.975)};
+}
+
 Interval bootstrap_ratio_interval(const std::vector<double> &first,
                                   const std::vector<double> &second,
                                   std::uint64_t seed, std::size_t resamples) {
-  SplitMix64 generator(seed);
-  Resampler first_resampler(first);
-  Resampler second_resampler(second);
-  std::vector<double> ratios(resamples);
-  for (double &ratio : ratios) {
-    const double first_median = first_resampler.median(generator);
-    ratio = second_resampler.median(generator) / first_median;
-  }
-  std::sort(ratios.begin(), ratios.end());
-  return {percentile_of_sorted(ratios, 0.025),
-          percentile_of_sorted(ratios, 0.975)};
+  RatioBootstrap bootstrap(first, second, seed, resamples);
+  return bootstrap.interval();
 }
 
 } // namespace complex32dynamic_stats

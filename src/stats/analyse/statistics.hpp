@@ -66,25 +66,52 @@ double mann_whitney_p_of_ranks(double first_rank_sum, std::size_t first_size,
                                std::size_t second_size, double tie_sum);
 
 // The SplitMix64 generator of 64-bit words: small, fast, and fully defined,
-// so that a seed gives the same draws everywhere.
+// so that a seed gives the same draws everywhere. Its state only grows by a
+// constant each draw, so the generator k draws on is known without drawing.
 class SplitMix64 {
 public:
+  static constexpr std::uint64_t increment = 0x9e3779b97f4a7c15;
+
   explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next();
+  // The generator that seed gives once draws words have been drawn from it.
+  static SplitMix64 after(std::uint64_t seed, std::uint64_t draws) {
+    return SplitMix64(seed + draws * increment);
+  }
+  // Defined here so that the bootstrap's loop has it inline.
+  std::uint64_t next() {
+    state_ += increment;
+    std::uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+    return z ^ (z >> 31);
+  }
   // A uniform index below count, with no bias: draws that fall in the
   // incomplete last block of count values are drawn again.
   std::size_t index_below(std::size_t count);
+
+  friend bool operator==(const SplitMix64 &, const SplitMix64 &) = default;
 
 private:
   std::uint64_t state_;
 };
 
+#ifdef __SIZEOF_INT128__
+// A product of two words, which GCC and Clang give on 64-bit targets.
+__extension__ typedef unsigned __int128 WordProduct;
+#endif
+
 // Draws indexes below a fixed count exactly as SplitMix64::index_below does,
-// with its divisions worked out once: the bootstrap draws billions.
+// with its divisions worked out once: the bootstrap draws billions, so the
+// draw is defined here, inline in its loop.
 class IndexRange {
 public:
   explicit IndexRange(std::size_t count);
-  std::size_t draw(SplitMix64 &generator) const;
+  std::size_t draw(SplitMix64 &generator) const {
+    std::uint64_t word = generator.next();
+    while (word > limit_)
+      [[unlikely]] word = generator.next();
+    return static_cast<std::size_t>(remainder(word));
+  }
 
 private:
   std::uint64_t count_;
@@ -93,7 +120,20 @@ private:
   // floor(2^64 / count), for a remainder by two multiplications; 0 where
   // the compiler has no 128-bit product.
   std::uint64_t reciprocal_ = 0;
-  std::uint64_t remainder(std::uint64_t word) const;
+
+  std::uint64_t remainder(std::uint64_t word) const {
+#ifdef __SIZEOF_INT128__
+    if (reciprocal_ != 0) {
+      // The estimated quotient is the true one or one less, so the remainder
+      // needs at most one correction.
+      const auto quotient = static_cast<std::uint64_t>(
+          (static_cast<WordProduct>(word) * reciprocal_) >> 64);
+      const std::uint64_t rest = word - quotient * count_;
+      return rest >= count_ ? rest - count_ : rest;
+    }
+#endif
+    return word % count_;
+  }
 };
 
 inline constexpr std::uint64_t bootstrap_seed = 0x636f6d706c657832;
@@ -106,5 +146,56 @@ Interval bootstrap_ratio_interval(const std::vector<double> &first,
                                   const std::vector<double> &second,
                                   std::uint64_t seed = bootstrap_seed,
                                   std::size_t resamples = bootstrap_resamples);
+
+// The same interval in parts of its resamples, which threads may draw at
+// the same time. A part starts its generator where the draws before it
+// would leave it if none were drawn again; where some were (one word in
+// about 2^64 / count, so hardly ever), the parts after are drawn again from
+// the right place before the interval is taken. It is therefore the interval
+// of bootstrap_ratio_interval, to the last bit, however the parts are shared.
+class RatioBootstrap {
+public:
+  RatioBootstrap(const std::vector<double> &first,
+                 const std::vector<double> &second,
+                 std::uint64_t seed = bootstrap_seed,
+                 std::size_t resamples = bootstrap_resamples);
+  std::size_t parts() const { return parts_.size(); }
+  // Draws the resamples of one part; different parts may be drawn at once.
+  void draw(std::size_t part);
+  // Once every part is drawn.
+  Interval interval();
+
+private:
+  // A sample sorted once, and where each of its values went.
+  struct SortedSample {
+    std::vector<double> values;
+    // Of each value of the sample as given, its place in values.
+    std::vector<std::uint32_t> place;
+    // Of each place in values, the index of its value in the sample.
+    std::vector<std::uint32_t> order;
+  };
+  struct Part {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    // Where its generator started, and where it ended.
+    SplitMix64 start{0};
+    SplitMix64 finish{0};
+    bool drawn = false;
+  };
+  SortedSample first_;
+  SortedSample second_;
+  std::uint64_t seed_;
+  std::vector<Part> parts_;
+  // Of each resample, in order.
+  std::vector<double> ratios_;
+
+  static SortedSample sorted_sample(const std::vector<double> &sample);
+  void draw_from(Part &part, SplitMix64 start);
+};
+
+// The fraction-th quantile of the values as percentile_of_sorted gives it of
+// them sorted, to the last bit, found by partial ordering: the values are
+// left reordered. None of them may be NaN.
+double percentile_by_selection(std::vector<double> &values, double fraction);
 
 } // namespace complex32dynamic_stats

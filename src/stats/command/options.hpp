@@ -30,6 +30,9 @@ struct Options {
   unsigned slower_by = 3;
   bool check_peers = false;
   bool skip_invalid = false;
+  // compare and rank: the threads of the bootstrap; unset, one for each
+  // logical processor.
+  std::optional<unsigned> jobs;
   // The series of show and compare, the machines of rank.
   std::vector<std::string> inputs;
 };

@@ -2,6 +2,7 @@
 // in the format asked for, with a picture or page beside it if asked.
 
 #include "analyse/analysis.hpp"
+#include "analyse/parallel.hpp"
 #include "analyse/rank.hpp"
 #include "command/command_line.hpp"
 #include "command/messages.hpp"
@@ -65,6 +66,21 @@ void add_picture_options(CLI::App &verb, Options &options) {
                 "pass over what is not a result file in a folder");
 }
 
+// The threads are limited only so that a mistyped count does not ask the
+// system for millions of them.
+constexpr unsigned most_jobs = 4096;
+
+void add_jobs_option(CLI::App &verb, Options &options) {
+  verb.add_option("--jobs,-j", options.jobs,
+                  "threads, 1 to 4096 (default: one per processor)")
+      ->check(whole_number(1, most_jobs))
+      ->type_name("N");
+}
+
+unsigned jobs_of(const Options &options) {
+  return options.jobs.value_or(std::min(processors_available(), most_jobs));
+}
+
 std::size_t baseline_index(const std::vector<std::string> &names,
                            const std::string &baseline) {
   if (baseline.empty())
@@ -108,12 +124,14 @@ void add_compare_options(CLI::App &verb, Options &options) {
       ->expected(2)
       ->type_name("SERIES");
   add_picture_options(verb, options);
+  add_jobs_option(verb, options);
 }
 
 int compare_verb(const Options &options) {
   const Series base = read_one_series(options.inputs[0], options);
   const Series candidate = read_one_series(options.inputs[1], options);
-  const ComparisonReport report = compare_series(base, candidate);
+  const ComparisonReport report =
+      compare_series(base, candidate, jobs_of(options));
   return write_report_and_file(report_formats[options.format].compare(report),
                                options.plot,
                                [&report] { return compare_svg(report); });
@@ -137,6 +155,7 @@ void add_rank_options(CLI::App &verb, Options &options) {
   verb.add_option("--html", options.html,
                   "also write an HTML page of the ranking to FILE")
       ->type_name("FILE");
+  add_jobs_option(verb, options);
 }
 
 int rank_verb(const Options &options) {
@@ -151,7 +170,7 @@ int rank_verb(const Options &options) {
                          "); name two or more series files or folders");
   const RankReport report =
       rank_machines(series, names, baseline_index(names, options.baseline),
-                    options.slower_by / 100.0);
+                    options.slower_by / 100.0, jobs_of(options));
   const int status = write_report_and_file(
       report_formats[options.format].rank(report), options.html,
       [&report] { return rank_html(report); });

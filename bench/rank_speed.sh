@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# How long `complex32dynamic-stats rank` takes over a large fleet, and how
+# much memory it holds.
+#
+#   bench/rank_speed.sh [BUILD] [MACHINES...]
+#
+# BUILD defaults to build/default, MACHINES to 1000 3000. For each count, a
+# fleet of that many series files of 30 runs each (each machine a little
+# faster than the one before, each run a few percent off its machine's
+# speed; the same files every time) is written from the committed example
+# docs/stats-example/gcc.json, then ranked as text, and as text with the
+# page (--html), once on one thread (--jobs 1) and once on every logical
+# processor (the default). /usr/bin/time gives the wall-clock and processor
+# seconds and the peak memory. The last lines fit seconds = a + b * machines
+# to the text runs on every processor, processor and wall-clock seconds.
+# Needs python3 and GNU time.
+set -euo pipefail
+
+build=$(realpath "${1:-build/default}")
+shift || true
+counts=("$@")
+[[ ${#counts[@]} -gt 0 ]] || counts=(1000 3000)
+stats=$build/complex32dynamic-stats
+example=$(dirname "$0")/../docs/stats-example/gcc.json
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+write_fleet() { # MACHINES FOLDER
+  python3 - "$example" "$@" <<'PYTHON'
+import json, os, random, sys
+example, machines, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+os.makedirs(folder)
+series = json.load(open(example))
+random.seed(machines)
+for machine in range(machines):
+    speed = 1 + 0.0005 * machine
+    results = []
+    for _ in range(30):
+        run = {}
+        for test, seconds in (("integer", 0.005), ("float", 0.0035), ("dna", 0.0008)):
+            spent = float("%.6g" % (seconds / speed * random.lognormvariate(0, 0.03)))
+            run[test] = {"seconds": spent, "rate": float("%.6g" % (32768 / spent / 1e6))}
+        results.append(run)
+    series["machine"]["host_name"] = "machine-%05d" % machine
+    series["results"] = results
+    json.dump(series, open(os.path.join(folder, "machine-%05d.json" % machine), "w"))
+PYTHON
+}
+
+printf '%9s %-6s %5s %10s %10s %9s\n' machines output jobs wall_s cpu_s peak_MiB
+for machines in "${counts[@]}"; do
+  write_fleet "$machines" "$scratch/fleet-$machines"
+  for output in text html; do
+    page=()
+    [[ $output == text ]] || page=(--html "$scratch/rank.html")
+    for jobs in 1 all; do
+      option=()
+      [[ $jobs == all ]] || option=(--jobs "$jobs")
+      /usr/bin/time -f '%e %U %S %M' -o "$scratch/time" "$stats" rank \
+        "${option[@]}" "${page[@]}" "$scratch/fleet-$machines" >/dev/null
+      read -r wall user system peak <"$scratch/time"
+      awk -v machines="$machines" -v output="$output" -v jobs="$jobs" \
+        -v wall="$wall" -v user="$user" -v kernel="$system" -v peak="$peak" \
+        'BEGIN { printf "%9s %-6s %5s %10.2f %10.2f %9.1f\n", machines,
+          output, jobs, wall, user + kernel, peak / 1024 }'
+    done
+  done
+done | tee "$scratch/table"
+for column in 5 4; do
+  awk -v column="$column" '$2 == "text" && $3 == "all" { n++; x += $1;
+       y += $column; xx += $1 * $1; xy += $1 * $column }
+     END { if (n < 2) exit; b = (n * xy - x * y) / (n * xx - x * x);
+       printf "%s seconds, text, every processor: %.3f + %.2f ms per machine\n",
+         column == 5 ? "processor" : "wall", (y - b * x) / n, 1000 * b }' \
+    "$scratch/table"
+done
