@@ -334,6 +334,51 @@ std::string series_with_control_characters() {
   return series_file_text(series);
 }
 
+// Writes a series file of six runs from a host that calls itself by the
+// name given, as a machine of a fleet that someone else controls may.
+void write_series_of_host(const Hostile &test, const std::string &file,
+                          const std::string &host_name) {
+  Series series;
+  SeriesContext &context = series.context.emplace();
+  context.machine.host_name = host_name;
+  context.machine.cpu = "Some CPU";
+  RunFigures figures;
+  for (TestFigures &one : figures)
+    one = {0.001, 32.768};
+  series.runs.assign(6, figures);
+  std::ofstream(test.root() / file, std::ios::binary)
+      << series_file_text(series);
+}
+
+std::vector<std::string> rank_of_host(const Hostile &test,
+                                      const std::string &host_name,
+                                      std::vector<std::string> options = {}) {
+  write_series_of_host(test, "host.json", host_name);
+  std::vector<std::string> arguments = {"rank"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.insert(arguments.end(), {"host.json", "base"});
+  return arguments;
+}
+
+// The cells of a markdown table's row: its "|" that no "\" escapes, less
+// one.
+std::size_t markdown_cells(const std::string &row) {
+  std::size_t bars = 0;
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    if (row[k] == '\\')
+      ++k;
+    else if (row[k] == '|')
+      ++bars;
+  }
+  return bars - 1;
+}
+
+// U+2068 and U+2069, which isolate a name from the text around it.
+constexpr const char *first_strong_isolate = "\xe2\x81\xa8";
+constexpr const char *pop_isolate = "\xe2\x81\xa9";
+// U+202E, which turns the text after it around.
+constexpr const char *right_to_left_override = "\xe2\x80\xae";
+
 // Starts the tool with its standard input and output closed, as a careless
 // caller may.
 ChildResult run_with_closed_streams(const Hostile &test,
@@ -655,6 +700,102 @@ std::vector<Attack> attacks() {
              EXPECT_NE(output.find("\\x1b[31mred\\x1b[0m"), std::string::npos);
              EXPECT_NE(output.find("/bin/\\x00nul\\x07bell"),
                        std::string::npos);
+           }},
+      {.name = "a line end and a tab in a host name, in the text report",
+       .plant =
+           [](const Hostile &test) {
+             return rank_of_host(test, "pc\n1  forged  999.9\tx");
+           },
+       .exit_code = 0,
+       .check = [](const Hostile &) {},
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_EQ(output.find("\n1  forged"), std::string::npos) << output;
+             EXPECT_EQ(output.find('\t'), std::string::npos) << output;
+             EXPECT_NE(output.find("pc\\x0a1  forged  999.9\\x09x"),
+                       std::string::npos)
+                 << output;
+           }},
+      {.name = "a bar and a line end in a host name, in markdown",
+       .plant =
+           [](const Hostile &test) {
+             return rank_of_host(test, "a|b\\|c\nd", {"--format", "markdown"});
+           },
+       .exit_code = 0,
+       .check = [](const Hostile &) {},
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_NE(output.find("a\\|b\\\\\\|c\\x0ad"), std::string::npos)
+                 << output;
+             std::istringstream lines(output);
+             std::size_t rows = 0;
+             for (std::string line; std::getline(lines, line);)
+               if (line.starts_with("|")) {
+                 ++rows;
+                 EXPECT_EQ(markdown_cells(line), 7u) << line;
+               }
+             EXPECT_EQ(rows, 12u) << output;
+           }},
+      {.name = "U+FFFE and U+FFFF in a host name, on the page",
+       .plant =
+           [](const Hostile &test) {
+             return rank_of_host(test, "pc\xef\xbf\xbe\xef\xbf\xbf",
+                                 {"--html", "page.html"});
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             const std::string page = read_file(test.root() / "page.html");
+             for (const char *banned : {"\xef\xbf\xbe", "\xef\xbf\xbf"})
+               EXPECT_EQ(page.find(banned), std::string::npos);
+             EXPECT_NE(page.find("pc\xef\xbf\xbd\xef\xbf\xbd"),
+                       std::string::npos);
+           }},
+      {.name = "U+FFFE in a series' file name, in a picture",
+       .plant =
+           [](const Hostile &test) {
+             write_series_of_host(test, "odd\xef\xbf\xbe.json", "odd");
+             return std::vector<std::string>{"show", "--plot", "x.svg",
+                                             "odd\xef\xbf\xbe.json"};
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             const std::string svg = read_file(test.root() / "x.svg");
+             EXPECT_EQ(svg.find("\xef\xbf\xbe"), std::string::npos);
+             EXPECT_NE(svg.find("odd\xef\xbf\xbd.json"), std::string::npos);
+           }},
+      {.name = "a right-to-left override in a host name",
+       .plant =
+           [](const Hostile &test) {
+             // Its own U+2069 would end the isolate around it early.
+             return rank_of_host(test,
+                                 std::string(pop_isolate) +
+                                     right_to_left_override + "evil",
+                                 {"--html", "page.html"});
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             const std::string page = read_file(test.root() / "page.html");
+             const std::string name =
+                 std::string("\xef\xbf\xbd") + right_to_left_override + "evil";
+             const std::string isolated =
+                 first_strong_isolate + name + pop_isolate;
+             EXPECT_NE(page.find("<p>Baseline: <bdi>" + isolated + "</bdi>. "),
+                       std::string::npos);
+             // The label's name, then its median.
+             EXPECT_EQ(occurrences(page, "<tspan font-weight=\"bold\">" +
+                                             isolated + " (baseline)</tspan> "),
+                       3u);
+           },
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_NE(output.find(std::string(first_strong_isolate) +
+                                   "\xef\xbf\xbd" + right_to_left_override +
+                                   "evil" + pop_isolate + " = host.json"),
+                       std::string::npos)
+                 << output;
            }},
       {.name = "control characters in a run's message",
        .plant =

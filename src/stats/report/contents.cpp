@@ -51,40 +51,43 @@ comparison_coverage_notes(const ComparisonReport &report) {
   return coverage_notes(summaries);
 }
 
-std::vector<std::string> warning_texts(const SeriesReport &report) {
+std::vector<std::string> warning_texts(const SeriesReport &report,
+                                       NameStyle style) {
   std::vector<std::string> texts;
   for (const Warning &warning : report.warnings)
-    texts.push_back(warning_text(warning));
+    texts.push_back(warning_text(warning, style));
   return texts;
 }
 
 // A series' warnings, each after the series' name or label.
 std::vector<std::string> named_warnings(const SeriesReport &report,
-                                        const std::string &name) {
+                                        const std::string &name,
+                                        NameStyle style) {
   std::vector<std::string> warnings;
   for (const Warning &warning : report.warnings)
-    warnings.push_back(name + ": " + warning_text(warning));
+    warnings.push_back(style(name) + ": " + warning_text(warning, style));
   return warnings;
 }
 
 std::vector<std::string>
-series_warnings(const std::vector<SeriesReport> &reports) {
+series_warnings(const std::vector<SeriesReport> &reports, NameStyle style) {
   std::vector<std::string> warnings;
   for (const SeriesReport &report : reports) {
     const std::vector<std::string> named =
-        named_warnings(report, report.series->name);
+        named_warnings(report, report.series->name, style);
     warnings.insert(warnings.end(), named.begin(), named.end());
   }
   return warnings;
 }
 
-std::vector<std::string>
-comparison_warnings(const ComparisonReport &report,
-                    const std::string &base_name,
-                    const std::string &candidate_name) {
-  std::vector<std::string> remarks = named_warnings(report.base, base_name);
+std::vector<std::string> comparison_warnings(const ComparisonReport &report,
+                                             const std::string &base_name,
+                                             const std::string &candidate_name,
+                                             NameStyle style) {
+  std::vector<std::string> remarks =
+      named_warnings(report.base, base_name, style);
   const std::vector<std::string> candidate =
-      named_warnings(report.candidate, candidate_name);
+      named_warnings(report.candidate, candidate_name, style);
   remarks.insert(remarks.end(), candidate.begin(), candidate.end());
   return remarks;
 }
@@ -103,9 +106,9 @@ Table summary_table(const SeriesReport &report) {
   return table;
 }
 
-std::string ranking_ratio_line(const RankReport &report) {
+std::string ranking_ratio_line(const RankReport &report, NameStyle style) {
   return "Ratio: each machine's median over that of the baseline, " +
-         report.machines[report.baseline].name +
+         style(report.machines[report.baseline].name) +
          "; above 1, faster. Verdict: the ratio's 95 % bootstrap interval "
          "excludes 1 and the Mann-Whitney p < 0.05.";
 }
@@ -119,11 +122,12 @@ std::vector<std::string> ranking_coverage_notes(const RankReport &report) {
   return coverage_notes(summaries);
 }
 
-std::vector<std::string> ranking_warnings(const RankReport &report) {
+std::vector<std::string> ranking_warnings(const RankReport &report,
+                                          NameStyle style) {
   std::vector<std::string> warnings;
   for (const RankedMachine &machine : report.machines) {
     const std::vector<std::string> named =
-        named_warnings(machine.report, machine.name);
+        named_warnings(machine.report, machine.name, style);
     warnings.insert(warnings.end(), named.begin(), named.end());
   }
   return warnings;
@@ -132,8 +136,8 @@ std::vector<std::string> ranking_warnings(const RankReport &report) {
 // The place, machine, median and interval of each machine, then how it
 // stands against the baseline: in one row or, where that is too wide, in a
 // second row under the median.
-Table ranking_table(const RankReport &report, std::size_t test,
-                    bool two_lines) {
+Table ranking_table(const RankReport &report, std::size_t test, bool two_lines,
+                    NameStyle style) {
   Table table;
   table.header = {"#", "machine", "median", "95% interval"};
   const Row against_header =
@@ -151,7 +155,7 @@ Table ranking_table(const RankReport &report, std::size_t test,
           fixed_text(c.ratio, 3),
           ratio_interval_text(c.ratio_interval.low, c.ratio_interval.high),
           verdict_text(c.verdict)};
-    Row row = {std::to_string(++place), machine.name,
+    Row row = {std::to_string(++place), style(machine.name),
                significant_text(summary.median), median_interval_text(summary)};
     if (!two_lines) {
       row.insert(row.end(), against.begin(), against.end());

@@ -8,6 +8,7 @@
 #include "analyse/analysis.hpp"
 #include "analyse/rank.hpp"
 #include "analyse/statistics.hpp"
+#include "text/name_text.hpp"
 #include "text/table_layout.hpp"
 
 #include <string>
@@ -31,17 +32,21 @@ series_coverage_notes(const std::vector<SeriesReport> &reports);
 std::vector<std::string>
 comparison_coverage_notes(const ComparisonReport &report);
 
-// A series' warnings as the reports word them.
-std::vector<std::string> warning_texts(const SeriesReport &report);
+// A series' warnings as the reports word them, with the names in them
+// written in the style of the report's format.
+std::vector<std::string> warning_texts(const SeriesReport &report,
+                                       NameStyle style);
 std::vector<std::string> named_warnings(const SeriesReport &report,
-                                        const std::string &name);
+                                        const std::string &name,
+                                        NameStyle style);
 // Each series' warnings under its name.
 std::vector<std::string>
-series_warnings(const std::vector<SeriesReport> &reports);
+series_warnings(const std::vector<SeriesReport> &reports, NameStyle style);
 // The warnings of BASE and of NEW, under the names given them.
 std::vector<std::string> comparison_warnings(const ComparisonReport &report,
                                              const std::string &base_name,
-                                             const std::string &candidate_name);
+                                             const std::string &candidate_name,
+                                             NameStyle style);
 
 // The text and markdown table of one series: the interval in one column.
 Table summary_table(const SeriesReport &report);
@@ -50,15 +55,17 @@ Table summary_table(const SeriesReport &report);
 inline constexpr const char *baseline_verdict = "baseline";
 
 // How a ranking's ratios and verdicts read, naming its baseline.
-std::string ranking_ratio_line(const RankReport &report);
+std::string ranking_ratio_line(const RankReport &report, NameStyle style);
 std::vector<std::string> ranking_coverage_notes(const RankReport &report);
 // Each machine's warnings under its name.
-std::vector<std::string> ranking_warnings(const RankReport &report);
+std::vector<std::string> ranking_warnings(const RankReport &report,
+                                          NameStyle style);
 
 // The text and markdown table of one test's ranking: the place, machine,
 // median and interval of each machine, then how it stands against the
 // baseline, in the same row or, where two_lines, in a second row under it.
-Table ranking_table(const RankReport &report, std::size_t test, bool two_lines);
+Table ranking_table(const RankReport &report, std::size_t test, bool two_lines,
+                    NameStyle style);
 // The columns of ranking_table in one row per machine that hold words: the
 // machine, the intervals and the verdict.
 inline const std::vector<bool> ranking_word_columns = {false, true, false, true,

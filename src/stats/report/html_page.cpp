@@ -5,6 +5,7 @@
 #include "report/contents.hpp"
 #include "report/wording.hpp"
 #include "text/markup.hpp"
+#include "text/name_text.hpp"
 #include "text/number_text.hpp"
 
 #include <algorithm>
@@ -140,7 +141,7 @@ std::string ranking_picture(const RankReport &report, std::size_t test) {
     svg += "<text x=\"" + coordinate_text(left) + "\" y=\"" +
            coordinate_text(top + 14) + "\">" +
            (baseline ? "<tspan font-weight=\"bold\">" : "<tspan>") +
-           xml_escaped(machine.name) + (baseline ? " (baseline)" : "") +
+           svg_name(machine.name) + (baseline ? " (baseline)" : "") +
            "</tspan> " + significant_text(summary.median) + "</text>\n";
     const Interval &interval = summary.median_interval;
     svg += "<rect class=\"" + std::string(baseline ? "baseline-band" : "band") +
@@ -190,7 +191,8 @@ std::string machine_context(const RankedMachine &machine) {
                                     "or machine recorded");
   }
   html += "</dl>\n";
-  for (const std::string &warning : warning_texts(machine.report))
+  for (const std::string &warning :
+       warning_texts(machine.report, isolated_name))
     html += element("p", "Warning: " + warning, "class=\"warning\"") + "\n";
   return html;
 }
@@ -208,19 +210,19 @@ std::string rank_html(const RankReport &report) {
       "'none'; style-src 'unsafe-inline'\">\n" +
       element("title", title) + "\n<style>" + page_style +
       "</style>\n</head>\n<body>\n" + element("h1", title) + "\n";
-  html += element("p", "Baseline: " + report.machines[report.baseline].name +
-                           ". " + unit_line +
-                           " Ratio: each machine's median over "
-                           "the baseline's; above 1, faster. Verdict: the "
-                           "ratio's 95 % bootstrap interval excludes 1 and "
-                           "the Mann-Whitney p < 0.05. In the pictures, each "
-                           "machine's median is a black bar and its "
-                           "interval a band; the dashed line is the "
-                           "baseline's median.") +
-          "\n";
+  html += "<p>Baseline: " + html_name(report.machines[report.baseline].name) +
+          xml_escaped(". " + std::string(unit_line) +
+                      " Ratio: each machine's median over "
+                      "the baseline's; above 1, faster. Verdict: the "
+                      "ratio's 95 % bootstrap interval excludes 1 and "
+                      "the Mann-Whitney p < 0.05. In the pictures, each "
+                      "machine's median is a black bar and its "
+                      "interval a band; the dashed line is the "
+                      "baseline's median.") +
+          "</p>\n";
   for (const std::string &note : ranking_coverage_notes(report))
     html += element("p", note) + "\n";
-  for (const std::string &note : ranking_note_texts(report))
+  for (const std::string &note : ranking_note_texts(report, isolated_name))
     html += element("p", "Note: " + note, "class=\"warning\"") + "\n";
   for (std::size_t test = 0; test < report.order.size(); ++test)
     html += element("h2", std::string(test_names[test]) + ", fastest first") +

@@ -1,39 +1,44 @@
 #include "report/provenance.hpp"
 
+#include "text/name_text.hpp"
 #include "text/table_layout.hpp"
 
 namespace complex32dynamic_stats {
 
 namespace {
 
+// Every name and string of a series file is outside input, written with
+// text_name.
+
 // Where the series came from, as far as it is known: the runs and date,
 // then the program.
 std::string origin_line(const Series &series) {
-  std::string text =
-      series.name + ": " + std::to_string(series.runs.size()) + " runs";
+  std::string text = text_name(series.name) + ": " +
+                     std::to_string(series.runs.size()) + " runs";
   if (!series.context)
     return text + " (a folder of result files)";
-  return text + ", " + series.context->date;
+  return text + ", " + text_name(series.context->date);
 }
 
 std::string program_line(const SeriesContext &context) {
-  std::string text = "of " + context.program_path;
+  std::string text = "of " + text_name(context.program_path);
   if (!context.program_sha256.empty())
-    text += " (SHA-256 " + context.program_sha256.substr(0, 12) + "...)";
+    text +=
+        " (SHA-256 " + text_name(context.program_sha256.substr(0, 12)) + "...)";
   return text;
 }
 
 std::string machine_line(const Machine &machine) {
-  std::string text =
-      "on " + (machine.cpu.empty() ? "an unknown processor" : machine.cpu);
+  std::string text = "on " + (machine.cpu.empty() ? "an unknown processor"
+                                                  : text_name(machine.cpu));
   if (machine.logical_processors != 0)
     text += ", " + std::to_string(machine.logical_processors) +
             " logical processors";
-  text += ", " + machine.os + " " + machine.os_version;
+  text += ", " + text_name(machine.os) + " " + text_name(machine.os_version);
   if (!machine.c_library.empty())
-    text += ", " + machine.c_library;
+    text += ", " + text_name(machine.c_library);
   if (!machine.c_library.empty() && !machine.c_library_version.empty())
-    text += " " + machine.c_library_version;
+    text += " " + text_name(machine.c_library_version);
   return text;
 }
 

@@ -49,11 +49,11 @@ std::size_t widest_line(const std::string &text) {
 }
 
 std::string text_ranking(const RankReport &report, std::size_t test) {
-  const std::string one_line =
-      text_table(ranking_table(report, test, false), ranking_word_columns);
+  const std::string one_line = text_table(
+      ranking_table(report, test, false, text_name), ranking_word_columns);
   if (widest_line(one_line) <= terminal_width)
     return one_line;
-  return text_table(ranking_table(report, test, true),
+  return text_table(ranking_table(report, test, true, text_name),
                     {false, true, false, true, true});
 }
 
@@ -66,7 +66,7 @@ std::string show_text(const std::vector<SeriesReport> &reports) {
             text_table(summary_table(report)) + "\n";
   text +=
       wrapped(unit_line) + wrapped_lines("", series_coverage_notes(reports));
-  return text + wrapped_lines("Warning: ", series_warnings(reports));
+  return text + wrapped_lines("Warning: ", series_warnings(reports, text_name));
 }
 
 // The series are named once, at the top; BASE and NEW stand for them.
@@ -76,8 +76,10 @@ std::string compare_text(const ComparisonReport &report) {
          "\n" + compare_text_table(report) + "\n" + wrapped(unit_line) +
          wrapped_lines("", comparison_coverage_notes(report)) +
          wrapped(ratio_line) +
-         wrapped_lines("Note: ", comparison_note_texts(report.notes)) +
-         wrapped_lines("Warning: ", comparison_warnings(report, "BASE", "NEW"));
+         wrapped_lines("Note: ",
+                       comparison_note_texts(report.notes, text_name)) +
+         wrapped_lines("Warning: ",
+                       comparison_warnings(report, "BASE", "NEW", text_name));
 }
 
 std::string rank_text(const RankReport &report) {
@@ -85,7 +87,7 @@ std::string rank_text(const RankReport &report) {
   const Series *before = nullptr;
   for (const RankedMachine &machine : report.machines) {
     const Series &series = *machine.report.series;
-    text += origin_text(machine.name + " = ", series, before);
+    text += origin_text(text_name(machine.name) + " = ", series, before);
     before = &series;
   }
   for (std::size_t test = 0; test < report.order.size(); ++test) {
@@ -96,9 +98,9 @@ std::string rank_text(const RankReport &report) {
   }
   return text + "\n" + wrapped(unit_line) +
          wrapped_lines("", ranking_coverage_notes(report)) +
-         wrapped(ranking_ratio_line(report)) +
-         wrapped_lines("Note: ", ranking_note_texts(report)) +
-         wrapped_lines("Warning: ", ranking_warnings(report));
+         wrapped(ranking_ratio_line(report, text_name)) +
+         wrapped_lines("Note: ", ranking_note_texts(report, text_name)) +
+         wrapped_lines("Warning: ", ranking_warnings(report, text_name));
 }
 
 } // namespace complex32dynamic_stats
