@@ -379,6 +379,23 @@ constexpr const char *pop_isolate = "\xe2\x81\xa9";
 // U+202E, which turns the text after it around.
 constexpr const char *right_to_left_override = "\xe2\x80\xae";
 
+// A whole series file of the runs given, written compactly, with the text
+// given just after its opening brace.
+std::string compact_series(std::size_t runs, const std::string &first = "") {
+  std::string text = "{" + first +
+                     "\"format_version\":1,\"tool\":{},\"program\":{},"
+                     "\"machine\":{},\"settings\":{},\"results\":[";
+  const std::string run = "{\"integer\":{\"seconds\":0.001,\"rate\":32.768},"
+                          "\"float\":{\"seconds\":0.001,\"rate\":32.768},"
+                          "\"dna\":{\"seconds\":0.001,\"rate\":32.768}}";
+  text.reserve(text.size() + runs * (run.size() + 1));
+  for (std::size_t k = 0; k < runs; ++k) {
+    text += k == 0 ? "" : ",";
+    text += run;
+  }
+  return text + "]}\n";
+}
+
 // Starts the tool with its standard input and output closed, as a careless
 // caller may.
 ChildResult run_with_closed_streams(const Hostile &test,
@@ -796,6 +813,86 @@ std::vector<Attack> attacks() {
                                    "evil" + pop_isolate + " = host.json"),
                        std::string::npos)
                  << output;
+           }},
+      {.name = "a million names in a series file",
+       .plant =
+           [](const Hostile &test) {
+             std::string names;
+             for (std::size_t k = 0; k < 1000000; ++k)
+               names += "\"k" + std::to_string(k) + "\":0,";
+             std::ofstream(test.root() / "keys.json")
+                 << compact_series(6, names);
+             return std::vector<std::string>{"show", "keys.json"};
+           },
+       .exit_code = 0,
+       .check = [](const Hostile &) {}},
+      {.name = "a host name of a megabyte",
+       .plant =
+           [](const Hostile &test) {
+             return rank_of_host(test, std::string(1u << 20, 'h'));
+           },
+       .exit_code = 2,
+       .message = "host.json: not a series file: machine.host_name is longer "
+                  "than 256 bytes",
+       .check = [](const Hostile &) {}},
+      {.name = "more runs in a series than run does",
+       .plant =
+           [](const Hostile &test) {
+             std::ofstream(test.root() / "long.json") << compact_series(100001);
+             return std::vector<std::string>{"show", "long.json"};
+           },
+       .exit_code = 2,
+       .message = "long.json: not a series file: results holds 100001 runs, "
+                  "more than the 100000 that run does",
+       .check = [](const Hostile &) {}},
+      {.name = "a series file of a gigabyte",
+       .plant =
+           [](const Hostile &test) {
+             // Sparse: it takes no room, but would take a gigabyte to read.
+             std::ofstream(test.root() / "huge.json") << "{";
+             fs::resize_file(test.root() / "huge.json", 1u << 30);
+             return std::vector<std::string>{"show", "huge.json"};
+           },
+       .exit_code = 2,
+       .message = "huge.json: not a series file: larger than 64 MiB",
+       .check = [](const Hostile &) {}},
+      {.name = "a series cut short, as by an interrupted copy",
+       .plant =
+           [](const Hostile &test) {
+             fs::create_directory(test.root() / "results");
+             const std::string whole = compact_series(6);
+             std::ofstream(test.root() / "results" / "cut.json")
+                 << whole.substr(0, whole.size() / 2);
+             return std::vector<std::string>{"rank", "base", "results"};
+           },
+       .exit_code = 2,
+       .message = "results/cut.json: not a series file: it ends before its "
+                  "end: was the play interrupted?",
+       .check = [](const Hostile &) {}},
+      {.name = "a folder of series files with a folder, a FIFO and a link to "
+               "itself",
+       .plant =
+           [](const Hostile &test) {
+             const fs::path fleet = test.root() / "fleet";
+             fs::create_directories(fleet / "lab");
+             write_series_of_host(test, "fleet/pc1.json", "pc1");
+             write_series_of_host(test, "fleet/lab/pc7.json", "pc7");
+             if (mkfifo((fleet / "fifo").c_str(), 0666) != 0)
+               throw std::system_error(errno, std::system_category(), "mkfifo");
+             fs::create_symlink("loop", fleet / "loop");
+             return std::vector<std::string>{"rank", "base", "fleet"};
+           },
+       .exit_code = 0,
+       .message = "left out fleet/lab: a folder, whose files are read only if "
+                  "named\n"
+                  "complex32dynamic-stats: left out fleet/fifo: not a regular "
+                  "file\n"
+                  "complex32dynamic-stats: left out fleet/loop: cannot be "
+                  "read: Too many levels of symbolic links",
+       .check = [](const Hostile &) {},
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_NE(output.find("pc1"), std::string::npos) << output;
            }},
       {.name = "control characters in a run's message",
        .plant =

@@ -37,8 +37,12 @@ std::string machine_line(const Machine &machine) {
   text += ", " + text_name(machine.os) + " " + text_name(machine.os_version);
   if (!machine.c_library.empty())
     text += ", " + text_name(machine.c_library);
-  if (!machine.c_library.empty() && !machine.c_library_version.empty())
-    text += " " + text_name(machine.c_library_version);
+  // Appended apart: GCC 12 takes " " + a string here for an overlapping
+  // copy (-Wrestrict).
+  if (!machine.c_library.empty() && !machine.c_library_version.empty()) {
+    text += ' ';
+    text += text_name(machine.c_library_version);
+  }
   return text;
 }
 
