@@ -127,8 +127,16 @@ TEST(SeriesFile, TurnsAwayBrokenFilesAndUnknownVersions) {
                    10),
        "s.json: not a series file: not a text file"},
       {"cut short", "{\n  \"format_version\": 1,\n  \"results\": [\n",
-       "s.json: not a series file: it ends before its JSON does, as if cut "
-       "short"},
+       "s.json: not a series file: it ends before its end: was the play "
+       "interrupted?"},
+      {"cut short within a name", "{\n  \"format_version\": 1,\n  \"resu",
+       "s.json: not a series file: it ends before its end: was the play "
+       "interrupted?"},
+      {"a host name too long",
+       replaced("\"host_name\": \"",
+                "\"host_name\": \"" + std::string(251, 'h')),
+       "s.json: not a series file: machine.host_name is longer than 256 "
+       "bytes"},
       {"broken", "{\n  \"format_version\": 1,\n  oops\n}\n",
        "s.json:3: not a series file: its JSON is broken on this line"},
       {"a number too large", replaced("18.1063", "1e999"),

@@ -599,7 +599,8 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
       {{"compare", "base", "garbled"}, ":6: garbled seconds \"0.0o1\""},
       {{"show", "binary"}, ":1: not a result file: not a text file"},
       {{"show", "broken.json"},
-       "broken.json: not a series file: it ends before its JSON does"},
+       "broken.json: not a series file: it ends before its end: was the play "
+       "interrupted?"},
       {{"compare", "future.json", "base"},
        "future.json: unknown series format version 2 (this tool reads 1)"},
       {{"run", "--program", "nowhere", "-o", "s.json"},
@@ -607,7 +608,7 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
       {{"run", "--program", "empty", "-o", "s.json"},
        "empty: a folder, not a program"},
       {{"run", "--runs", "0", "-o", "s.json"},
-       "--runs: must be a whole number from 1 to 1000000, not 0"},
+       "--runs: must be a whole number from 1 to 100000, not 0"},
       {{"run", "--warmup", "-1", "-o", "s.json"},
        "--warmup: must be a whole number from 0 to 1000000, not -1"},
       {{"run", "--cpu", "first", "-o", "s.json"},

@@ -334,6 +334,68 @@ std::string series_with_control_characters() {
   return series_file_text(series);
 }
 
+// Writes a series file of six runs from a host that calls itself by the
+// name given, as a machine of a fleet that someone else controls may.
+void write_series_of_host(const Hostile &test, const std::string &file,
+                          const std::string &host_name) {
+  Series series;
+  SeriesContext &context = series.context.emplace();
+  context.machine.host_name = host_name;
+  context.machine.cpu = "Some CPU";
+  RunFigures figures;
+  for (TestFigures &one : figures)
+    one = {0.001, 32.768};
+  series.runs.assign(6, figures);
+  std::ofstream(test.root() / file, std::ios::binary)
+      << series_file_text(series);
+}
+
+std::vector<std::string> rank_of_host(const Hostile &test,
+                                      const std::string &host_name,
+                                      std::vector<std::string> options = {}) {
+  write_series_of_host(test, "host.json", host_name);
+  std::vector<std::string> arguments = {"rank"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.insert(arguments.end(), {"host.json", "base"});
+  return arguments;
+}
+
+// The cells of a markdown table's row: its "|" that no "\" escapes, less
+// one.
+std::size_t markdown_cells(const std::string &row) {
+  std::size_t bars = 0;
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    if (row[k] == '\\')
+      ++k;
+    else if (row[k] == '|')
+      ++bars;
+  }
+  return bars - 1;
+}
+
+// U+2068 and U+2069, which isolate a name from the text around it.
+constexpr const char *first_strong_isolate = "\xe2\x81\xa8";
+constexpr const char *pop_isolate = "\xe2\x81\xa9";
+// U+202E, which turns the text after it around.
+constexpr const char *right_to_left_override = "\xe2\x80\xae";
+
+// A whole series file of the runs given, written compactly, with the text
+// given just after its opening brace.
+std::string compact_series(std::size_t runs, const std::string &first = "") {
+  std::string text = "{" + first +
+                     "\"format_version\":1,\"tool\":{},\"program\":{},"
+                     "\"machine\":{},\"settings\":{},\"results\":[";
+  const std::string run = "{\"integer\":{\"seconds\":0.001,\"rate\":32.768},"
+                          "\"float\":{\"seconds\":0.001,\"rate\":32.768},"
+                          "\"dna\":{\"seconds\":0.001,\"rate\":32.768}}";
+  text.reserve(text.size() + runs * (run.size() + 1));
+  for (std::size_t k = 0; k < runs; ++k) {
+    text += k == 0 ? "" : ",";
+    text += run;
+  }
+  return text + "]}\n";
+}
+
 // Starts the tool with its standard input and output closed, as a careless
 // caller may.
 ChildResult run_with_closed_streams(const Hostile &test,
@@ -655,6 +717,192 @@ std::vector<Attack> attacks() {
              EXPECT_NE(output.find("\\x1b[31mred\\x1b[0m"), std::string::npos);
              EXPECT_NE(output.find("/bin/\\x00nul\\x07bell"),
                        std::string::npos);
+           }},
+      {.name = "a line end and a tab in a host name, in the text report",
+       .plant =
+           [](const Hostile &test) {
+             return rank_of_host(test, "pc\n1  forged  999.9\tx");
+           },
+       .exit_code = 0,
+       .check = [](const Hostile &) {},
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_EQ(output.find("\n1  forged"), std::string::npos) << output;
+             EXPECT_EQ(output.find('\t'), std::string::npos) << output;
+             EXPECT_NE(output.find("pc\\x0a1  forged  999.9\\x09x"),
+                       std::string::npos)
+                 << output;
+           }},
+      {.name = "a bar and a line end in a host name, in markdown",
+       .plant =
+           [](const Hostile &test) {
+             return rank_of_host(test, "a|b\\|c\nd", {"--format", "markdown"});
+           },
+       .exit_code = 0,
+       .check = [](const Hostile &) {},
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_NE(output.find("a\\|b\\\\\\|c\\x0ad"), std::string::npos)
+                 << output;
+             // Every row of a table has as many cells as its header.
+             std::istringstream lines(output);
+             std::size_t rows = 0;
+             std::size_t header_cells = 0;
+             bool in_table = false;
+             for (std::string line; std::getline(lines, line);) {
+               if (!line.starts_with("|")) {
+                 in_table = false;
+                 continue;
+               }
+               ++rows;
+               if (!in_table)
+                 header_cells = markdown_cells(line);
+               in_table = true;
+               EXPECT_EQ(markdown_cells(line), header_cells) << line;
+             }
+             EXPECT_EQ(rows, 16u) << output;
+           }},
+      {.name = "U+FFFE and U+FFFF in a host name, on the page",
+       .plant =
+           [](const Hostile &test) {
+             return rank_of_host(test, "pc\xef\xbf\xbe\xef\xbf\xbf",
+                                 {"--html", "page.html"});
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             const std::string page = read_file(test.root() / "page.html");
+             for (const char *banned : {"\xef\xbf\xbe", "\xef\xbf\xbf"})
+               EXPECT_EQ(page.find(banned), std::string::npos);
+             EXPECT_NE(page.find("pc\xef\xbf\xbd\xef\xbf\xbd"),
+                       std::string::npos);
+           }},
+      {.name = "U+FFFE in a series' file name, in a picture",
+       .plant =
+           [](const Hostile &test) {
+             write_series_of_host(test, "odd\xef\xbf\xbe.json", "odd");
+             return std::vector<std::string>{"show", "--plot", "x.svg",
+                                             "odd\xef\xbf\xbe.json"};
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             const std::string svg = read_file(test.root() / "x.svg");
+             EXPECT_EQ(svg.find("\xef\xbf\xbe"), std::string::npos);
+             EXPECT_NE(svg.find("odd\xef\xbf\xbd.json"), std::string::npos);
+           }},
+      {.name = "a right-to-left override in a host name",
+       .plant =
+           [](const Hostile &test) {
+             // Its own U+2069 would end the isolate around it early.
+             return rank_of_host(test,
+                                 std::string(pop_isolate) +
+                                     right_to_left_override + "evil",
+                                 {"--html", "page.html"});
+           },
+       .exit_code = 0,
+       .check =
+           [](const Hostile &test) {
+             const std::string page = read_file(test.root() / "page.html");
+             const std::string name =
+                 std::string("\xef\xbf\xbd") + right_to_left_override + "evil";
+             const std::string isolated =
+                 first_strong_isolate + name + pop_isolate;
+             // In the tables, the legends and the pictures' labels: never
+             // bare.
+             EXPECT_GE(occurrences(page, "<bdi>" + isolated + "</bdi>"), 8u);
+             EXPECT_EQ(occurrences(page, "<tspan class=\"name\">" + isolated +
+                                             "</tspan> (baseline)"),
+                       4u);
+             EXPECT_EQ(occurrences(page, name), occurrences(page, isolated));
+           },
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_NE(output.find(std::string(first_strong_isolate) +
+                                   "\xef\xbf\xbd" + right_to_left_override +
+                                   "evil" + pop_isolate + " = host.json"),
+                       std::string::npos)
+                 << output;
+           }},
+      {.name = "a million names in a series file",
+       .plant =
+           [](const Hostile &test) {
+             std::string names;
+             for (std::size_t k = 0; k < 1000000; ++k)
+               names += "\"k" + std::to_string(k) + "\":0,";
+             std::ofstream(test.root() / "keys.json")
+                 << compact_series(6, names);
+             return std::vector<std::string>{"show", "keys.json"};
+           },
+       .exit_code = 0,
+       .check = [](const Hostile &) {}},
+      {.name = "a host name of a megabyte",
+       .plant =
+           [](const Hostile &test) {
+             return rank_of_host(test, std::string(1u << 20, 'h'));
+           },
+       .exit_code = 2,
+       .message = "host.json: not a series file: machine.host_name is longer "
+                  "than 256 bytes",
+       .check = [](const Hostile &) {}},
+      {.name = "more runs in a series than run does",
+       .plant =
+           [](const Hostile &test) {
+             std::ofstream(test.root() / "long.json") << compact_series(100001);
+             return std::vector<std::string>{"show", "long.json"};
+           },
+       .exit_code = 2,
+       .message = "long.json: not a series file: results holds 100001 runs, "
+                  "more than the 100000 that run does",
+       .check = [](const Hostile &) {}},
+      {.name = "a series file of a gigabyte",
+       .plant =
+           [](const Hostile &test) {
+             // Sparse: it takes no room, but would take a gigabyte to read.
+             std::ofstream(test.root() / "huge.json") << "{";
+             fs::resize_file(test.root() / "huge.json", 1u << 30);
+             return std::vector<std::string>{"show", "huge.json"};
+           },
+       .exit_code = 2,
+       .message = "huge.json: not a series file: larger than 64 MiB",
+       .check = [](const Hostile &) {}},
+      {.name = "a series cut short, as by an interrupted copy",
+       .plant =
+           [](const Hostile &test) {
+             fs::create_directory(test.root() / "results");
+             const std::string whole = compact_series(6);
+             std::ofstream(test.root() / "results" / "cut.json")
+                 << whole.substr(0, whole.size() / 2);
+             return std::vector<std::string>{"rank", "base", "results"};
+           },
+       .exit_code = 2,
+       .message = "results/cut.json: not a series file: it ends before its "
+                  "end: was the play interrupted?",
+       .check = [](const Hostile &) {}},
+      {.name = "a folder of series files with a folder, a FIFO and a link to "
+               "itself",
+       .plant =
+           [](const Hostile &test) {
+             const fs::path fleet = test.root() / "fleet";
+             fs::create_directories(fleet / "lab");
+             write_series_of_host(test, "fleet/pc1.json", "pc1");
+             write_series_of_host(test, "fleet/lab/pc7.json", "pc7");
+             if (mkfifo((fleet / "fifo").c_str(), 0666) != 0)
+               throw std::system_error(errno, std::system_category(), "mkfifo");
+             fs::create_symlink("loop", fleet / "loop");
+             return std::vector<std::string>{"rank", "base", "fleet"};
+           },
+       .exit_code = 0,
+       .message = "left out fleet/lab: a folder, whose files are read only if "
+                  "named\n"
+                  "complex32dynamic-stats: left out fleet/fifo: not a regular "
+                  "file\n"
+                  "complex32dynamic-stats: left out fleet/loop: cannot be "
+                  "read: Too many levels of symbolic links",
+       .check = [](const Hostile &) {},
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_NE(output.find("pc1"), std::string::npos) << output;
            }},
       {.name = "control characters in a run's message",
        .plant =

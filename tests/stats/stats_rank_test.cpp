@@ -300,7 +300,8 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
        "mixed: holds both series files (a.json) and result files (run.txt); "
        "a folder is one or the other"},
       {{"rank", "series"},
-       "broken.json: not a series file: it ends before its JSON does"},
+       "broken.json: not a series file: it ends before its end: was the play "
+       "interrupted?"},
       {{"rank", "--baseline", "nobody", "ok.json", "lone"},
        "--baseline: no machine named \"nobody\" (the machines: ok, only)"},
       {{"rank", "ok.json"},

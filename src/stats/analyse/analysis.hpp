@@ -42,8 +42,7 @@ struct WideInterval {
   // interval narrows with the square root of the runs.
   std::size_t runs_needed = 0;
 };
-// The most runs run takes, and so the most runs_needed says.
-inline constexpr std::size_t most_runs = 1000000;
+
 // A CPU frequency governor other than "performance".
 struct VaryingClock {
   std::string governor;

@@ -217,8 +217,8 @@ PeerReport compare_peers(const std::vector<Series> &series,
   }
   run_tasks(report.slower.size(), jobs, [&](std::size_t k) {
     PeerComparison &comparison = report.slower[k];
-    const Series others = pooled_others(
-        series, report.groups[comparison.group], comparison.machine);
+    const Series others = pooled_others(series, report.groups[comparison.group],
+                                        comparison.machine);
     const Series &machine = series[comparison.machine];
     comparison.tests = compare_series(others, machine).tests;
     comparison.overall = compare_overall(others, machine, comparison.tests);

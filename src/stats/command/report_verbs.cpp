@@ -159,7 +159,10 @@ void add_rank_options(CLI::App &verb, Options &options) {
 }
 
 int rank_verb(const Options &options) {
-  const std::vector<Series> series = load_machines(options.inputs);
+  std::vector<std::string> left_out;
+  const std::vector<Series> series = load_machines(options.inputs, left_out);
+  for (const std::string &message : left_out)
+    print_error("left out " + message);
   const std::vector<std::string> names = machine_names(series);
   if (series.empty())
     throw InputError(options.inputs.front(), "holds no series to rank");

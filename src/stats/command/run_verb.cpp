@@ -6,6 +6,7 @@
 #include "command/verbs.hpp"
 #include "files/file_output.hpp"
 #include "read/input_error.hpp"
+#include "read/series.hpp"
 #include "run/benchmark_search.hpp"
 #include "run/progress.hpp"
 #include "run/run_process.hpp"
@@ -48,9 +49,11 @@ std::filesystem::path benchmark_program(const Options &options) {
 } // namespace
 
 void add_run_options(CLI::App &verb, Options &options) {
+  // No more than a series may hold, which every verb reads.
   verb.add_option("--runs,-n", options.runs,
-                  "counted runs, 1 to 1000000 (default 30)")
-      ->check(whole_number(1, 1000000))
+                  "counted runs, 1 to " + std::to_string(most_runs) +
+                      " (default 30)")
+      ->check(whole_number(1, most_runs))
       ->type_name("N");
   verb.add_option("--warmup,-w", options.warmup,
                   "uncounted runs first, 0 to 1000000 (default 1)")

@@ -12,9 +12,12 @@ namespace complex32dynamic_stats {
 
 // The contents of the file, up to one byte over the largest, so that a
 // parser can tell that it is too long. Anything but a regular file, and a
-// file that cannot be read, throws an InputError naming the file by name.
+// file that cannot be read, throws an InputError naming the file by name;
+// so does a file larger than the largest, with the message too_large if
+// there is one, before a byte is read.
 std::string read_input_file(const std::filesystem::path &path,
-                            const std::string &name, std::size_t largest);
+                            const std::string &name, std::size_t largest,
+                            const char *too_large = nullptr);
 
 // What a folder holds, hidden names (those starting with a dot) aside, each
 // kind in the order of the names. A folder that cannot be listed throws an

@@ -4,6 +4,7 @@
 #include "read_file.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -14,7 +15,8 @@
 namespace complex32dynamic_stats {
 
 std::string read_input_file(const std::filesystem::path &path,
-                            const std::string &name, std::size_t largest) {
+                            const std::string &name, std::size_t largest,
+                            const char *too_large) {
   // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and
   // is then refused; it changes nothing for a regular file.
   const int descriptor =
@@ -26,6 +28,11 @@ std::string read_input_file(const std::filesystem::path &path,
   if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(descriptor);
     throw InputError(name, "not a regular file");
+  }
+  if (too_large != nullptr &&
+      static_cast<std::uintmax_t>(status.st_size) > largest) {
+    close(descriptor);
+    throw InputError(name, too_large);
   }
   std::optional<std::string> text =
       complex32dynamic_system::read_descriptor(descriptor, largest);

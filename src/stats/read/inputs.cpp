@@ -100,6 +100,13 @@ Series load_result_folder(const Input &input, InvalidFiles invalid,
                        "); a folder is one or the other");
 }
 
+// A folder's folders, which no verb reads into.
+void name_folders(const Input &input, std::vector<std::string> &left_out) {
+  for (const fs::path &folder : input.entries.folders)
+    left_out.push_back((fs::path(input.path) / folder.filename()).string() +
+                       ": a folder, whose files are read only if named");
+}
+
 } // namespace
 
 Input inspect_input(const std::string &path) {
@@ -113,8 +120,17 @@ Input inspect_input(const std::string &path) {
     return input;
   input.entries = list_folder(path, path);
   for (const fs::path &entry : input.entries.others) {
-    if (!fs::is_regular_file(entry, error))
+    const std::string entry_name = (fs::path(path) / entry.filename()).string();
+    const fs::file_status entry_status = fs::status(entry, error);
+    if (error) {
+      input.not_files.push_back(entry_name +
+                                ": cannot be read: " + error.message());
       continue;
+    }
+    if (!fs::is_regular_file(entry_status)) {
+      input.not_files.push_back(entry_name + ": not a regular file");
+      continue;
+    }
     try {
       const std::string start = read_input_file(entry, entry.string(), 64);
       (looks_like_series_file(start) ? input.series_files : input.other_files)
@@ -152,10 +168,12 @@ Series load_series(const std::string &path, InvalidFiles invalid,
   return load_result_folder(input, invalid, skipped);
 }
 
-std::vector<Series> load_machines(const std::vector<std::string> &paths) {
+std::vector<Series> load_machines(const std::vector<std::string> &paths,
+                                  std::vector<std::string> &left_out) {
   std::vector<Series> machines;
   for (const std::string &path : paths) {
     const Input input = inspect_input(path);
+    name_folders(input, left_out);
     switch (input.kind) {
     case InputKind::series_file:
       machines.push_back(read_series_file(path));
@@ -173,6 +191,8 @@ std::vector<Series> load_machines(const std::vector<std::string> &paths) {
       for (const fs::path &file : input.series_files)
         machines.push_back(
             read_series_file((fs::path(path) / file.filename()).string()));
+      left_out.insert(left_out.end(), input.not_files.begin(),
+                      input.not_files.end());
       break;
     }
   }

@@ -33,6 +33,9 @@ struct Input {
   std::vector<std::filesystem::path> series_files;
   std::vector<std::filesystem::path> other_files;
   std::vector<std::filesystem::path> unreadable_files;
+  // What is not a folder nor a regular file, such as a FIFO or a link that
+  // leads nowhere or to itself, each with why it is not read.
+  std::vector<std::string> not_files;
 };
 
 // Looks at what the path holds. Throws an InputError if there is nothing.
@@ -54,7 +57,10 @@ Series load_series(const std::string &path,
                    std::vector<std::string> *skipped = nullptr);
 
 // A series for each machine, as rank takes them: a series file, a folder of
-// result files, or each file of a folder of series files.
-std::vector<Series> load_machines(const std::vector<std::string> &paths);
+// result files, or each file of a folder of series files. What a folder
+// holds that is not read (its folders; in a folder of series files, what is
+// not a regular file) is named in the left_out list, each with why.
+std::vector<Series> load_machines(const std::vector<std::string> &paths,
+                                  std::vector<std::string> &left_out);
 
 } // namespace complex32dynamic_stats

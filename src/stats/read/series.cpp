@@ -10,7 +10,9 @@
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace complex32dynamic_stats {
 
@@ -19,9 +21,6 @@ namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
 namespace {
-
-// Far beyond any real series (a million runs take about 200 MB less).
-constexpr std::size_t largest_series_file = 256u << 20;
 
 json run_json(const RunFigures &figures) {
   json run = json::object();
@@ -66,6 +65,11 @@ public:
       return "";
     if (!found->is_string())
       fail(place + key, "is not a string");
+    const std::size_t longest = std::string_view(key) == "path"
+                                    ? longest_path_field
+                                    : longest_text_field;
+    if (found->get_ref<const std::string &>().size() > longest)
+      fail(place + key, "is longer than " + std::to_string(longest) + " bytes");
     return found->get<std::string>();
   }
 
@@ -143,13 +147,45 @@ bool is_binary(std::string_view text) {
   if (text[start] != '{' && text[start] != '[')
     throw InputError(file_name, "not a series file: it is not JSON");
   const std::size_t line = line_of_byte(text, error.byte);
-  if (std::string_view(error.what()).find("unexpected end of input") !=
-      std::string_view::npos)
-    throw InputError(
-        file_name,
-        "not a series file: it ends before its JSON does, as if cut short");
+  // Such as a copy from another machine that stopped part way: the parser
+  // met the end, perhaps within a name or a number.
+  const std::size_t end = text.find_last_not_of(" \t\r\n") + 1;
+  if (error.byte >= end ||
+      std::string_view(error.what()).find("unexpected end of input") !=
+          std::string_view::npos)
+    throw InputError(file_name, "not a series file: it ends before its end: "
+                                "was the play interrupted?");
   throw InputError(file_name, line,
                    "not a series file: its JSON is broken on this line");
+}
+
+// Every name a series file's objects use for what this tool reads.
+std::vector<std::string> known_keys() {
+  std::vector<std::string> keys = {"format_version", "results", "seconds",
+                                   "rate"};
+  for (const ContextField &field : context_fields) {
+    keys.emplace_back(field.group);
+    keys.emplace_back(field.key);
+  }
+  keys.insert(keys.end(), test_names.begin(), test_names.end());
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  return keys;
+}
+
+// The file's JSON without the members this tool does not read: an ordered
+// object finds a member by looking at each, so a file of many thousand
+// names would take time with the square of their number. Those it keeps
+// are a few to an object, however often a name is given.
+json parse_known_members(std::string_view text) {
+  static const std::vector<std::string> known = known_keys();
+  const json::parser_callback_t keep_known = [](int, json::parse_event_t event,
+                                                json &parsed) {
+    return event != json::parse_event_t::key ||
+           std::binary_search(known.begin(), known.end(),
+                              parsed.get_ref<const std::string &>());
+  };
+  return json::parse(text, keep_known);
 }
 
 } // namespace
@@ -174,12 +210,12 @@ std::string series_file_text(const Series &series) {
 
 Series parse_series_file(std::string_view text, const std::string &file_name) {
   if (text.size() > largest_series_file)
-    throw InputError(file_name, "not a series file: larger than 256 MiB");
+    throw InputError(file_name, "not a series file: larger than 64 MiB");
   if (is_binary(text))
     throw InputError(file_name, "not a series file: not a text file");
   json file;
   try {
-    file = json::parse(text);
+    file = parse_known_members(text);
   } catch (const json::parse_error &error) {
     fail_to_parse(text, file_name, error);
   } catch (const json::out_of_range &) {
@@ -213,6 +249,10 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
     reader.fail("results", "is not an array");
   if (results.empty())
     reader.fail("results", "holds no runs");
+  if (results.size() > most_runs)
+    reader.fail("results", "holds " + std::to_string(results.size()) +
+                               " runs, more than the " +
+                               std::to_string(most_runs) + " that run does");
   for (std::size_t k = 0; k < results.size(); ++k) {
     const std::string place = "results[" + std::to_string(k) + "]";
     if (!results[k].is_object())
@@ -231,7 +271,9 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
 }
 
 Series read_series_file(const std::string &path) {
-  return parse_series_file(read_input_file(path, path, largest_series_file),
+  return parse_series_file(read_input_file(path, path, largest_series_file,
+                                           "not a series file: larger than "
+                                           "64 MiB"),
                            path);
 }
 

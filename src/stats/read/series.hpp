@@ -17,6 +17,20 @@ namespace complex32dynamic_stats {
 
 inline constexpr int series_format_version = 1;
 
+// The most counted runs that `run` does, and so the most a series may hold:
+// far beyond what a median needs, and what compare and rank analyse in a
+// minute or two.
+inline constexpr std::size_t most_runs = 100000;
+
+// The longest a series file's strings may be, in bytes: a program's path
+// may be as long as Linux allows one; a host name, a processor's name and
+// the rest are far shorter.
+inline constexpr std::size_t longest_path_field = 4096;
+inline constexpr std::size_t longest_text_field = 256;
+
+// Far beyond any real series: most_runs take less than 40 MB.
+inline constexpr std::size_t largest_series_file = 64u << 20;
+
 // What is known of a machine; empty strings and zero counts are unknown.
 struct Machine {
   std::string cpu;
@@ -61,7 +75,9 @@ std::string series_file_text(const Series &series);
 
 // Reads a series file; anything but a whole series file of a known format
 // version throws an InputError naming the file, and the line where there
-// is one.
+// is one. So do a string longer than its field allows and more than
+// most_runs runs. Reading takes time in proportion to the file's length,
+// whatever it holds.
 Series parse_series_file(std::string_view text, const std::string &file_name);
 
 // Reads and parses the series file at the path, which names it.

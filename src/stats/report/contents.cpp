@@ -51,40 +51,43 @@ comparison_coverage_notes(const ComparisonReport &report) {
   return coverage_notes(summaries);
 }
 
-std::vector<std::string> warning_texts(const SeriesReport &report) {
+std::vector<std::string> warning_texts(const SeriesReport &report,
+                                       NameStyle style) {
   std::vector<std::string> texts;
   for (const Warning &warning : report.warnings)
-    texts.push_back(warning_text(warning));
+    texts.push_back(warning_text(warning, style));
   return texts;
 }
 
 // A series' warnings, each after the series' name or label.
 std::vector<std::string> named_warnings(const SeriesReport &report,
-                                        const std::string &name) {
+                                        const std::string &name,
+                                        NameStyle style) {
   std::vector<std::string> warnings;
   for (const Warning &warning : report.warnings)
-    warnings.push_back(name + ": " + warning_text(warning));
+    warnings.push_back(style(name) + ": " + warning_text(warning, style));
   return warnings;
 }
 
 std::vector<std::string>
-series_warnings(const std::vector<SeriesReport> &reports) {
+series_warnings(const std::vector<SeriesReport> &reports, NameStyle style) {
   std::vector<std::string> warnings;
   for (const SeriesReport &report : reports) {
     const std::vector<std::string> named =
-        named_warnings(report, report.series->name);
+        named_warnings(report, report.series->name, style);
     warnings.insert(warnings.end(), named.begin(), named.end());
   }
   return warnings;
 }
 
-std::vector<std::string>
-comparison_warnings(const ComparisonReport &report,
-                    const std::string &base_name,
-                    const std::string &candidate_name) {
-  std::vector<std::string> remarks = named_warnings(report.base, base_name);
+std::vector<std::string> comparison_warnings(const ComparisonReport &report,
+                                             const std::string &base_name,
+                                             const std::string &candidate_name,
+                                             NameStyle style) {
+  std::vector<std::string> remarks =
+      named_warnings(report.base, base_name, style);
   const std::vector<std::string> candidate =
-      named_warnings(report.candidate, candidate_name);
+      named_warnings(report.candidate, candidate_name, style);
   remarks.insert(remarks.end(), candidate.begin(), candidate.end());
   return remarks;
 }
@@ -103,9 +106,9 @@ Table summary_table(const SeriesReport &report) {
   return table;
 }
 
-std::string ranking_ratio_line(const RankReport &report) {
+std::string ranking_ratio_line(const RankReport &report, NameStyle style) {
   return "Ratio: each machine's median over that of the baseline, " +
-         report.machines[report.baseline].name +
+         style(report.machines[report.baseline].name) +
          "; above 1, faster. Verdict: the ratio's 95 % bootstrap interval "
          "excludes 1 and the Mann-Whitney p < 0.05.";
 }
@@ -119,17 +122,19 @@ std::vector<std::string> ranking_coverage_notes(const RankReport &report) {
   return coverage_notes(summaries);
 }
 
-std::vector<std::string> ranking_warnings(const RankReport &report) {
+std::vector<std::string> ranking_warnings(const RankReport &report,
+                                          NameStyle style) {
   std::vector<std::string> warnings;
   for (const RankedMachine &machine : report.machines) {
     const std::vector<std::string> named =
-        named_warnings(machine.report, machine.name);
+        named_warnings(machine.report, machine.name, style);
     warnings.insert(warnings.end(), named.begin(), named.end());
   }
   return warnings;
 }
 
-std::vector<std::string> grouped_ranking_warnings(const RankReport &report) {
+std::vector<std::string> grouped_ranking_warnings(const RankReport &report,
+                                                  NameStyle style) {
   std::vector<std::string> lines;
   std::size_t warned = 0;
   for (const RankedMachine &machine : report.machines) {
@@ -137,8 +142,8 @@ std::vector<std::string> grouped_ranking_warnings(const RankReport &report) {
       continue;
     if (++warned > most_warning_lines)
       continue;
-    std::string line = machine.name + ": ";
-    const std::vector<std::string> texts = warning_texts(machine.report);
+    std::string line = style(machine.name) + ": ";
+    const std::vector<std::string> texts = warning_texts(machine.report, style);
     for (std::size_t k = 0; k < texts.size(); ++k)
       line += (k == 0 ? "" : "; ") + texts[k];
     lines.push_back(line);
@@ -166,38 +171,40 @@ std::vector<std::string> runs_hint(const RankReport &report) {
           "complex32dynamic_runs=N."};
 }
 
-std::vector<std::string> peer_lines(const RankReport &report) {
+std::vector<std::string> peer_lines(const RankReport &report, NameStyle style) {
   if (report.peers.slower.empty())
     return {no_slower_peer_text(report.peers)};
   std::vector<std::string> lines;
   for (const PeerComparison &comparison : report.peers.slower)
-    lines.push_back(slower_peer_text(report, comparison));
+    lines.push_back(slower_peer_text(report, comparison, style));
   return lines;
 }
 
-Table overall_table(const RankReport &report) {
+Table overall_table(const RankReport &report, NameStyle style) {
   Table table{{"#", "machine", "ratio", "ratio interval", "p", "verdict"}, {}};
   std::size_t place = 0;
   for (const std::size_t k : report.overall_order) {
     const RankedMachine &machine = report.machines[k];
     const OverallComparison &overall = machine.overall;
     if (k == report.baseline) {
-      table.rows.push_back({std::to_string(++place), machine.name, "1.000", "",
-                            "", baseline_verdict});
+      table.rows.push_back({std::to_string(++place), style(machine.name),
+                            "1.000", "", "", baseline_verdict});
       continue;
     }
-    table.rows.push_back(
-        {std::to_string(++place), machine.name, fixed_text(overall.ratio, 3),
-         ratio_interval_text(overall.ratio_interval.low,
-                             overall.ratio_interval.high),
-         p_value_text(overall.p_value), verdict_text(overall.verdict)});
+    table.rows.push_back({std::to_string(++place), style(machine.name),
+                          fixed_text(overall.ratio, 3),
+                          ratio_interval_text(overall.ratio_interval.low,
+                                              overall.ratio_interval.high),
+                          p_value_text(overall.p_value),
+                          verdict_text(overall.verdict)});
   }
   return table;
 }
 
 // The place, machine, median and interval of each machine, then how it
 // stands against the baseline.
-Table ranking_table(const RankReport &report, std::size_t test) {
+Table ranking_table(const RankReport &report, std::size_t test,
+                    NameStyle style) {
   Table table{{"#", "machine", "median", "median interval", "ratio",
                "ratio interval", "p", "verdict"},
               {}};
@@ -206,7 +213,7 @@ Table ranking_table(const RankReport &report, std::size_t test) {
     const RankedMachine &machine = report.machines[k];
     const Summary &summary = machine.report.tests[test];
     const TestComparison &c = machine.against_baseline[test];
-    Row row = {std::to_string(++place), machine.name,
+    Row row = {std::to_string(++place), style(machine.name),
                significant_text(summary.median), median_interval_text(summary)};
     if (k == report.baseline)
       row.insert(row.end(), {"1.000", "", "", baseline_verdict});

@@ -6,6 +6,7 @@
 #include "report/picture_key.hpp"
 #include "report/wording.hpp"
 #include "text/markup.hpp"
+#include "text/name_text.hpp"
 #include "text/number_text.hpp"
 
 #include <algorithm>
@@ -124,16 +125,10 @@ std::string anchor_of(std::size_t machine) {
   return "machine-" + std::to_string(machine);
 }
 
-// A name from outside, isolated so that a right-to-left one leaves the text
-// around it as it is.
-std::string name_html(const std::string &name) {
-  return "<bdi>" + xml_escaped(name) + "</bdi>";
-}
-
 // The machine's name, leading to its row of the machines' table.
 std::string name_link(const RankReport &report, std::size_t machine) {
   return "<a href=\"#" + anchor_of(machine) + "\">" +
-         name_html(report.machines[machine].name) + "</a>";
+         html_name(report.machines[machine].name) + "</a>";
 }
 
 std::string count_text(std::size_t count, const char *one, const char *many) {
@@ -281,7 +276,7 @@ PictureRow picture_row(const RankReport &report, std::size_t k) {
 
 std::string legend(const RankReport &report, const std::string &marks) {
   return "<figcaption><span class=\"swatch base\"></span> the baseline, " +
-         name_html(report.machines[report.baseline].name) +
+         html_name(report.machines[report.baseline].name) +
          "; <span class=\"swatch other\"></span> the other machines. " +
          xml_escaped(marks) +
          (report.peers.slower.empty() ? std::string()
@@ -337,7 +332,7 @@ std::string test_picture(const RankReport &report, std::size_t test) {
 
 // The shared words of a slower machine, its name leading to its row.
 std::string slower_line(const RankReport &report, const PeerComparison &slow) {
-  const std::string text = slower_peer_text(report, slow);
+  const std::string text = slower_peer_text(report, slow, isolated_name);
   const std::string &name = report.machines[slow.machine].name;
   const std::string rest =
       text.starts_with(name) ? text.substr(name.size()) : ": " + text;
@@ -411,7 +406,7 @@ std::string warnings_section(const RankReport &report) {
   std::size_t count = 0;
   for (std::size_t k = 0; k < report.machines.size(); ++k) {
     const std::vector<std::string> texts =
-        warning_texts(report.machines[k].report);
+        warning_texts(report.machines[k].report, isolated_name);
     if (texts.empty())
       continue;
     std::string line;
@@ -483,7 +478,7 @@ std::string context_table(const RankReport &report) {
     const Series &series = *report.machines[k].report.series;
     html += "<tr id=\"" + anchor_of(k) + "\"" +
             (k == report.baseline ? " class=\"baseline\">" : ">") +
-            cell(name_html(report.machines[k].name), "name");
+            cell(html_name(report.machines[k].name), "name");
     if (!series.context) {
       html += "<td colspan=\"" + std::to_string(std::size(context_columns)) +
               "\">a folder of result files: no machine recorded</td>" +
@@ -548,17 +543,21 @@ std::string rank_html(const RankReport &report) {
       element("title", title) + "\n<style>" + style_sheet() +
       "</style>\n</head>\n<body>\n" + element("h1", title) + "\n";
   html += first_screen(report);
-  html += element("p", overall_rule_text(report), "class=\"rule\"") + "\n";
+  html +=
+      element("p", overall_rule_text(report, isolated_name), "class=\"rule\"") +
+      "\n";
   if (!report.peers.groups.empty())
     html +=
         element("p", peers_rule_text(report.peers), "class=\"rule\"") + "\n";
-  html +=
-      element("p", std::string(unit_line) + " " + ranking_ratio_line(report),
-              "class=\"rule\"") +
-      "\n";
+  html += element("p",
+                  std::string(unit_line) + " " +
+                      ranking_ratio_line(report, isolated_name),
+                  "class=\"rule\"") +
+          "\n";
   for (const std::string &note : ranking_coverage_notes(report))
     html += element("p", note, "class=\"rule\"") + "\n";
-  html += remarks(ranking_note_texts(report), "Notes on the ranking");
+  html += remarks(ranking_note_texts(report, isolated_name),
+                  "Notes on the ranking");
 
   for (std::size_t test = 0; test < report.order.size(); ++test) {
     const std::string name(test_names[test]);

@@ -80,8 +80,7 @@ std::string axis_svg(const IntervalPicture &picture, const Scale &scale,
 
 std::string name_svg(const PictureRow &row) {
   std::string name = "<tspan class=\"name\">" +
-                     xml_escaped(shortened(row.name, longest_name)) +
-                     "</tspan>";
+                     svg_name(shortened(row.name, longest_name)) + "</tspan>";
   if (row.base)
     name = "<tspan class=\"base-name\">" + name + " (baseline)</tspan>";
   if (row.anchor.empty())

@@ -85,7 +85,7 @@ std::string show_json(const std::vector<SeriesReport> &reports) {
   for (const SeriesReport &report : reports)
     series.push_back(series_json(report));
   return json_text(
-      {{"series", series}, {"warnings", series_warnings(reports)}});
+      {{"series", series}, {"warnings", series_warnings(reports, name_as_is)}});
 }
 
 std::string compare_json(const ComparisonReport &report) {
@@ -111,9 +111,10 @@ std::string compare_json(const ComparisonReport &report) {
        {"bootstrap",
         {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
        {"tests", tests},
-       {"notes", comparison_note_texts(report.notes)},
-       {"warnings", comparison_warnings(report, report.base.series->name,
-                                        report.candidate.series->name)}});
+       {"notes", comparison_note_texts(report.notes, name_as_is)},
+       {"warnings",
+        comparison_warnings(report, report.base.series->name,
+                            report.candidate.series->name, name_as_is)}});
 }
 
 namespace {
@@ -144,7 +145,7 @@ json overall_json(const RankReport &report) {
           comparison_json(o.ratio, o.ratio_interval, o.p_value, o.verdict));
     ranking.push_back(entry);
   }
-  return {{"rule", overall_rule_text(report)},
+  return {{"rule", overall_rule_text(report, name_as_is)},
           {"seed", overall_seed},
           {"ranking", ranking}};
 }
@@ -178,7 +179,7 @@ json peers_json(const RankReport &report) {
     slower.push_back(
         {{"machine", report.machines[comparison.machine].name},
          {"peers", peers.groups[comparison.group].machines.size() - 1},
-         {"text", slower_peer_text(report, comparison)},
+         {"text", slower_peer_text(report, comparison, name_as_is)},
          {"overall", overall},
          {"tests", tests}});
   }
@@ -212,11 +213,12 @@ std::string rank_json(const RankReport &report) {
   }
   json machines = json::array();
   for (const RankedMachine &machine : report.machines)
-    machines.push_back({{"name", machine.name},
-                        {"source", machine.report.series->name},
-                        {"runs", machine.report.series->runs.size()},
-                        {"context", context_json(*machine.report.series)},
-                        {"warnings", warning_texts(machine.report)}});
+    machines.push_back(
+        {{"name", machine.name},
+         {"source", machine.report.series->name},
+         {"runs", machine.report.series->runs.size()},
+         {"context", context_json(*machine.report.series)},
+         {"warnings", warning_texts(machine.report, name_as_is)}});
   return json_text(
       {{"baseline", report.machines[report.baseline].name},
        {"bootstrap",
@@ -225,8 +227,8 @@ std::string rank_json(const RankReport &report) {
        {"peers", peers_json(report)},
        {"overall", overall_json(report)},
        {"tests", tests},
-       {"notes", ranking_note_texts(report)},
-       {"warnings", ranking_warnings(report)}});
+       {"notes", ranking_note_texts(report, name_as_is)},
+       {"warnings", ranking_warnings(report, name_as_is)}});
 }
 
 } // namespace complex32dynamic_stats

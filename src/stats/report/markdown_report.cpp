@@ -2,6 +2,7 @@
 
 #include "report/contents.hpp"
 #include "report/wording.hpp"
+#include "text/name_text.hpp"
 #include "text/number_text.hpp"
 #include "text/table_layout.hpp"
 
@@ -10,11 +11,12 @@ namespace complex32dynamic_stats {
 std::string show_markdown(const std::vector<SeriesReport> &reports) {
   std::string text;
   for (const SeriesReport &report : reports)
-    text += "### " + report.series->name + "\n\n" +
+    text += "### " + markdown_name(report.series->name) + "\n\n" +
             markdown_table(summary_table(report)) + "\n";
   text += std::string(unit_line) + "\n" +
           list_lines("", series_coverage_notes(reports));
-  const std::vector<std::string> warnings = series_warnings(reports);
+  const std::vector<std::string> warnings =
+      series_warnings(reports, markdown_name);
   if (warnings.empty())
     return text;
   return text + "\n" + list_lines("- Warning: ", warnings);
@@ -42,18 +44,20 @@ std::string compare_markdown(const ComparisonReport &report) {
          ratio_interval_text(c.ratio_interval.low, c.ratio_interval.high),
          p_value_text(c.p_value), verdict_text(c.verdict)});
   }
-  const std::vector<std::string> warnings = comparison_warnings(
-      report, report.base.series->name, report.candidate.series->name);
+  const std::vector<std::string> warnings =
+      comparison_warnings(report, report.base.series->name,
+                          report.candidate.series->name, markdown_name);
   // The intervals and the verdict are words.
   std::string text = markdown_table(table, {false, false, true, false, true,
                                             false, true, false, true}) +
                      "\n";
-  text += "Base: " + report.base.series->name +
-          "; new: " + report.candidate.series->name +
+  text += "Base: " + markdown_name(report.base.series->name) +
+          "; new: " + markdown_name(report.candidate.series->name) +
           ". Ratio: NEW/BASE of the median \"It is\"; above 1, NEW is "
           "faster.\n";
   text += list_lines("", comparison_coverage_notes(report));
-  const std::vector<std::string> notes = comparison_note_texts(report.notes);
+  const std::vector<std::string> notes =
+      comparison_note_texts(report.notes, markdown_name);
   if (!notes.empty() || !warnings.empty())
     text += "\n";
   return text + list_lines("- Note: ", notes) +
@@ -61,22 +65,30 @@ std::string compare_markdown(const ComparisonReport &report) {
 }
 
 std::string rank_markdown(const RankReport &report) {
-  std::string text =
-      "### Slower than their peers\n\n" + list_lines("- ", peer_lines(report)) +
-      "\n### Overall, fastest first\n\n" +
-      markdown_table(overall_table(report), overall_word_columns) + "\n";
+  std::string text = "### Slower than their peers\n\n" +
+                     list_lines("- ", peer_lines(report, markdown_name)) +
+                     "\n### Overall, fastest first\n\n" +
+                     markdown_table(overall_table(report, markdown_name),
+                                    overall_word_columns) +
+                     "\n";
   for (std::size_t test = 0; test < report.order.size(); ++test)
     text += "### " + std::string(test_names[test]) + ", fastest first\n\n" +
-            markdown_table(ranking_table(report, test), ranking_word_columns) +
+            markdown_table(ranking_table(report, test, markdown_name),
+                           ranking_word_columns) +
             "\n";
-  text += std::string(unit_line) + " " + ranking_ratio_line(report) + "\n\n" +
-          overall_rule_text(report) + "\n\n" + peers_rule_text(report.peers) +
-          "\n" + list_lines("", ranking_coverage_notes(report)) + "\n";
+  text += std::string(unit_line) + " " +
+          ranking_ratio_line(report, markdown_name) + "\n\n" +
+          overall_rule_text(report, markdown_name) + "\n\n" +
+          peers_rule_text(report.peers) + "\n" +
+          list_lines("", ranking_coverage_notes(report)) + "\n";
   for (const RankedMachine &machine : report.machines)
-    text += "- " + machine.name + ": " + machine.report.series->name + ", " +
+    text += "- " + markdown_name(machine.name) + ": " +
+            markdown_name(machine.report.series->name) + ", " +
             std::to_string(machine.report.series->runs.size()) + " runs\n";
-  const std::vector<std::string> warnings = ranking_warnings(report);
-  const std::vector<std::string> notes = ranking_note_texts(report);
+  const std::vector<std::string> warnings =
+      ranking_warnings(report, markdown_name);
+  const std::vector<std::string> notes =
+      ranking_note_texts(report, markdown_name);
   if (!notes.empty() || !warnings.empty())
     text += "\n";
   return text + list_lines("- Note: ", notes) +

@@ -1,5 +1,6 @@
 #include "report/provenance.hpp"
 
+#include "text/name_text.hpp"
 #include "text/table_layout.hpp"
 
 #include <string_view>
@@ -8,14 +9,17 @@ namespace complex32dynamic_stats {
 
 namespace {
 
+// Every name and string of a series file is outside input, written with
+// text_name.
+
 // Where the series came from, as far as it is known: the runs and date,
 // then the program.
 std::string origin_line(const Series &series) {
-  std::string text =
-      series.name + ": " + std::to_string(series.runs.size()) + " runs";
+  std::string text = text_name(series.name) + ": " +
+                     std::to_string(series.runs.size()) + " runs";
   if (!series.context)
     return text + " (a folder of result files)";
-  return text + ", " + series.context->date;
+  return text + ", " + text_name(series.context->date);
 }
 
 // A program unpacked from one of our archives, as the fleet's playbook
@@ -36,23 +40,28 @@ std::string program_text(const std::string &path) {
 }
 
 std::string program_line(const SeriesContext &context) {
-  std::string text = "of " + program_text(context.program_path);
+  std::string text = "of " + text_name(program_text(context.program_path));
   if (!context.program_sha256.empty())
-    text += " (SHA-256 " + context.program_sha256.substr(0, 12) + "...)";
+    text +=
+        " (SHA-256 " + text_name(context.program_sha256.substr(0, 12)) + "...)";
   return text;
 }
 
 std::string machine_line(const Machine &machine) {
-  std::string text =
-      "on " + (machine.cpu.empty() ? "an unknown processor" : machine.cpu);
+  std::string text = "on " + (machine.cpu.empty() ? "an unknown processor"
+                                                  : text_name(machine.cpu));
   if (machine.logical_processors != 0)
     text += ", " + std::to_string(machine.logical_processors) +
             " logical processors";
-  text += ", " + machine.os + " " + machine.os_version;
+  text += ", " + text_name(machine.os) + " " + text_name(machine.os_version);
   if (!machine.c_library.empty())
-    text += ", " + machine.c_library;
-  if (!machine.c_library.empty() && !machine.c_library_version.empty())
-    text += " " + machine.c_library_version;
+    text += ", " + text_name(machine.c_library);
+  // Appended apart: GCC 12 takes " " + a string here for an overlapping
+  // copy (-Wrestrict).
+  if (!machine.c_library.empty() && !machine.c_library_version.empty()) {
+    text += ' ';
+    text += text_name(machine.c_library_version);
+  }
   return text;
 }
 

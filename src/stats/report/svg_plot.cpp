@@ -121,7 +121,7 @@ std::string row_svg(const PlotPanel &panel, const PlotRow &row,
       (row.role.empty()
            ? std::string()
            : "<tspan class=\"role\">" + xml_escaped(row.role) + "</tspan> ") +
-      xml_escaped(
+      svg_name(
           shortened(label, longest_label -
                                (row.role.empty() ? 0 : row.role.size() + 2))) +
       "</text>\n";
@@ -232,16 +232,15 @@ std::vector<std::string> legend_lines(const std::vector<PlotPanel> &panels,
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const double y = top + legend_line * static_cast<double>(k);
     const std::string colour = colours[k % std::size(colours)];
-    lines.push_back("<rect x=\"20\" y=\"" + coordinate_text(y - 10) +
-                    "\" width=\"12\" height=\"12\" fill=\"" + colour +
-                    "\" fill-opacity=\"0.65\"/>\n<text x=\"40\" y=\"" +
-                    coordinate_text(y) + "\" class=\"legend\">" +
-                    (rows[k].role.empty()
-                         ? std::string()
-                         : "<tspan class=\"role\">" +
-                               xml_escaped(rows[k].role) + "</tspan> ") +
-                    xml_escaped(shortened(rows[k].label, longest_legend_name)) +
-                    "</text>\n");
+    lines.push_back(
+        "<rect x=\"20\" y=\"" + coordinate_text(y - 10) +
+        "\" width=\"12\" height=\"12\" fill=\"" + colour +
+        "\" fill-opacity=\"0.65\"/>\n<text x=\"40\" y=\"" + coordinate_text(y) +
+        "\" class=\"legend\">" +
+        (rows[k].role.empty() ? std::string()
+                              : "<tspan class=\"role\">" +
+                                    xml_escaped(rows[k].role) + "</tspan> ") +
+        svg_name(shortened(rows[k].label, longest_legend_name)) + "</text>\n");
   }
   std::vector<std::string> notes = {
       std::string("Dots: the runs; runs beyond the axis are counted at its "

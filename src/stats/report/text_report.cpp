@@ -101,7 +101,7 @@ std::string show_text(const std::vector<SeriesReport> &reports) {
             text_table(summary_table(report)) + "\n";
   text +=
       wrapped(unit_line) + wrapped_lines("", series_coverage_notes(reports));
-  return text + wrapped_lines("Warning: ", series_warnings(reports));
+  return text + wrapped_lines("Warning: ", series_warnings(reports, text_name));
 }
 
 // The series are named once, at the top; BASE and NEW stand for them.
@@ -111,8 +111,10 @@ std::string compare_text(const ComparisonReport &report) {
          "\n" + compare_text_table(report) + "\n" + wrapped(unit_line) +
          wrapped_lines("", comparison_coverage_notes(report)) +
          wrapped(ratio_line) +
-         wrapped_lines("Note: ", comparison_note_texts(report.notes)) +
-         wrapped_lines("Warning: ", comparison_warnings(report, "BASE", "NEW"));
+         wrapped_lines("Note: ",
+                       comparison_note_texts(report.notes, text_name)) +
+         wrapped_lines("Warning: ",
+                       comparison_warnings(report, "BASE", "NEW", text_name));
 }
 
 // A terminal shows the end of a report: the ranking of the tests comes
@@ -123,25 +125,29 @@ std::string rank_text(const RankReport &report) {
   const Series *before = nullptr;
   for (const RankedMachine &machine : report.machines) {
     const Series &series = *machine.report.series;
-    text += origin_text(machine.name + " = ", series, before);
+    text += origin_text(text_name(machine.name) + " = ", series, before);
     before = &series;
   }
   for (std::size_t test = 0; test < report.order.size(); ++test) {
     text += '\n';
     text += test_names[test];
     text += ", fastest first\n";
-    text += fitted_ranking(ranking_table(report, test), ranking_word_columns);
+    text += fitted_ranking(ranking_table(report, test, text_name),
+                           ranking_word_columns);
   }
-  text += "\nSlower than their peers\n" + wrapped_lines("", peer_lines(report));
-  text += "\nOverall, fastest first\n" +
-          fitted_ranking(overall_table(report), overall_word_columns);
+  text += "\nSlower than their peers\n" +
+          wrapped_lines("", peer_lines(report, text_name));
+  text +=
+      "\nOverall, fastest first\n" +
+      fitted_ranking(overall_table(report, text_name), overall_word_columns);
   return text + "\n" + wrapped(unit_line) +
          wrapped_lines("", ranking_coverage_notes(report)) +
-         wrapped(ranking_ratio_line(report)) +
-         wrapped(overall_rule_text(report)) +
+         wrapped(ranking_ratio_line(report, text_name)) +
+         wrapped(overall_rule_text(report, text_name)) +
          wrapped(peers_rule_text(report.peers)) +
-         wrapped_lines("Note: ", ranking_note_texts(report)) +
-         wrapped_lines("Warning: ", grouped_ranking_warnings(report)) +
+         wrapped_lines("Note: ", ranking_note_texts(report, text_name)) +
+         wrapped_lines("Warning: ",
+                       grouped_ranking_warnings(report, text_name)) +
          wrapped_lines("", runs_hint(report));
 }
 

@@ -15,13 +15,14 @@ std::string percent(double fraction) {
   return fixed_text(100 * fraction, 1) + " %";
 }
 
-std::string short_sha256(const std::string &sha256) {
-  return sha256.substr(0, 12) + "...";
+std::string short_sha256(const std::string &sha256, NameStyle style) {
+  return style(sha256.substr(0, 12)) + "...";
 }
 
-std::string machine_model_text(const Machine &machine) {
-  return machine.cpu + " / " + std::to_string(machine.logical_processors) +
-         " / " + machine.os + " " + machine.os_version;
+std::string machine_model_text(const Machine &machine, NameStyle style) {
+  return style(machine.cpu) + " / " +
+         std::to_string(machine.logical_processors) + " / " +
+         style(machine.os) + " " + style(machine.os_version);
 }
 
 } // namespace
@@ -40,9 +41,9 @@ const char *verdict_text(Verdict verdict) {
   return "no clear difference";
 }
 
-std::string warning_text(const Warning &warning) {
+std::string warning_text(const Warning &warning, NameStyle style) {
   return std::visit(
-      [](const auto &what) -> std::string {
+      [style](const auto &what) -> std::string {
         using Kind = std::decay_t<decltype(what)>;
         if constexpr (std::is_same_v<Kind, FewRuns>)
           return "only " + std::to_string(what.runs) +
@@ -56,7 +57,7 @@ std::string warning_text(const Warning &warning) {
                  " runs would narrow it (--runs " +
                  std::to_string(what.runs_needed) + ")";
         if constexpr (std::is_same_v<Kind, VaryingClock>)
-          return "the CPU frequency governor was \"" + what.governor +
+          return "the CPU frequency governor was \"" + style(what.governor) +
                  "\", not \"performance\": the clock speed may have changed "
                  "between runs";
         if constexpr (std::is_same_v<Kind, Interrupted>)
@@ -66,33 +67,37 @@ std::string warning_text(const Warning &warning) {
       warning);
 }
 
-std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes) {
+std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes,
+                                               NameStyle style) {
   if (notes.unknown_origin)
     return {unknown_origin_text};
   std::vector<std::string> texts;
   if (const auto &programs = notes.different_programs)
     texts.push_back("the series ran different program files (SHA-256 " +
-                    short_sha256((*programs)[0]) + " and " +
-                    short_sha256((*programs)[1]) + ")");
+                    short_sha256((*programs)[0], style) + " and " +
+                    short_sha256((*programs)[1], style) + ")");
   if (const auto &machines = notes.different_machines)
     texts.push_back("the series come from different machines (" +
-                    machine_model_text((*machines)[0]) + " and " +
-                    machine_model_text((*machines)[1]) + ")");
+                    machine_model_text((*machines)[0], style) + " and " +
+                    machine_model_text((*machines)[1], style) + ")");
   return texts;
 }
 
-std::vector<std::string> ranking_note_texts(const RankReport &report) {
+std::vector<std::string> ranking_note_texts(const RankReport &report,
+                                            NameStyle style) {
   std::vector<std::string> texts;
   for (const std::size_t k : report.notes.unknown_origin)
-    texts.push_back(report.machines[k].name + ": " + unknown_origin_text);
+    texts.push_back(style(report.machines[k].name) + ": " +
+                    unknown_origin_text);
   if (report.notes.programs.empty())
     return texts;
   std::string which;
   for (const ProgramMachines &program : report.notes.programs) {
     which += which.empty() ? "" : "; ";
-    which += short_sha256(program.sha256) + " on ";
+    which += short_sha256(program.sha256, style) + " on ";
     for (std::size_t k = 0; k < program.machines.size(); ++k)
-      which += (k == 0 ? "" : ", ") + report.machines[program.machines[k]].name;
+      which += (k == 0 ? "" : ", ") +
+               style(report.machines[program.machines[k]].name);
   }
   texts.push_back("the machines ran different program files (SHA-256 " + which +
                   "): the ranking compares the programs as well as the "
@@ -100,11 +105,11 @@ std::vector<std::string> ranking_note_texts(const RankReport &report) {
   return texts;
 }
 
-std::string overall_rule_text(const RankReport &report) {
+std::string overall_rule_text(const RankReport &report, NameStyle style) {
   static_assert(bootstrap_resamples == 10000, "the words give the count");
   return "Overall: the geometric mean of a machine's three ratios to the "
          "baseline, " +
-         report.machines[report.baseline].name +
+         style(report.machines[report.baseline].name) +
          "; its 95 % interval from 10,000 bootstrap resamples of whole runs, a "
          "run's three figures kept "
          "together; p: Mann-Whitney, of each run's geometric mean of its "
@@ -123,17 +128,18 @@ std::string peers_rule_text(const PeerReport &peers) {
 }
 
 std::string slower_peer_text(const RankReport &report,
-                             const PeerComparison &comparison) {
+                             const PeerComparison &comparison,
+                             NameStyle style) {
   const PeerGroup &group = report.peers.groups[comparison.group];
   const std::size_t peers = group.machines.size() - 1;
   const OverallComparison &overall = comparison.overall;
-  std::string text = report.machines[comparison.machine].name + ": " +
+  std::string text = style(report.machines[comparison.machine].name) + ": " +
                      fixed_text(overall.ratio, 3) + " " +
                      ratio_interval_text(overall.ratio_interval.low,
                                          overall.ratio_interval.high) +
                      " of its " + std::to_string(peers) +
-                     (peers == 1 ? " peer (" : " peers (") + group.cpu + ", " +
-                     std::to_string(group.logical_processors) +
+                     (peers == 1 ? " peer (" : " peers (") + style(group.cpu) +
+                     ", " + std::to_string(group.logical_processors) +
                      " logical processors), p " + p_value_text(overall.p_value);
   std::string tests;
   for (std::size_t test = 0; test < comparison.tests.size(); ++test) {

@@ -5,6 +5,7 @@
 
 #include "analyse/analysis.hpp"
 #include "analyse/rank.hpp"
+#include "text/name_text.hpp"
 
 #include <string>
 #include <vector>
@@ -13,15 +14,20 @@ namespace complex32dynamic_stats {
 
 const char *verdict_text(Verdict verdict);
 
+// What these say of a series' names and machine, such as a CPU governor,
+// is written in the style of the report's format.
+
 // Without the series' name, which the reader puts before it.
-std::string warning_text(const Warning &warning);
+std::string warning_text(const Warning &warning, NameStyle style);
 
-std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes);
+std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes,
+                                               NameStyle style);
 
-std::vector<std::string> ranking_note_texts(const RankReport &report);
+std::vector<std::string> ranking_note_texts(const RankReport &report,
+                                            NameStyle style);
 
 // How the overall ratio is made, naming the baseline.
-std::string overall_rule_text(const RankReport &report);
+std::string overall_rule_text(const RankReport &report, NameStyle style);
 
 // How machines are found slower than their peers, with the settings and
 // the number of comparisons of this ranking.
@@ -31,7 +37,7 @@ std::string peers_rule_text(const PeerReport &peers);
 // peers (Intel Xeon Gold 6248, 40 logical processors)", then the tests
 // slower on their own.
 std::string slower_peer_text(const RankReport &report,
-                             const PeerComparison &comparison);
+                             const PeerComparison &comparison, NameStyle style);
 
 // What the peers section says when it names no machine.
 std::string no_slower_peer_text(const PeerReport &peers);

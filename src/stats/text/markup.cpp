@@ -1,5 +1,6 @@
 #include "text/markup.hpp"
 
+#include "text/name_text.hpp"
 #include "text/utf8.hpp"
 
 #include <string_view>
@@ -12,10 +13,14 @@ std::string xml_escaped(const std::string &text) {
   while (!rest.empty()) {
     const std::size_t length = utf8_sequence_length(rest);
     const char c = rest[0];
-    if (length == 0 || (length == 1 && static_cast<unsigned char>(c) < 0x20 &&
-                        c != '\t' && c != '\n')) {
+    // XML 1.0 has no U+FFFE and U+FFFF, which are EF BF BE and EF BF BF.
+    const bool not_a_character = length == 3 && rest.starts_with("\xef\xbf") &&
+                                 (rest[2] == '\xbe' || rest[2] == '\xbf');
+    if (length == 0 || not_a_character ||
+        (length == 1 && static_cast<unsigned char>(c) < 0x20 && c != '\t' &&
+         c != '\n')) {
       out += "\xef\xbf\xbd";
-      rest.remove_prefix(1);
+      rest.remove_prefix(length == 0 ? 1 : length);
       continue;
     }
     switch (c) {
@@ -37,6 +42,16 @@ std::string xml_escaped(const std::string &text) {
     rest.remove_prefix(length);
   }
   return out;
+}
+
+std::string svg_name(const std::string &name) {
+  return xml_escaped(isolated_name(name));
+}
+
+std::string html_name(const std::string &name) {
+  // Isolated within as well: a U+2069 of its own could close the element's
+  // isolate early, as it would the text's.
+  return "<bdi>" + xml_escaped(isolated_name(name)) + "</bdi>";
 }
 
 } // namespace complex32dynamic_stats

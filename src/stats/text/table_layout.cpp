@@ -1,5 +1,7 @@
 #include "text/table_layout.hpp"
 
+#include "text/utf8.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <string_view>
@@ -15,6 +17,24 @@ bool holds_words(const std::vector<bool> &left_aligned, std::size_t column) {
   return column == 0 || (column < left_aligned.size() && left_aligned[column]);
 }
 
+// The columns a cell takes in a terminal, roughly: a character each, but
+// none for the isolates around a name (U+2066 to U+2069), which show
+// nothing.
+std::size_t shown_width(std::string_view cell) {
+  std::size_t width = 0;
+  for (std::size_t k = 0; k < cell.size(); ++k) {
+    const bool isolate = cell.substr(k, 2) == "\xe2\x81" &&
+                         k + 2 < cell.size() &&
+                         static_cast<unsigned char>(cell[k + 2]) >= 0xa6 &&
+                         static_cast<unsigned char>(cell[k + 2]) <= 0xa9;
+    if (isolate)
+      k += 2;
+    else if (!is_utf8_continuation(static_cast<unsigned char>(cell[k])))
+      ++width;
+  }
+  return width;
+}
+
 } // namespace
 
 std::string text_table(const Table &table,
@@ -22,7 +42,7 @@ std::string text_table(const Table &table,
   std::vector<std::size_t> widths(table.header.size());
   auto widen = [&widths](const Row &row) {
     for (std::size_t k = 0; k < row.size(); ++k)
-      widths[k] = std::max(widths[k], row[k].size());
+      widths[k] = std::max(widths[k], shown_width(row[k]));
   };
   widen(table.header);
   for (const Row &row : table.rows)
@@ -33,7 +53,7 @@ std::string text_table(const Table &table,
   auto line = [&widths, &is_left](const Row &row) {
     std::string text;
     for (std::size_t k = 0; k < row.size(); ++k) {
-      const std::string padding(widths[k] - row[k].size(), ' ');
+      const std::string padding(widths[k] - shown_width(row[k]), ' ');
       if (k > 0)
         text += "  ";
       text += is_left(k) ? row[k] + padding : padding + row[k];

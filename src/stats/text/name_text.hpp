@@ -1,0 +1,33 @@
+#pragma once
+
+// Names from outside, as each report writes them: a host name, a processor's
+// name or a file name may hold a line end that would forge a row, a "|"
+// that would add a cell, or a right-to-left override that would turn the
+// figures beside it around. Each format has one function, used wherever a
+// name enters its text.
+
+#include <string>
+
+namespace complex32dynamic_stats {
+
+// How a format writes a name; the shared wording of the reports takes one.
+using NameStyle = std::string (*)(const std::string &name);
+
+// As it came, for JSON and CSV, which quote it themselves.
+std::string name_as_is(const std::string &name);
+
+// Between U+2068 and U+2069 (first strong isolate, pop directional
+// isolate), so that no character of it changes the direction of the text
+// around it, if it holds anything but ASCII, which cannot. An isolate the
+// name opens is closed within it, and a U+2069 that closes nothing is
+// U+FFFD.
+std::string isolated_name(const std::string &name);
+
+// For the text reports: every control character as \xNN, line ends and
+// tabs included, isolated.
+std::string text_name(const std::string &name);
+
+// For markdown: "\" and "|" escaped with a "\", then as for text.
+std::string markdown_name(const std::string &name);
+
+} // namespace complex32dynamic_stats
