@@ -25,8 +25,11 @@ struct Options {
   std::string html;
   std::string baseline;
   bool skip_invalid = false;
-  // The series of show and compare, the machines of rank.
+  // The series of show, the machines of rank.
   std::vector<std::string> inputs;
+  // The two series of compare.
+  std::string base;
+  std::string candidate;
 };
 
 } // namespace complex32dynamic_stats
