@@ -50,7 +50,8 @@ std::string long_winded_series(const std::string &cpu, double seconds,
                      .c_library = "glibc",
                      .c_library_version = "2.36",
                      .cpu_governor = "powersave",
-                     .host_name = "a-host-with-a-long-name"};
+                     .host_name = "a-host-with-a-long-name",
+                     .name = "rack-12-unit-07-a-long-name"};
   // What the tool records on Windows: no library version, no governor.
   if (on_windows)
     context.machine = {.cpu = cpu,
@@ -60,7 +61,8 @@ std::string long_winded_series(const std::string &cpu, double seconds,
                        .c_library = "msvcrt",
                        .c_library_version = "",
                        .cpu_governor = "",
-                       .host_name = "A-HOST-WITH-A-LONG-NAME"};
+                       .host_name = "A-HOST-WITH-A-LONG-NAME",
+                       .name = "rack-12-unit-07-a-long-name"};
   context.program_path = long_path;
   context.program_sha256 = std::string(64, 'c');
   context.runs_requested = 30;
@@ -237,7 +239,7 @@ TEST_F(Reports, JsonCarriesEveryFieldOfTheContext) {
   const std::vector<std::vector<std::string>> calls = {
       {"show", "known.json"},
       {"compare", "known.json", "known.json"},
-      {"rank", "known.json"}};
+      {"rank", "known.json", "known.json"}};
   for (const auto &arguments : calls) {
     SCOPED_TRACE(arguments.front());
     std::vector<std::string> with_format = arguments;

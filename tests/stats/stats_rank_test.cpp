@@ -101,7 +101,9 @@ TEST_F(Rank, OrdersMachinesFastestFirstAgainstTheBaseline) {
   const ChildResult csv = stats({"rank", "--format", "csv", "middle", "fleet"});
   ASSERT_EQ(csv.exit_code, 0);
   EXPECT_EQ(csv.output.rfind("test,rank,machine,runs,median,", 0), 0u);
-  EXPECT_EQ(std::count(csv.output.begin(), csv.output.end(), '\n'), 10);
+  // The header, then the three machines overall and in each test.
+  EXPECT_EQ(std::count(csv.output.begin(), csv.output.end(), '\n'), 13);
+  EXPECT_NE(csv.output.find("\noverall,1,fast-host,12,,,,"), std::string::npos);
   EXPECT_NE(csv.output.find("integer,1,fast-host,12,"), std::string::npos);
 
   const ChildResult markdown =
@@ -217,8 +219,13 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
        "a folder is one or the other"},
       {{"rank", "series"},
        "broken.json: not a series file: it ends before its JSON does"},
-      {{"rank", "--baseline", "nobody", "ok.json"},
-       "--baseline: no machine named \"nobody\" (the machines: ok)"},
+      {{"rank", "--baseline", "nobody", "ok.json", "lone"},
+       "--baseline: no machine named \"nobody\" (the machines: ok, only)"},
+      {{"rank", "ok.json"},
+       "ok.json: one machine is not a ranking: found ok (ok.json)"},
+      {{"rank", "lone"}, "lone: one machine is not a ranking: found only"},
+      {{"rank", "--slower-by", "101", "ok.json", "lone"},
+       "--slower-by: must be a whole number from 0 to 100, not 101"},
       {{"rank", "--format", "xml", "ok.json"}, "xml"},
       // What a path holds is decided alike for every verb; a verb that
       // cannot read it names the one that can.

@@ -1,5 +1,6 @@
 #include "analyse/analysis.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace complex32dynamic_stats {
@@ -11,6 +12,19 @@ std::vector<double> rates_of(const Series &series, std::size_t test) {
     rates.push_back(run[test].rate);
   return rates;
 }
+
+namespace {
+
+std::size_t runs_needed(std::size_t runs, double widest) {
+  const double needed =
+      std::ceil(static_cast<double>(runs) * (widest / widest_interval) *
+                (widest / widest_interval));
+  if (!(needed < static_cast<double>(most_runs)))
+    return most_runs;
+  return std::max(runs + 1, static_cast<std::size_t>(needed));
+}
+
+} // namespace
 
 SeriesReport describe_series(const Series &series) {
   SeriesReport report;
@@ -27,7 +41,9 @@ SeriesReport describe_series(const Series &series) {
     const double above =
         (summary.median_interval.high - summary.median) / summary.median;
     if (below > widest_interval || above > widest_interval)
-      report.warnings.push_back(WideInterval{test, below, above});
+      report.warnings.push_back(
+          WideInterval{test, below, above,
+                       runs_needed(summary.runs, std::max(below, above))});
   }
   if (!series.context)
     return report;

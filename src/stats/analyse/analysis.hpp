@@ -38,7 +38,12 @@ struct WideInterval {
   std::size_t test = 0;
   double below = 0;
   double above = 0;
+  // About how many runs would bring it within widest_interval: an
+  // interval narrows with the square root of the runs.
+  std::size_t runs_needed = 0;
 };
+// The most runs run takes, and so the most runs_needed says.
+inline constexpr std::size_t most_runs = 1000000;
 // A CPU frequency governor other than "performance".
 struct VaryingClock {
   std::string governor;

@@ -52,10 +52,11 @@ std::vector<std::string> machine_names(const std::vector<Series> &series) {
   std::vector<std::string> names;
   std::set<std::string> taken;
   for (const Series &one : series) {
-    const std::string name =
-        one.context && !one.context->machine.host_name.empty()
-            ? one.context->machine.host_name
-            : name_from_path(one.name);
+    std::string name = name_from_path(one.name);
+    if (one.context && !one.context->machine.name.empty())
+      name = one.context->machine.name;
+    else if (one.context && !one.context->machine.host_name.empty())
+      name = one.context->machine.host_name;
     std::string unique = name;
     for (std::size_t count = 2; taken.contains(unique); ++count)
       unique = name + "#" + std::to_string(count);
@@ -67,18 +68,28 @@ std::vector<std::string> machine_names(const std::vector<Series> &series) {
 
 RankReport rank_machines(const std::vector<Series> &series,
                          const std::vector<std::string> &names,
-                         std::size_t baseline) {
+                         std::size_t baseline, double smallest_slowdown) {
   RankReport report;
   report.baseline = baseline;
   for (std::size_t k = 0; k < series.size(); ++k) {
     RankedMachine machine;
     machine.name = names[k];
     machine.report = describe_series(series[k]);
-    if (k != baseline)
+    if (k != baseline) {
       machine.against_baseline =
           compare_series(series[baseline], series[k]).tests;
+      machine.overall = compare_overall(series[baseline], series[k],
+                                        machine.against_baseline);
+    }
     report.machines.push_back(std::move(machine));
   }
+  for (std::size_t k = 0; k < series.size(); ++k)
+    report.overall_order.push_back(k);
+  std::stable_sort(report.overall_order.begin(), report.overall_order.end(),
+                   [&report](std::size_t a, std::size_t b) {
+                     return report.machines[a].overall.ratio >
+                            report.machines[b].overall.ratio;
+                   });
   for (std::size_t test = 0; test < report.order.size(); ++test) {
     std::vector<std::size_t> &order = report.order[test];
     for (std::size_t k = 0; k < series.size(); ++k)
@@ -89,6 +100,7 @@ RankReport rank_machines(const std::vector<Series> &series,
                               report.machines[b].report.tests[test].median;
                      });
   }
+  report.peers = compare_peers(series, smallest_slowdown);
   report.notes = ranking_notes(series);
   return report;
 }

@@ -4,6 +4,8 @@
 // interval, and its ratio to one baseline machine by the rule of compare.
 
 #include "analyse/analysis.hpp"
+#include "analyse/overall.hpp"
+#include "analyse/peers.hpp"
 #include "read/series.hpp"
 
 #include <array>
@@ -20,6 +22,7 @@ struct RankedMachine {
   // Against the baseline, as compare states NEW against BASE; the
   // baseline's own entries are left as they are.
   std::array<TestComparison, 3> against_baseline;
+  OverallComparison overall;
 };
 
 // The machines that ran one program file.
@@ -43,19 +46,24 @@ struct RankReport {
   // In the order of the inputs.
   std::vector<RankedMachine> machines;
   std::size_t baseline = 0;
+  // The machines' indices by overall ratio, fastest first.
+  std::vector<std::size_t> overall_order;
   // Per test, the machines' indices by median, fastest first.
   std::array<std::vector<std::size_t>, 3> order;
+  PeerReport peers;
   RankNotes notes;
 };
 
-// Each series' name for the ranking: the host name it records, else its
-// file's or folder's name, with "#2", "#3"... after a name met before.
+// Each series' name for the ranking: the name run recorded for its machine,
+// else its host name, else its file's or folder's name, with "#2", "#3"...
+// after a name met before.
 std::vector<std::string> machine_names(const std::vector<Series> &series);
 
 // Ranks the series, which must outlive the report, against the one at
-// baseline.
+// baseline, and compares each with its peers.
 RankReport rank_machines(const std::vector<Series> &series,
                          const std::vector<std::string> &names,
-                         std::size_t baseline);
+                         std::size_t baseline,
+                         double smallest_slowdown = default_smallest_slowdown);
 
 } // namespace complex32dynamic_stats

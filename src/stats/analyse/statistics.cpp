@@ -82,9 +82,6 @@ double mann_whitney_p_value(const std::vector<double> &first,
   std::sort(pooled.begin(), pooled.end(),
             [](const Value &a, const Value &b) { return a.value < b.value; });
 
-  const auto n1 = static_cast<double>(first.size());
-  const auto n2 = static_cast<double>(second.size());
-  const auto n = n1 + n2;
   double first_rank_sum = 0;
   double tie_sum = 0; // the sum of t^3 - t over groups of t tied values
   for (std::size_t start = 0; start < pooled.size();) {
@@ -101,6 +98,15 @@ double mann_whitney_p_value(const std::vector<double> &first,
     start = end;
   }
 
+  return mann_whitney_p_of_ranks(first_rank_sum, first.size(), second.size(),
+                                 tie_sum);
+}
+
+double mann_whitney_p_of_ranks(double first_rank_sum, std::size_t first_size,
+                               std::size_t second_size, double tie_sum) {
+  const auto n1 = static_cast<double>(first_size);
+  const auto n2 = static_cast<double>(second_size);
+  const auto n = n1 + n2;
   const double u = first_rank_sum - n1 * (n1 + 1) / 2;
   const double mean = n1 * n2 / 2;
   const double variance = n1 * n2 / 12 * ((n + 1) - tie_sum / (n * (n - 1)));

@@ -59,6 +59,12 @@ Summary summarize(std::vector<double> values);
 double mann_whitney_p_value(const std::vector<double> &first,
                             const std::vector<double> &second);
 
+// The same p-value from the first sample's sum of mid-ranks in the pooled
+// sample, the two sizes and the sum of t^3 - t over each group of t tied
+// values, for a caller that ranks the values its own way.
+double mann_whitney_p_of_ranks(double first_rank_sum, std::size_t first_size,
+                               std::size_t second_size, double tie_sum);
+
 // The SplitMix64 generator of 64-bit words: small, fast, and fully defined,
 // so that a seed gives the same draws everywhere.
 class SplitMix64 {

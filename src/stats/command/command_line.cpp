@@ -5,6 +5,7 @@
 #include "command/verbs.hpp"
 #include "read/input_error.hpp"
 #include "report/formats.hpp"
+#include "text/control_characters.hpp"
 #include "text/table_layout.hpp"
 
 #include <charconv>
@@ -56,6 +57,18 @@ CLI::Validator whole_number(unsigned low, unsigned high) {
                 value <= high)
               return std::string();
             return "must be a whole number " + range + ", not " + text;
+          },
+          ""};
+}
+
+CLI::Validator machine_name() {
+  return {[](std::string &text) {
+            if (text.empty() || text.size() > longest_machine_name)
+              return "must be 1 to " + std::to_string(longest_machine_name) +
+                     " bytes long";
+            if (escape_control_characters(text, false) != text)
+              return std::string("must not hold control characters");
+            return std::string();
           },
           ""};
 }

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstddef>
 #include <string>
 
 namespace complex32dynamic_stats {
@@ -17,6 +18,11 @@ int run_command_line(int argc, char **argv);
 // "--runs: must be a whole number from 1 to 1000000, not 0". The help gives
 // the range in the option's description.
 CLI::Validator whole_number(unsigned low, unsigned high);
+
+// The name run records for a machine: printable text of 1 to
+// longest_machine_name bytes, for the reports that show it.
+CLI::Validator machine_name();
+inline constexpr std::size_t longest_machine_name = 200;
 
 // A report format by its name, as an index into report_formats; any other
 // name is refused with the list of them.

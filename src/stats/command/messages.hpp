@@ -15,6 +15,8 @@ inline constexpr int run_failed = 1;
 // run: the manual gives 1 for both.
 inline constexpr int write_failed = 1;
 inline constexpr int bad_input = 2;
+// rank --check-peers found a machine slower than its peers.
+inline constexpr int slower_than_peers = 3;
 inline constexpr int interrupted = 130;
 
 // One line on standard error after the tool's name, whatever a file or a

@@ -18,12 +18,17 @@ struct Options {
   unsigned timeout = 60;
   std::string program;
   std::string output;
+  std::string name;
   // show, compare and rank
   // An index into report_formats.
   std::size_t format = 0;
   std::string plot;
   std::string html;
   std::string baseline;
+  // rank: the smallest slowdown against peers named, in per cent, and
+  // whether one named ends the tool with slower_than_peers.
+  unsigned slower_by = 3;
+  bool check_peers = false;
   bool skip_invalid = false;
   // The series of show, the machines of rank.
   std::vector<std::string> inputs;

@@ -130,6 +130,12 @@ void add_rank_options(CLI::App &verb, Options &options) {
   verb.add_option("--baseline", options.baseline,
                   "the machine to compare with (default: the first)")
       ->type_name("NAME");
+  verb.add_option("--slower-by", options.slower_by,
+                  "name a machine this much slower than peers (3)")
+      ->check(whole_number(0, 100))
+      ->type_name("PERCENT");
+  verb.add_flag("--check-peers", options.check_peers,
+                "exit 3 if a machine is slower than its peers");
   add_format_option(verb, options);
   verb.add_option("--html", options.html,
                   "also write an HTML page of the ranking to FILE")
@@ -139,11 +145,22 @@ void add_rank_options(CLI::App &verb, Options &options) {
 int rank_verb(const Options &options) {
   const std::vector<Series> series = load_machines(options.inputs);
   const std::vector<std::string> names = machine_names(series);
+  if (series.empty())
+    throw InputError(options.inputs.front(), "holds no series to rank");
+  if (series.size() < 2)
+    throw InputError(options.inputs.front(),
+                     "one machine is not a ranking: found " + names.front() +
+                         " (" + series.front().name +
+                         "); name two or more series files or folders");
   const RankReport report =
-      rank_machines(series, names, baseline_index(names, options.baseline));
-  return write_report_and_file(report_formats[options.format].rank(report),
-                               options.html,
-                               [&report] { return rank_html(report); });
+      rank_machines(series, names, baseline_index(names, options.baseline),
+                    options.slower_by / 100.0);
+  const int status = write_report_and_file(
+      report_formats[options.format].rank(report), options.html,
+      [&report] { return rank_html(report); });
+  if (status == success && options.check_peers && !report.peers.slower.empty())
+    return slower_than_peers;
+  return status;
 }
 
 } // namespace complex32dynamic_stats

@@ -66,6 +66,10 @@ void add_run_options(CLI::App &verb, Options &options) {
   verb.add_option("--program", options.program,
                   "the benchmark (default: beside this tool or on PATH)")
       ->type_name("PATH");
+  verb.add_option("--name", options.name,
+                  "name the machine in reports (default: host name)")
+      ->check(machine_name())
+      ->type_name("NAME");
   verb.add_option("--output,-o", options.output, "the series file to write")
       ->required()
       ->type_name("FILE");
@@ -105,6 +109,7 @@ int run_series_verb(const Options &options) {
     print_error(failure.what());
     return run_failed;
   }
+  series.context->machine.name = options.name;
   if (series.context->interrupted && series.runs.empty()) {
     print_error("interrupted before the first run completed; " +
                 options.output + " is left as it was");

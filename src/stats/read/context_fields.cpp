@@ -7,7 +7,7 @@
 
 namespace complex32dynamic_stats {
 
-const std::array<ContextField, 16> context_fields{{
+const std::array<ContextField, 17> context_fields{{
     {"tool", "version", "tool_version", PageLine::own, "tool version",
      &SeriesContext::tool_version},
     {"", "date", "date", PageLine::own, "date", &SeriesContext::date},
@@ -29,6 +29,7 @@ const std::array<ContextField, 16> context_fields{{
      &Machine::cpu_governor},
     {"machine", "host_name", "host_name", PageLine::own, "host name",
      &Machine::host_name},
+    {"machine", "name", "machine_name", PageLine::own, "name", &Machine::name},
     // The runs done, which the page gives, may be fewer.
     {"settings", "runs", "runs_requested", PageLine::none, "",
      &SeriesContext::runs_requested},

@@ -48,7 +48,7 @@ struct ContextField {
 };
 
 // In the order of the series file.
-extern const std::array<ContextField, 16> context_fields;
+extern const std::array<ContextField, 17> context_fields;
 
 FieldKind kind_of(const ContextField &field);
 

@@ -30,6 +30,9 @@ struct Machine {
   // The name the machine gives itself: uname's nodename, or the computer
   // name on Windows. Series written before it was recorded have none.
   std::string host_name;
+  // The name the user gave the machine (run --name), such as the name of
+  // its host in an inventory; empty if none.
+  std::string name;
 };
 
 struct SeriesContext {

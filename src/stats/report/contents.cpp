@@ -129,41 +129,77 @@ std::vector<std::string> ranking_warnings(const RankReport &report) {
   return warnings;
 }
 
+std::vector<std::string> grouped_ranking_warnings(const RankReport &report) {
+  std::vector<std::string> lines;
+  std::size_t warned = 0;
+  for (const RankedMachine &machine : report.machines) {
+    if (machine.report.warnings.empty())
+      continue;
+    if (++warned > most_warning_lines)
+      continue;
+    std::string line = machine.name + ": ";
+    const std::vector<std::string> texts = warning_texts(machine.report);
+    for (std::size_t k = 0; k < texts.size(); ++k)
+      line += (k == 0 ? "" : "; ") + texts[k];
+    lines.push_back(line);
+  }
+  if (warned > most_warning_lines)
+    lines.push_back(std::to_string(warned - most_warning_lines) +
+                    " more machines have warnings; --format json or --html "
+                    "lists them all");
+  return lines;
+}
+
+std::vector<std::string> peer_lines(const RankReport &report) {
+  if (report.peers.slower.empty())
+    return {no_slower_peer_text(report.peers)};
+  std::vector<std::string> lines;
+  for (const PeerComparison &comparison : report.peers.slower)
+    lines.push_back(slower_peer_text(report, comparison));
+  return lines;
+}
+
+Table overall_table(const RankReport &report) {
+  Table table{{"#", "machine", "ratio", "ratio interval", "p", "verdict"}, {}};
+  std::size_t place = 0;
+  for (const std::size_t k : report.overall_order) {
+    const RankedMachine &machine = report.machines[k];
+    const OverallComparison &overall = machine.overall;
+    if (k == report.baseline) {
+      table.rows.push_back({std::to_string(++place), machine.name, "1.000", "",
+                            "", baseline_verdict});
+      continue;
+    }
+    table.rows.push_back(
+        {std::to_string(++place), machine.name, fixed_text(overall.ratio, 3),
+         ratio_interval_text(overall.ratio_interval.low,
+                             overall.ratio_interval.high),
+         p_value_text(overall.p_value), verdict_text(overall.verdict)});
+  }
+  return table;
+}
+
 // The place, machine, median and interval of each machine, then how it
-// stands against the baseline: in one row or, where that is too wide, in a
-// second row under the median.
-Table ranking_table(const RankReport &report, std::size_t test,
-                    bool two_lines) {
-  Table table;
-  table.header = {"#", "machine", "median", "95% interval"};
-  const Row against_header =
-      two_lines ? Row{""} : Row{"ratio", "95% interval", "verdict"};
-  table.header.insert(table.header.end(), against_header.begin(),
-                      against_header.end());
+// stands against the baseline.
+Table ranking_table(const RankReport &report, std::size_t test) {
+  Table table{{"#", "machine", "median", "median interval", "ratio",
+               "ratio interval", "p", "verdict"},
+              {}};
   std::size_t place = 0;
   for (const std::size_t k : report.order[test]) {
     const RankedMachine &machine = report.machines[k];
     const Summary &summary = machine.report.tests[test];
     const TestComparison &c = machine.against_baseline[test];
-    Row against = {"1.000", "", baseline_verdict};
-    if (k != report.baseline)
-      against = {
-          fixed_text(c.ratio, 3),
-          ratio_interval_text(c.ratio_interval.low, c.ratio_interval.high),
-          verdict_text(c.verdict)};
     Row row = {std::to_string(++place), machine.name,
                significant_text(summary.median), median_interval_text(summary)};
-    if (!two_lines) {
-      row.insert(row.end(), against.begin(), against.end());
-      table.rows.push_back(row);
-      continue;
-    }
-    row.push_back("");
-    table.rows.push_back(row);
     if (k == report.baseline)
-      table.rows.push_back({"", "  the baseline", "", "", ""});
+      row.insert(row.end(), {"1.000", "", "", baseline_verdict});
     else
-      table.rows.push_back({"", "  ratio", against[0], against[1], against[2]});
+      row.insert(row.end(), {fixed_text(c.ratio, 3),
+                             ratio_interval_text(c.ratio_interval.low,
+                                                 c.ratio_interval.high),
+                             p_value_text(c.p_value), verdict_text(c.verdict)});
+    table.rows.push_back(row);
   }
   return table;
 }

@@ -54,14 +54,27 @@ std::string ranking_ratio_line(const RankReport &report);
 std::vector<std::string> ranking_coverage_notes(const RankReport &report);
 // Each machine's warnings under its name.
 std::vector<std::string> ranking_warnings(const RankReport &report);
+// The same, one line per machine with warnings, for a terminal: at most
+// most_warning_lines, then how many more and where all of them are.
+std::vector<std::string> grouped_ranking_warnings(const RankReport &report);
+inline constexpr std::size_t most_warning_lines = 8;
 
-// The text and markdown table of one test's ranking: the place, machine,
-// median and interval of each machine, then how it stands against the
-// baseline, in the same row or, where two_lines, in a second row under it.
-Table ranking_table(const RankReport &report, std::size_t test, bool two_lines);
+// The peers section: a line for each machine slower than its peers, or one
+// saying that none is.
+std::vector<std::string> peer_lines(const RankReport &report);
+
+// The overall ranking: place, machine, ratio, its interval, p and verdict.
+Table overall_table(const RankReport &report);
+inline const std::vector<bool> overall_word_columns = {false, true,  false,
+                                                       true,  false, true};
+
+// The table of one test's ranking: the place, machine, median and
+// interval of each machine, then its ratio to the baseline, the ratio's
+// interval, p and verdict.
+Table ranking_table(const RankReport &report, std::size_t test);
 // The columns of ranking_table in one row per machine that hold words: the
 // machine, the intervals and the verdict.
-inline const std::vector<bool> ranking_word_columns = {false, true, false, true,
-                                                       false, true, true};
+inline const std::vector<bool> ranking_word_columns = {
+    false, true, false, true, false, true, false, true};
 
 } // namespace complex32dynamic_stats

@@ -59,7 +59,7 @@ std::string element(const std::string &name, const std::string &text,
          xml_escaped(text) + "</" + name + ">";
 }
 
-std::string ranking_table(const RankReport &report, std::size_t test) {
+std::string page_ranking_table(const RankReport &report, std::size_t test) {
   std::string html = "<div class=\"scroll\"><table>\n<tr><th>#</th>"
                      "<th class=\"name\">machine</th><th>median</th>"
                      "<th>95% interval</th><th>ratio</th>"
@@ -224,7 +224,8 @@ std::string rank_html(const RankReport &report) {
     html += element("p", "Note: " + note, "class=\"warning\"") + "\n";
   for (std::size_t test = 0; test < report.order.size(); ++test)
     html += element("h2", std::string(test_names[test]) + ", fastest first") +
-            "\n" + ranking_table(report, test) + ranking_picture(report, test);
+            "\n" + page_ranking_table(report, test) +
+            ranking_picture(report, test);
   html += element("h2", "The machines") + "\n";
   for (const RankedMachine &machine : report.machines)
     html += machine_context(machine);

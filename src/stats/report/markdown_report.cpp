@@ -61,14 +61,17 @@ std::string compare_markdown(const ComparisonReport &report) {
 }
 
 std::string rank_markdown(const RankReport &report) {
-  std::string text;
+  std::string text =
+      "### Slower than their peers\n\n" + list_lines("- ", peer_lines(report)) +
+      "\n### Overall, fastest first\n\n" +
+      markdown_table(overall_table(report), overall_word_columns) + "\n";
   for (std::size_t test = 0; test < report.order.size(); ++test)
     text += "### " + std::string(test_names[test]) + ", fastest first\n\n" +
-            markdown_table(ranking_table(report, test, false),
-                           ranking_word_columns) +
+            markdown_table(ranking_table(report, test), ranking_word_columns) +
             "\n";
-  text += std::string(unit_line) + " " + ranking_ratio_line(report) + "\n" +
-          list_lines("", ranking_coverage_notes(report)) + "\n";
+  text += std::string(unit_line) + " " + ranking_ratio_line(report) + "\n\n" +
+          overall_rule_text(report) + "\n\n" + peers_rule_text(report.peers) +
+          "\n" + list_lines("", ranking_coverage_notes(report)) + "\n";
   for (const RankedMachine &machine : report.machines)
     text += "- " + machine.name + ": " + machine.report.series->name + ", " +
             std::to_string(machine.report.series->runs.size()) + " runs\n";

@@ -2,6 +2,8 @@
 
 #include "text/table_layout.hpp"
 
+#include <string_view>
+
 namespace complex32dynamic_stats {
 
 namespace {
@@ -16,8 +18,25 @@ std::string origin_line(const Series &series) {
   return text + ", " + series.context->date;
 }
 
+// A program unpacked from one of our archives, as the fleet's playbook
+// does into a temporary folder, is named from the archive's folder on,
+// which gives its version and platform; the folder before it is gone.
+std::string program_text(const std::string &path) {
+  constexpr std::string_view archive = "complex32dynamic-";
+  for (std::size_t start = path.find(archive); start != std::string::npos;
+       start = path.find(archive, start + 1)) {
+    const std::size_t after = start + archive.size();
+    const bool folder_start =
+        start > 0 && (path[start - 1] == '/' || path[start - 1] == '\\');
+    if (folder_start && after < path.size() && path[after] >= '0' &&
+        path[after] <= '9')
+      return path.substr(start);
+  }
+  return path;
+}
+
 std::string program_line(const SeriesContext &context) {
-  std::string text = "of " + context.program_path;
+  std::string text = "of " + program_text(context.program_path);
   if (!context.program_sha256.empty())
     text += " (SHA-256 " + context.program_sha256.substr(0, 12) + "...)";
   return text;

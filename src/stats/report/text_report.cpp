@@ -48,13 +48,48 @@ std::size_t widest_line(const std::string &text) {
   return widest;
 }
 
-std::string text_ranking(const RankReport &report, std::size_t test) {
-  const std::string one_line =
-      text_table(ranking_table(report, test, false), ranking_word_columns);
+// A ranking's cells from the ratio on, on a line of their own under the
+// machine's: "ratio 0.981  [0.967, 0.993]  p 0.0018  slower".
+std::string against_line(const Row &row, std::size_t ratio_column) {
+  std::string line = "     ratio " + row[ratio_column];
+  if (!row[ratio_column + 1].empty())
+    line += "  " + row[ratio_column + 1];
+  if (!row[ratio_column + 2].empty())
+    line += "  p " + row[ratio_column + 2];
+  return line + "  " + row[ratio_column + 3] + "\n";
+}
+
+// A ranking in one line per machine where that fits 80 columns, else in
+// two: the columns before the ratio, then under them how the machine
+// stands against the baseline.
+std::string fitted_ranking(const Table &table,
+                           const std::vector<bool> &word_columns) {
+  const std::string one_line = text_table(table, word_columns);
   if (widest_line(one_line) <= terminal_width)
     return one_line;
-  return text_table(ranking_table(report, test, true),
-                    {false, true, false, true, true});
+  const std::size_t ratio_column = table.header.size() - 4;
+  Table before{
+      {table.header.begin(),
+       table.header.begin() + static_cast<std::ptrdiff_t>(ratio_column)},
+      {}};
+  for (const Row &row : table.rows)
+    before.rows.emplace_back(
+        row.begin(), row.begin() + static_cast<std::ptrdiff_t>(ratio_column));
+  const std::string first_lines = text_table(
+      before, std::vector<bool>(word_columns.begin(),
+                                word_columns.begin() +
+                                    static_cast<std::ptrdiff_t>(ratio_column)));
+  std::string text;
+  std::size_t row = 0;
+  std::size_t start = 0;
+  for (std::size_t end = first_lines.find('\n'); end != std::string::npos;
+       start = end + 1, end = first_lines.find('\n', start)) {
+    text += first_lines.substr(start, end + 1 - start);
+    // The first line is the header's.
+    if (start > 0)
+      text += against_line(table.rows[row++], ratio_column);
+  }
+  return text;
 }
 
 } // namespace
@@ -80,6 +115,9 @@ std::string compare_text(const ComparisonReport &report) {
          wrapped_lines("Warning: ", comparison_warnings(report, "BASE", "NEW"));
 }
 
+// A terminal shows the end of a report: the ranking of the tests comes
+// before the answers to what the reader came for, the machines slower than
+// their peers and the overall ranking, which end it with the legend.
 std::string rank_text(const RankReport &report) {
   std::string text;
   const Series *before = nullptr;
@@ -92,13 +130,18 @@ std::string rank_text(const RankReport &report) {
     text += '\n';
     text += test_names[test];
     text += ", fastest first\n";
-    text += text_ranking(report, test);
+    text += fitted_ranking(ranking_table(report, test), ranking_word_columns);
   }
+  text += "\nSlower than their peers\n" + wrapped_lines("", peer_lines(report));
+  text += "\nOverall, fastest first\n" +
+          fitted_ranking(overall_table(report), overall_word_columns);
   return text + "\n" + wrapped(unit_line) +
          wrapped_lines("", ranking_coverage_notes(report)) +
          wrapped(ranking_ratio_line(report)) +
+         wrapped(overall_rule_text(report)) +
+         wrapped(peers_rule_text(report.peers)) +
          wrapped_lines("Note: ", ranking_note_texts(report)) +
-         wrapped_lines("Warning: ", ranking_warnings(report));
+         wrapped_lines("Warning: ", grouped_ranking_warnings(report));
 }
 
 } // namespace complex32dynamic_stats

@@ -51,7 +51,10 @@ std::string warning_text(const Warning &warning) {
         if constexpr (std::is_same_v<Kind, WideInterval>)
           return "the " + std::string(test_names[what.test]) +
                  " median's interval spans -" + percent(what.below) + " to +" +
-                 percent(what.above) + ", wider than 5 %; run more";
+                 percent(what.above) + ", wider than 5 %; about " +
+                 std::to_string(what.runs_needed) +
+                 " runs would narrow it (--runs " +
+                 std::to_string(what.runs_needed) + ")";
         if constexpr (std::is_same_v<Kind, VaryingClock>)
           return "the CPU frequency governor was \"" + what.governor +
                  "\", not \"performance\": the clock speed may have changed "
@@ -95,6 +98,68 @@ std::vector<std::string> ranking_note_texts(const RankReport &report) {
                   "): the ranking compares the programs as well as the "
                   "processors");
   return texts;
+}
+
+std::string overall_rule_text(const RankReport &report) {
+  static_assert(bootstrap_resamples == 10000, "the words give the count");
+  return "Overall: the geometric mean of a machine's three ratios to the "
+         "baseline, " +
+         report.machines[report.baseline].name +
+         "; its 95 % interval from 10,000 bootstrap resamples of whole runs, a "
+         "run's three figures kept "
+         "together; p: Mann-Whitney, of each run's geometric mean of its "
+         "three figures.";
+}
+
+std::string peers_rule_text(const PeerReport &peers) {
+  return "Peers: machines with the same processor and number of logical "
+         "processors, in groups of " +
+         std::to_string(smallest_peer_group) +
+         " or more, each compared with the pooled runs of the others, by "
+         "the rule of compare; named when slower by " +
+         significant_text(100 * peers.smallest_slowdown, 3) + " %" +
+         " or more (--slower-by) with p < 0.05 after Holm's correction for " +
+         std::to_string(peers.hypotheses) + " comparisons.";
+}
+
+std::string slower_peer_text(const RankReport &report,
+                             const PeerComparison &comparison) {
+  const PeerGroup &group = report.peers.groups[comparison.group];
+  const std::size_t peers = group.machines.size() - 1;
+  const OverallComparison &overall = comparison.overall;
+  std::string text = report.machines[comparison.machine].name + ": " +
+                     fixed_text(overall.ratio, 3) + " " +
+                     ratio_interval_text(overall.ratio_interval.low,
+                                         overall.ratio_interval.high) +
+                     " of its " + std::to_string(peers) +
+                     (peers == 1 ? " peer (" : " peers (") + group.cpu + ", " +
+                     std::to_string(group.logical_processors) +
+                     " logical processors), p " + p_value_text(overall.p_value);
+  std::string tests;
+  for (std::size_t test = 0; test < comparison.tests.size(); ++test) {
+    if (!comparison.slower_tests[test])
+      continue;
+    const TestComparison &c = comparison.tests[test];
+    tests += std::string(tests.empty() ? "" : ", ") + test_names[test] + " " +
+             fixed_text(c.ratio, 3) + " " +
+             ratio_interval_text(c.ratio_interval.low, c.ratio_interval.high);
+  }
+  if (!tests.empty())
+    text += "; slower in " + tests;
+  return text;
+}
+
+std::string no_slower_peer_text(const PeerReport &peers) {
+  if (peers.groups.empty())
+    return "No peers to compare: no " + std::to_string(smallest_peer_group) +
+           " machines or more share a processor and a number of logical "
+           "processors.";
+  std::size_t machines = 0;
+  for (const PeerGroup &group : peers.groups)
+    machines += group.machines.size();
+  return "No machine is slower than its peers (" + std::to_string(machines) +
+         " machines in " + std::to_string(peers.groups.size()) +
+         (peers.groups.size() == 1 ? " group)." : " groups).");
 }
 
 } // namespace complex32dynamic_stats

@@ -20,4 +20,20 @@ std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes);
 
 std::vector<std::string> ranking_note_texts(const RankReport &report);
 
+// How the overall ratio is made, naming the baseline.
+std::string overall_rule_text(const RankReport &report);
+
+// How machines are found slower than their peers, with the settings and
+// the number of comparisons of this ranking.
+std::string peers_rule_text(const PeerReport &peers);
+
+// One machine slower than its peers: "lab7: 0.83 [0.80, 0.86] of its 11
+// peers (Intel Xeon Gold 6248, 40 logical processors)", then the tests
+// slower on their own.
+std::string slower_peer_text(const RankReport &report,
+                             const PeerComparison &comparison);
+
+// What the peers section says when it names no machine.
+std::string no_slower_peer_text(const PeerReport &peers);
+
 } // namespace complex32dynamic_stats

@@ -23,7 +23,8 @@ Series recorded_series(std::vector<RunFigures> runs) {
                      .c_library = "glibc",
                      .c_library_version = "2.36",
                      .cpu_governor = "performance",
-                     .host_name = "lab-07"};
+                     .host_name = "lab-07",
+                     .name = "lab-07"};
   context.program_path = "/usr/bin/complex32dynamic";
   context.program_sha256 = std::string(64, 'a');
   context.tool_version = "1.0.0";

@@ -1,0 +1,54 @@
+#pragma once
+
+// A machine's three tests in one figure, the way suites of benchmarks sum
+// up: the geometric mean of its three ratios to a base. The three figures
+// of one run share a process and a moment, so the interval resamples whole
+// runs.
+
+#include "analyse/analysis.hpp"
+#include "analyse/statistics.hpp"
+#include "read/series.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace complex32dynamic_stats {
+
+struct OverallComparison {
+  // The geometric mean of the three tests' ratios of medians, NEW/BASE:
+  // above 1, NEW is faster.
+  double ratio = 1;
+  // The 95 % percentile bootstrap interval of that mean (overall_interval).
+  Interval ratio_interval{1, 1};
+  // Of the Mann-Whitney U test on the runs' scores (run_scores).
+  double p_value = 1;
+  // By the rule of compare: the p-value and the interval both say so.
+  Verdict verdict = Verdict::no_clear_difference;
+};
+
+// The overall interval draws from a stream of its own, apart from the three
+// tests' (bootstrap_seed + 0, 1 and 2).
+inline constexpr std::uint64_t overall_seed = bootstrap_seed + 3;
+
+// The geometric mean of three positive figures, taken as the product of
+// their cube roots so that no product of the figures overflows.
+double geometric_mean(double first, double second, double third);
+
+// Each run's score: the geometric mean of its three rates.
+std::vector<double> run_scores(const Series &series);
+
+// Each resample draws as many runs from base as it holds, then as many from
+// candidate, with replacement, from one SplitMix64 seeded with seed; its
+// figure is the geometric mean of the three ratios of the resamples'
+// medians. The interval runs from the 2.5th to the 97.5th percentile of
+// the resamples' figures, interpolated as percentile_of_sorted does.
+Interval overall_interval(const Series &base, const Series &candidate,
+                          std::uint64_t seed = overall_seed,
+                          std::size_t resamples = bootstrap_resamples);
+
+// The overall ratio from the comparisons of the three tests, its interval
+// and its p-value.
+OverallComparison compare_overall(const Series &base, const Series &candidate,
+                                  const std::array<TestComparison, 3> &tests);
+
+} // namespace complex32dynamic_stats
