@@ -96,8 +96,8 @@ if ((EUID == 0)); then
 fi
 start_scratch_sshd "$scratch" "$mounts"
 use_scratch_ansible_files "$scratch"
-export ANSIBLE_CALLBACK_PLUGINS=$(cd "$(dirname "$0")" && pwd)/callback_plugins
-export ANSIBLE_CALLBACKS_ENABLED=host_ends
+ANSIBLE_CALLBACK_PLUGINS=$(cd "$(dirname "$0")" && pwd)/callback_plugins
+export ANSIBLE_CALLBACK_PLUGINS ANSIBLE_CALLBACKS_ENABLED=host_ends
 uid=$(id -u)
 folder() { echo "$1/complex32dynamic-fleet-$uid-$2"; }
 
@@ -223,6 +223,8 @@ assert names == ["alpha.json", "beta.json", "eta.json"], names
 for name in names:
     series = json.loads((results / name).read_text())
     assert series["machine"]["host_name"] == host, (name, series["machine"])
+    # The machine named as the inventory names it.
+    assert series["machine"]["name"] + ".json" == name, series["machine"]
     assert len(series["results"]) == runs, (name, len(series["results"]))
     assert "-1.10.0-" in series["program"]["path"] or name != "eta.json", \
         series["program"]
@@ -268,6 +270,10 @@ expect gamma "this host is aarch64"
 ((failures == 0)) || { echo "$failures failures; the fleet's play:" >&2;
   cat "$scratch/fleet.log" >&2; exit 1; }
 "$stats" rank --format csv "$scratch/results" >"$scratch/rank.csv"
+for machine in alpha beta eta; do
+  grep -q "^integer,[0-9]*,$machine," "$scratch/rank.csv" ||
+    { echo "rank has no integer row of $machine" >&2; exit 1; }
+done
 rows=$(grep -c '^integer,' "$scratch/rank.csv")
 ((rows == 3)) || { echo "rank gave $rows rows for integer, not 3" >&2; exit 1; }
 echo "three series arrived, every hostile host failed alone; rank:"
