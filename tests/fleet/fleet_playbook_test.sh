@@ -259,13 +259,14 @@ CASES
   fail "a series was written outside the results folder"
 
 # --tags preflight checks the hosts and their archives and measures none.
-rm -rf "$scratch/results"
-play preflight -i inventory.ini --tags preflight --limit alpha,gamma
+checked=$scratch/preflight-results
+play preflight -i inventory.ini --tags preflight --limit alpha,gamma \
+  -e "complex32dynamic_results=$checked"
 outcome=$(ends "$scratch/preflight.json")
 expect alpha ok
 expect gamma "this host is aarch64"
-[[ ! -e $scratch/results || -z $(ls -A "$scratch/results") ]] ||
-  fail "--tags preflight measured: $(ls -A "$scratch/results")"
+[[ ! -e $checked || -z $(ls -A "$checked") ]] ||
+  fail "--tags preflight measured: $(ls -A "$checked")"
 
 ((failures == 0)) || { echo "$failures failures; the fleet's play:" >&2;
   cat "$scratch/fleet.log" >&2; exit 1; }
