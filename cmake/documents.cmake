@@ -22,4 +22,9 @@ else()
   add_gzipped_file(docs/changelog changelog)
   install(FILES ${companion_document} ${users_text} docs/copyright ${changelog}
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The fleet's playbook, its README and the example inventory, where Debian
+  # keeps a package's examples. A controller runs Ansible on Linux, so the
+  # Windows packages leave them out.
+  install(FILES fleet/benchmark.yml fleet/README.md fleet/inventory.example.ini
+    DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/fleet)
 endif()

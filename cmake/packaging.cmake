@@ -30,7 +30,11 @@ complex32dynamic-stats, which comes with it, runs the benchmark many times
 (show), compares two series, or two folders of result files gathered from a
 fleet, test by test with a ratio, its interval and a verdict (compare), and
 ranks machines test by test against a baseline, from series files or
-folders, as text, markdown, csv, json or an HTML page (rank).]])
+folders, as text, markdown, csv, json or an HTML page (rank).
+
+An Ansible playbook in the package's examples (examples/fleet/ among its
+documents) runs the series on every machine of a fleet from the portable
+archive and gathers one series per machine for rank.]])
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 if(COMPLEX32DYNAMIC_PORTABLE)

@@ -26,7 +26,8 @@ print(json.dumps({"ansible_port": int(sys.argv[1]),
                   "ansible_ssh_common_args": sys.argv[3]}))' \
   "$ssh_port" "$ssh_key" "$ssh_options")
 ansible-playbook -i "$here/inventory.ini" fleet/benchmark.yml \
-  -e one_at_a_time=true -e "results=$here/results" \
+  -e complex32dynamic_one_at_a_time=true \
+  -e "complex32dynamic_results=$here/results" \
   -e "$connection"
 
 (cd "$here" && "$stats" rank results/ >rank.txt &&

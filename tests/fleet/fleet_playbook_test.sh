@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Runs fleet/benchmark.yml with the real ansible-playbook over ssh to an sshd
-# of its own on 127.0.0.1, with keys made in a scratch folder: two aliases of
-# this machine must deliver a series each (the host name, the runs asked
-# for, no temporary folder left), and a third taken to be aarch64 must fail
-# alone with its message. Nothing of the system's ssh configuration is used
-# or touched, and the sshd is stopped whatever happens.
-# Usage: fleet_playbook_test.sh CPACK CPACK_CONFIG ARCHIVE_NAME PLAYBOOK STATS
+# Runs the fleet's playbook, the copy the portable archive carries, with the
+# real ansible-playbook over ssh to an sshd of its own on 127.0.0.1, with
+# keys made in a scratch folder, and reads each host's end, as JSON, from a
+# callback of its own (callback_plugins/host_ends.py). Every host is an alias of this machine with a hostile case
+# of its own, in one play: good hosts must deliver their series and leave
+# nothing on the host; each hostile one must fail alone, with its one-line
+# message, and leave nothing of ours either. Then the preflight's cases, each
+# a play of its own that must stop before any host is touched. Nothing of
+# the system's ssh configuration is used or touched, the hosts' temporary
+# folder is one of the test's own, and the sshd is stopped whatever happens.
+# As root, the sshd gets a noexec and a full file system of its own.
+# Usage: fleet_playbook_test.sh CPACK CPACK_CONFIG ARCHIVE_NAME STATS
 #   OUTPUT_DIR
 set -euo pipefail
-cpack=$1 cpack_config=$2 archive_name=$3 playbook=$4 stats=$5 scratch=$6
+cpack=$1 cpack_config=$2 archive_name=$3 stats=$4 scratch=$5
 runs=3
 
 skip() {
@@ -24,75 +29,253 @@ command -v ansible-playbook >/dev/null ||
 rm -rf "$scratch"
 mkdir -p "$scratch"
 scratch=$(cd "$scratch" && pwd)
+failures=0
+fail() {
+  echo "FAILED: $1" >&2
+  failures=$((failures + 1))
+}
 
 "$cpack" --config "$cpack_config" -G TGZ -B "$scratch/archives" >/dev/null
-[[ -f $scratch/archives/$archive_name.tar.gz ]] ||
-  { echo "cpack made no $archive_name.tar.gz" >&2; exit 1; }
+archive=$scratch/archives/$archive_name.tar.gz
+[[ -f $archive ]] || { echo "cpack made no $archive_name.tar.gz" >&2; exit 1; }
+tar -xzf "$archive" -C "$scratch"
+playbook=$scratch/$archive_name/share/doc/complex32dynamic/examples/fleet/benchmark.yml
+[[ -f $playbook ]] || { echo "the archive holds no playbook" >&2; exit 1; }
 
-start_scratch_sshd "$scratch"
+# The hostile archives, each in a folder of its own, with a checksum that
+# matches: one cut short; one whose tool writes a series far larger than
+# its runs make; and versions 1.9.0, which must not be picked, and 1.10.0.
+python3 - "$scratch" "$archive" "$archive_name" <<'ARCHIVES'
+import hashlib, io, pathlib, sys, tarfile
+scratch, archive, name = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
+suffix = "linux-x86_64"
 
+def write(folder, file_name, data):
+    folder = scratch / folder
+    folder.mkdir(exist_ok=True)
+    (folder / file_name).write_bytes(data)
+    digest = hashlib.sha256(data).hexdigest()
+    (folder / (file_name + ".sha256")).write_text(f"{digest}  {file_name}\n")
+
+def tool(version, script):
+    data = io.BytesIO()
+    with tarfile.open(fileobj=data, mode="w:gz") as out:
+        entry = tarfile.TarInfo(
+            f"complex32dynamic-{version}-{suffix}/bin/complex32dynamic-stats")
+        entry.mode = 0o755
+        entry.size = len(script)
+        out.addfile(entry, io.BytesIO(script))
+    return data.getvalue()
+
+whole = pathlib.Path(archive).read_bytes()
+write("cut", pathlib.Path(archive).name, whole[: len(whole) // 2])
+write("big", f"complex32dynamic-9.9.9-{suffix}.tar.gz", tool("9.9.9", b"""#!/bin/sh
+while [ "$1" != --output ]; do shift; done
+head -c 2000000 /dev/zero >"$2"
+"""))
+write("versions", f"complex32dynamic-1.9.0-{suffix}.tar.gz", tool("1.9.0", b"""#!/bin/sh
+echo "1.9.0 was taken for newer than 1.10.0" >&2
+exit 1
+"""))
+renamed = io.BytesIO()
+with tarfile.open(archive) as source, \
+        tarfile.open(fileobj=renamed, mode="w:gz") as out:
+    for entry in source.getmembers():
+        data = source.extractfile(entry) if entry.isfile() else None
+        entry.name = entry.name.replace(name, f"complex32dynamic-1.10.0-{suffix}", 1)
+        out.addfile(entry, data)
+write("versions", f"complex32dynamic-1.10.0-{suffix}.tar.gz", renamed.getvalue())
+ARCHIVES
+
+hosts=$scratch/hosts
+mkdir -p "$hosts" "$scratch/victim" "$scratch/noexec" "$scratch/full"
+mounts=true
+if ((EUID == 0)); then
+  mounts="mount -t tmpfs -o noexec,size=4m tmpfs $scratch/noexec &&
+    mount -t tmpfs -o size=512k tmpfs $scratch/full"
+fi
+start_scratch_sshd "$scratch" "$mounts"
+use_scratch_ansible_files "$scratch"
+ANSIBLE_CALLBACK_PLUGINS=$(cd "$(dirname "$0")" && pwd)/callback_plugins
+export ANSIBLE_CALLBACK_PLUGINS ANSIBLE_CALLBACKS_ENABLED=host_ends
+uid=$(id -u)
+folder() { echo "$1/complex32dynamic-fleet-$uid-$2"; }
+
+# What a play cut off leaves: the next play there must remove it.
+mkdir -p "$(folder "$hosts" alpha)/complex32dynamic-1.0.0-linux-x86_64"
+echo '{"cut": ' >"$(folder "$hosts" alpha)/series.json"
+# A link where the play's folder goes: never followed, emptied or removed.
+echo keep >"$scratch/victim/file"
+ln -s "$scratch/victim" "$(folder "$hosts" delta)"
+
+connection="ansible_port=$ssh_port
+ansible_user=$(id -un)
+ansible_ssh_private_key_file=$scratch/client_key
+ansible_ssh_common_args='$ssh_options'
+ansible_python_interpreter=$(command -v python3)"
 cat >"$scratch/inventory.ini" <<INVENTORY
 [fleet]
 alpha ansible_host=127.0.0.1
 beta ansible_host=127.0.0.1
-gamma ansible_host=127.0.0.1 architecture=aarch64
+gamma ansible_host=127.0.0.1 complex32dynamic_architecture=aarch64
+delta ansible_host=127.0.0.1
+epsilon ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/cut
+zeta ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/big
+eta ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/versions
+$( ((EUID != 0)) || echo "theta ansible_host=127.0.0.1 complex32dynamic_temporary=$scratch/noexec
+iota ansible_host=127.0.0.1 complex32dynamic_temporary=$scratch/full")
 
-[fleet:vars]
-ansible_port=$ssh_port
-ansible_user=$(id -un)
-ansible_ssh_private_key_file=$scratch/client_key
-ansible_ssh_common_args='$ssh_options'
-ansible_python_interpreter=$(command -v python3)
-runs=$runs
-warmup=0
+[all:vars]
+$connection
+complex32dynamic_runs=$runs
+complex32dynamic_warmup=0
+complex32dynamic_temporary=$hosts
+complex32dynamic_archives=$scratch/archives
+INVENTORY
+# The inventory of the preflight's cases: one plain host.
+cat >"$scratch/one.ini" <<INVENTORY
+alpha ansible_host=127.0.0.1
+
+[all:vars]
+$connection
+complex32dynamic_temporary=$hosts
+complex32dynamic_archives=$scratch/archives
 INVENTORY
 
-use_scratch_ansible_files "$scratch"
-before=$(ls -d /tmp/complex32dynamic-fleet.* 2>/dev/null || true)
-status=0
-(cd "$scratch" && ansible-playbook -i inventory.ini "$playbook" \
-  -e "archives=$scratch/archives" -e "results=$scratch/results") \
-  >"$scratch/play.log" 2>&1 || status=$?
-after=$(ls -d /tmp/complex32dynamic-fleet.* 2>/dev/null || true)
-
-fail() {
-  echo "$1" >&2
-  cat "$scratch/play.log" >&2
-  exit 1
+# Runs the playbook from the scratch folder with the arguments given; how
+# each host ended goes to $scratch/$name.json, Ansible's screen output to
+# $scratch/$name.log, its status to $status.
+play() {
+  local name=$1
+  shift
+  status=0
+  (cd "$scratch" && HOST_ENDS=$scratch/$name.json \
+    ansible-playbook "$playbook" "$@") >"$scratch/$name.log" 2>&1 ||
+    status=$?
 }
+
+# Prints "HOST ok" or "HOST failed MESSAGE" (or unreachable), one line per
+# host, from the ends the callback wrote.
+ends() {
+  python3 - "$1" <<'ENDS'
+import json, sys
+for host, end in sorted(json.load(open(sys.argv[1])).items()):
+    print(" ".join([host, end["end"], end.get("message", "")]).rstrip())
+ENDS
+}
+
+# Checks that HOST ended as expected: "ok", or failed with TEXT in its
+# message.
+expect() {
+  local host=$1 text=$2 line
+  line=$(grep "^$host " <<<"$outcome" || true)
+  if [[ $text == ok ]]; then
+    [[ $line == "$host ok" ]] || fail "$host did not deliver: $line"
+  elif [[ $line != "$host failed "*"$text"* ]]; then
+    fail "$host did not fail with \"$text\": $line"
+  fi
+}
+
+sessions() { grep -c 'Accepted publickey' "$scratch/sshd.log" || true; }
+
+play fleet -i inventory.ini
+outcome=$(ends "$scratch/fleet.json")
 # Ansible's status when some hosts failed and others did not.
 ((status == 2)) || fail "ansible-playbook ended with $status, not 2"
-grep -q "gamma: complex32dynamic needs an x86 processor with x87 extended \
-floats; this host is aarch64" "$scratch/play.log" ||
-  fail "no refusal of gamma"
-grep -Eq '^gamma +: ok=[0-9]+ +changed=[0-9]+ +unreachable=0 +failed=1' \
-  "$scratch/play.log" || fail "the recap does not say gamma failed"
-for host in alpha beta; do
-  grep -Eq "^$host +: .* failed=0 " "$scratch/play.log" ||
-    fail "the recap does not say $host delivered"
+expect alpha ok
+expect beta ok
+expect gamma "gamma: complex32dynamic needs an x86 processor with x87 \
+extended floats; this host is aarch64"
+expect delta "delta: $(folder "$hosts" delta) is there and is not a folder"
+expect epsilon "epsilon: $scratch/cut/$archive_name.tar.gz cannot be unpacked"
+expect zeta "zeta: the series is 2000000 bytes, not a file of at most"
+expect eta ok
+if ((EUID == 0)); then
+  expect theta "theta: $scratch/noexec is on a file system mounted noexec"
+  expect iota "iota: cannot copy $archive_name.tar.gz to \
+$(folder "$scratch/full" iota): [Errno 28] No space left on device"
+fi
+! grep -q Traceback "$scratch/fleet.log" || fail "a traceback in the output"
+[[ $(cat "$scratch/victim/file") == keep && -L $(folder "$hosts" delta) ]] ||
+  fail "the link at delta's folder or what it points to was touched"
+left=$(cd "$hosts" && ls -A)
+[[ $left == "$(basename "$(folder "$hosts" delta)")" ]] ||
+  fail "left on the hosts: $left"
+# The noexec and the full file system are the sessions' alone.
+for place in noexec full; do
+  # shellcheck disable=SC2086
+  left=$(ssh -i "$ssh_key" -p "$ssh_port" $ssh_options \
+    "$(id -un)@127.0.0.1" ls -A "$scratch/$place")
+  [[ -z $left ]] || fail "left in the $place folder: $left"
 done
-[[ $before == "$after" ]] || fail "temporary folders left: $after"
 # Every session the play opened has ended: the server has no child left.
 for attempt in $(seq 25); do
   pgrep -P "$sshd_pid" >/dev/null || break
   ((attempt < 25)) || fail "ssh sessions still open: $(pgrep -a -P "$sshd_pid")"
   sleep 0.2
 done
-[[ ! -e $scratch/results/gamma.json ]] || fail "gamma delivered a series"
 
-python3 - "$scratch/results" "$(uname -n)" "$runs" <<'CHECK'
+python3 - "$scratch/results" "$(uname -n)" "$runs" <<'CHECK' ||
 import json, pathlib, sys
 results, host, runs = pathlib.Path(sys.argv[1]), sys.argv[2], int(sys.argv[3])
 names = sorted(path.name for path in results.iterdir())
-assert names == ["alpha.json", "beta.json"], names
+assert names == ["alpha.json", "beta.json", "eta.json"], names
 for name in names:
     series = json.loads((results / name).read_text())
     assert series["machine"]["host_name"] == host, (name, series["machine"])
+    # The machine named as the inventory names it.
+    assert series["machine"]["name"] + ".json" == name, series["machine"]
     assert len(series["results"]) == runs, (name, len(series["results"]))
+    assert "-1.10.0-" in series["program"]["path"] or name != "eta.json", \
+        series["program"]
 CHECK
+  fail "the results are not the three series expected"
 
+# The preflight's cases: each play stops with its message before any
+# host is touched (no ssh session) and writes nothing.
+file=$scratch/a-file
+touch "$file"
+while IFS='|' read -r case arguments message; do
+  before=$(sessions)
+  # shellcheck disable=SC2086
+  play "$case" $arguments
+  after=$(sessions)
+  ((status != 0)) || fail "$case: ansible-playbook succeeded"
+  grep -qF -- "$message" "$scratch/$case.json" ||
+    fail "$case: no \"$message\" in $(cat "$scratch/$case.json")"
+  ((before == after)) || fail "$case: a host was touched"
+done <<CASES
+check-mode|-i one.ini --check|does not run in check mode
+path-names|-i ../escape,lab/pc7,|[\"../escape\", \"lab/pc7\"] are not plain file names
+runs-zero|-i one.ini -e complex32dynamic_runs=0|alpha: complex32dynamic_runs is \"0\", not a whole number from 1 to 1000000
+runs-text|-i one.ini -e complex32dynamic_runs=many|complex32dynamic_runs is \"many\"
+warmup-fraction|-i one.ini -e complex32dynamic_warmup=1.5|complex32dynamic_warmup is \"1.5\"
+cpu-negative|-i one.ini -e complex32dynamic_cpu=-1|complex32dynamic_cpu is \"-1\"
+temporary-relative|-i one.ini -e complex32dynamic_temporary=tmp|complex32dynamic_temporary is \"tmp\", not an absolute path
+no-archive|-i one.ini -e complex32dynamic_archives=$scratch/victim|no complex32dynamic-*-linux-*.tar.gz in $scratch/victim
+results-unwritable|-i one.ini -e complex32dynamic_results=$file/results|complex32dynamic_results: $file/results cannot be written
+CASES
+[[ ! -e $scratch/escape.json && ! -e $scratch/results/lab ]] ||
+  fail "a series was written outside the results folder"
+
+# --tags preflight checks the hosts and their archives and measures none.
+checked=$scratch/preflight-results
+play preflight -i inventory.ini --tags preflight --limit alpha,gamma \
+  -e "complex32dynamic_results=$checked"
+outcome=$(ends "$scratch/preflight.json")
+expect alpha ok
+expect gamma "this host is aarch64"
+[[ ! -e $checked || -z $(ls -A "$checked") ]] ||
+  fail "--tags preflight measured: $(ls -A "$checked")"
+
+((failures == 0)) || { echo "$failures failures; the fleet's play:" >&2;
+  cat "$scratch/fleet.log" >&2; exit 1; }
 "$stats" rank --format csv "$scratch/results" >"$scratch/rank.csv"
+for machine in alpha beta eta; do
+  grep -q "^integer,[0-9]*,$machine," "$scratch/rank.csv" ||
+    { echo "rank has no integer row of $machine" >&2; exit 1; }
+done
 rows=$(grep -c '^integer,' "$scratch/rank.csv")
-((rows == 2)) || fail "rank gave $rows rows for integer, not 2"
-echo "two series arrived, gamma was refused; rank:"
+((rows == 3)) || { echo "rank gave $rows rows for integer, not 3" >&2; exit 1; }
+echo "three series arrived, every hostile host failed alone; rank:"
 cat "$scratch/rank.csv"

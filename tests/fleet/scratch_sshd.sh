@@ -21,9 +21,11 @@ stop_scratch_sshd() {
 
 # Starts the sshd in the folder and waits until it lets the client key in;
 # stops it when the shell exits. Sets ssh_port, ssh_key, ssh_options (for
-# ssh's command line) and sshd_pid.
+# ssh's command line) and sshd_pid. As root, a second argument is a shell
+# command run in the server's own mount namespace before it starts, such as
+# a mount that its sessions alone see.
 start_scratch_sshd() {
-  local scratch=$1 sshd attempt
+  local scratch=$1 mounts=${2:-true} sshd attempt
   sshd=$(command -v sshd || echo /usr/sbin/sshd)
   ssh_key=$scratch/client_key
   ssh-keygen -q -t ed25519 -N '' -C fleet-host -f "$scratch/host_key"
@@ -53,7 +55,7 @@ CONFIG
   # one of its own in a mount namespace, and the system's /run stays as is.
   if ((EUID == 0)); then
     unshare --mount --propagation private sh -c \
-      "mount -t tmpfs tmpfs /run && mkdir -m 755 /run/sshd &&
+      "mount -t tmpfs tmpfs /run && mkdir -m 755 /run/sshd && $mounts &&
        exec $sshd -D -e -f $scratch/sshd_config" 2>"$scratch/sshd.log" &
   else
     "$sshd" -D -e -f "$scratch/sshd_config" 2>"$scratch/sshd.log" &

@@ -1,13 +1,16 @@
 cmake_minimum_required(VERSION 3.25)
 # Builds the Debian package, reads its control data and contents, runs
-# lintian on it, unpacks it into a scratch root and runs the benchmark from
-# there, by itself and through its statistics tool. With RUNNER (the package of a portable build), the programs must
+# lintian on it, unpacks it into a scratch root, has ansible-playbook (where
+# there is one) check the fleet's playbook as it lies there, and runs the
+# benchmark from there, by itself and through its statistics tool. With RUNNER (the package of a portable build), the programs must
 # stand alone: the package depends on nothing and the benchmark runs with no
 # library of the host.
 # Run with -D CPACK=... -D CPACK_CONFIG=... -D OUTPUT_DIR=... -D LINTIAN=...
-# -D ARCHITECTURE=... -D PROGRAMS=a|b [-D READELF=... -D RUNNER=...].
+# -D ARCHITECTURE=... -D PROGRAMS=a|b [-D READELF=... -D RUNNER=...]
+# [-D ANSIBLE_PLAYBOOK=...].
 
 include(${CMAKE_CURRENT_LIST_DIR}/../support/run_without_host_libraries.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/playbook_accepted.cmake)
 
 function(run)
   execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output
@@ -52,9 +55,11 @@ endif()
 run(dpkg-deb --contents ${package})
 string(REGEX REPLACE "[^\n]* \\./" "./" contents "${output}")
 set(doc ./usr/share/doc/complex32dynamic)
+set(fleet ${doc}/examples/fleet)
 foreach(path
     ${doc}/README.txt ${doc}/copyright ${doc}/changelog.gz
-    ${doc}/tolvane_complex_dynamic_32_readme.htm)
+    ${doc}/tolvane_complex_dynamic_32_readme.htm
+    ${fleet}/benchmark.yml ${fleet}/README.md ${fleet}/inventory.example.ini)
   require("${path}\n" "${contents}" "the package")
 endforeach()
 foreach(program IN LISTS programs)
@@ -72,6 +77,7 @@ endif()
 
 set(root ${OUTPUT_DIR}/root)
 run(dpkg -x ${package} ${root})
+require_playbook_accepted("${ANSIBLE_PLAYBOOK}" ${root}/${fleet}/benchmark.yml)
 if(RUNNER)
   foreach(program IN LISTS programs)
     require_standalone_program(${READELF} ${root}/usr/bin/${program})

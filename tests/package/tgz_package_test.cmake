@@ -1,11 +1,15 @@
 cmake_minimum_required(VERSION 3.25)
 # Builds the archive of a portable build and checks its name, its checksum
 # file and that it holds exactly the programs, their man pages and the
-# documents; then runs the benchmark from it with no library of the host.
+# documents, the fleet's playbook among them, which ansible-playbook (where
+# there is one) accepts as it lies there; then runs the benchmark from it
+# with no library of the host.
 # Run with -D CPACK=... -D CPACK_CONFIG=... -D OUTPUT_DIR=... -D NAME=...
-# -D PROGRAMS=a|b -D READELF=... -D RUNNER=chroot|qemu-i386.
+# -D PROGRAMS=a|b -D READELF=... -D RUNNER=chroot|qemu-i386
+# [-D ANSIBLE_PLAYBOOK=...].
 
 include(${CMAKE_CURRENT_LIST_DIR}/../support/run_without_host_libraries.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/playbook_accepted.cmake)
 
 string(REPLACE "|" ";" programs "${PROGRAMS}")
 file(REMOVE_RECURSE ${OUTPUT_DIR})
@@ -28,9 +32,11 @@ set(unpacked ${OUTPUT_DIR}/unpacked)
 file(ARCHIVE_EXTRACT INPUT ${package} DESTINATION ${unpacked})
 file(GLOB_RECURSE files RELATIVE ${unpacked} ${unpacked}/*)
 set(doc ${NAME}/share/doc/complex32dynamic)
+set(fleet ${doc}/examples/fleet)
 set(expected
   ${doc}/README.txt ${doc}/changelog.gz ${doc}/copyright
-  ${doc}/tolvane_complex_dynamic_32_readme.htm)
+  ${doc}/tolvane_complex_dynamic_32_readme.htm
+  ${fleet}/benchmark.yml ${fleet}/README.md ${fleet}/inventory.example.ini)
 foreach(program IN LISTS programs)
   list(APPEND expected
     ${NAME}/bin/${program} ${NAME}/share/man/man1/${program}.1.gz)
@@ -44,6 +50,7 @@ endif()
 foreach(program IN LISTS programs)
   require_standalone_program(${READELF} ${unpacked}/${NAME}/bin/${program})
 endforeach()
+require_playbook_accepted("${ANSIBLE_PLAYBOOK}" ${unpacked}/${fleet}/benchmark.yml)
 skip_unless_runner_can_run(${RUNNER})
 run_without_host_libraries(${unpacked}/${NAME}/bin/complex32dynamic ${RUNNER}
   ${OUTPUT_DIR}/alone)

@@ -30,6 +30,28 @@ TEST(RatioBound, ShowsOnWhichSideOfOneItLies) {
   }
 }
 
+// CSV and JSON carry figures for programs: the shortest text that reads
+// back to the same double, no digit of noise beyond it.
+TEST(ExactText, IsTheShortestTextOfTheSameDouble) {
+  struct Case {
+    double value;
+    const char *text;
+  };
+  const Case cases[] = {
+      {2.355135, "2.355135"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {9.2, "9.2"},
+      {1e300, "1e+300"},
+      {-0.0009, "-9e-04"},
+      {std::numeric_limits<double>::infinity(), ""},
+      {std::numeric_limits<double>::quiet_NaN(), ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(exact_text(c.value), c.text);
+  }
+}
+
 TEST(PValue, ShowsOnWhichSideOfTheThresholdItLies) {
   struct Case {
     double p;

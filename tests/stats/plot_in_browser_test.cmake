@@ -30,8 +30,9 @@ require_texts("${dom}" "the picture Chromium loaded"
   "<circle")
 require_no_requests("the picture")
 
-# The window a little larger than the picture, which is 900 pixels wide.
+# The picture scales to the window: one as wide as its viewBox, 900, and a
+# little higher.
 file(STRINGS ${picture} header REGEX "<svg ")
-string(REGEX MATCH "height=\"([0-9]+)" ignored "${header}")
+string(REGEX MATCH "viewBox=\"0 0 900.0 ([0-9]+)" ignored "${header}")
 math(EXPR window_height "${CMAKE_MATCH_1} + 20")
-take_screenshot(${picture} 920,${window_height} compare)
+take_screenshot(${picture} 900,${window_height} compare)

@@ -103,6 +103,11 @@ TEST_F(Reports, HelpForTheToolAndEachVerbFitsATerminal) {
     for (std::string line; std::getline(lines, line);)
       EXPECT_LE(line.size(), 80u + (line.ends_with('\r') ? 1 : 0)) << line;
   }
+  // compare's two arguments by the names the reports give them.
+  const ChildResult compare = stats({"compare", "--help"});
+  EXPECT_NE(compare.output.find("compare [OPTIONS] BASE NEW"),
+            std::string::npos)
+      << compare.output;
 }
 
 TEST_F(Reports, ShowSummarisesEachTestInEveryFormat) {
@@ -411,8 +416,16 @@ TEST_F(Reports, PlotIsOneSelfContainedPicture) {
     ASSERT_EQ(stats(arguments).exit_code, 0);
     const std::string svg = read(arguments[2]);
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""),
-              std::string::npos);
+    // It scales to the width it is shown at: a viewBox and no size.
+    const std::string header = svg.substr(svg.find("<svg "));
+    const std::string start = header.substr(0, header.find('>'));
+    EXPECT_EQ(start.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                          "viewBox=\"0 0 900.0 ",
+                          0),
+              0u)
+        << start;
+    EXPECT_EQ(start.find(" width="), std::string::npos) << start;
+    EXPECT_EQ(start.find(" height="), std::string::npos) << start;
     for (const char *test : {">integer<", ">float<", ">dna<"})
       EXPECT_NE(svg.find(test), std::string::npos) << test;
     for (const char *outside : {"<script", "href", "url(", "@import"})
@@ -592,7 +605,7 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
       {{"show", "--colour", "base"}, "--colour"},
       {{"show", "--format", "xml", "base"}, "xml"},
       {{"show"}, "series is required"},
-      {{"compare", "base"}, "series"},
+      {{"compare", "base"}, "compare needs two series, BASE and NEW"},
       {{"run"}, "--output is required"},
       {{"show", "base", "nowhere"}, "nowhere: no such file or folder"},
       {{"show", "empty"}, "empty: no result files in the folder"},

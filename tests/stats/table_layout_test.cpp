@@ -48,6 +48,8 @@ TEST(Wrapped, BreaksAtTheLastSpaceThatFitsAndIndentsTheRest) {
        "  " + a40 + "\n    " + b40 + "\n"},
       {"not before a figure nor its %", word('a', 74) + " at 5 % of it",
        word('a', 74) + "\n  at 5 % of it\n"},
+      {"a comparison stays with its figure and the word before it",
+       word('a', 72) + " p < 0.05.", word('a', 72) + "\n  p < 0.05.\n"},
       {"a figure after a word stays with it",
        word('a', 66) + " processor 123456 x",
        word('a', 66) + "\n  processor 123456 x\n"},

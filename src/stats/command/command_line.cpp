@@ -27,12 +27,11 @@ std::string parse_error_text(const CLI::ParseError &error) {
   if (dynamic_cast<const CLI::ExtrasError *>(&error) != nullptr)
     return "not an option or argument of this verb: " +
            what.substr(what.find(": ") + 2);
-  if (dynamic_cast<const CLI::ArgumentMismatch *>(&error) != nullptr) {
-    const std::string name = what.substr(0, what.find(':'));
-    if (name == "series")
-      return "compare needs two series, BASE and NEW";
-    return name + " needs a value";
-  }
+  if (dynamic_cast<const CLI::ArgumentMismatch *>(&error) != nullptr)
+    return what.substr(0, what.find(':')) + " needs a value";
+  if (dynamic_cast<const CLI::RequiredError *>(&error) != nullptr &&
+      (what.starts_with("BASE ") || what.starts_with("NEW ")))
+    return "compare needs two series, BASE and NEW";
   return what;
 }
 

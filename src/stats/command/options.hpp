@@ -33,8 +33,11 @@ struct Options {
   // compare and rank: the threads of the bootstrap; unset, one for each
   // logical processor.
   std::optional<unsigned> jobs;
-  // The series of show and compare, the machines of rank.
+  // The series of show, the machines of rank.
   std::vector<std::string> inputs;
+  // The two series of compare.
+  std::string base;
+  std::string candidate;
 };
 
 } // namespace complex32dynamic_stats

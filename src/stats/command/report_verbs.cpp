@@ -118,18 +118,21 @@ int show_verb(const Options &options) {
 }
 
 void add_compare_options(CLI::App &verb, Options &options) {
-  verb.add_option("series", options.inputs,
-                  "BASE and NEW, each a series file or a folder")
+  verb.add_option("BASE", options.base,
+                  "the series compared with: a series file or a folder")
       ->required()
-      ->expected(2)
-      ->type_name("SERIES");
+      ->type_name("");
+  verb.add_option("NEW", options.candidate,
+                  "the series compared: a series file or a folder")
+      ->required()
+      ->type_name("");
   add_picture_options(verb, options);
   add_jobs_option(verb, options);
 }
 
 int compare_verb(const Options &options) {
-  const Series base = read_one_series(options.inputs[0], options);
-  const Series candidate = read_one_series(options.inputs[1], options);
+  const Series base = read_one_series(options.base, options);
+  const Series candidate = read_one_series(options.candidate, options);
   const ComparisonReport report =
       compare_series(base, candidate, jobs_of(options));
   return write_report_and_file(report_formats[options.format].compare(report),

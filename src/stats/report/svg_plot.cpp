@@ -284,12 +284,12 @@ std::string svg_plot(const std::vector<PlotPanel> &panels) {
                      : legend_lines(panels, legend_top);
   height = legend_top + legend_line * static_cast<double>(legend.size()) + 10;
 
+  // No width or height: the picture scales to the width it is shown at,
+  // a phone's as a desktop's.
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      coordinate_text(width) + "\" height=\"" + coordinate_text(height) +
-      "\" viewBox=\"0 0 " + coordinate_text(width) + " " +
-      coordinate_text(height) +
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
+      coordinate_text(width) + " " + coordinate_text(height) +
       "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n"
       "<style>\n"
       ".title { font-size: 17px; font-weight: bold; fill: #111; }\n"

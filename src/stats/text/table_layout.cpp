@@ -70,14 +70,16 @@ std::string text_table(const Table &table,
 
 namespace {
 
-// Where a long line may break: at a space, but not before a figure nor
-// its "%", which read with the word before them ("processor 17", "5 %").
-// The last such place within the width, else the first after it.
+// Where a long line may break: at a space, but not before a figure, its
+// "%" nor a sign that compares it, which read with the word before them
+// ("processor 17", "5 %", "p < 0.05"). The last such place within the
+// width, else the first after it.
 std::size_t break_at(std::string_view line, std::size_t width) {
   std::size_t found = std::string_view::npos;
   for (std::size_t k = 1; k + 1 < line.size(); ++k) {
     const char next = line[k + 1];
-    if (line[k] != ' ' || line[k - 1] == ' ' || next == '%' ||
+    if (line[k] != ' ' || line[k - 1] == ' ' ||
+        std::string_view("%<>=").find(next) != std::string_view::npos ||
         (next >= '0' && next <= '9'))
       continue;
     if (k > width && found != std::string_view::npos)
