@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Makes the README's example of a fleet again, on this machine: the playbook
-# over ssh to two aliases of this machine (alpha and beta, one after the
-# other, through an sshd of the example's own as the fleet's test starts
-# it), then rank's text and page, and screenshots of the page at 360 px and
-# at a desktop width. Needs the portable-x64 archive, as the README builds
-# it, and the default preset's complex32dynamic-stats.
+# over ssh to three aliases of this machine (lab1, lab2 and lab3, one after
+# the other, through an sshd of the example's own as the fleet's test starts
+# it), lab3's runs pinned to processor 1 beside a busy loop pinned there too,
+# then rank's text and page, and screenshots of the page at 360 px and at a
+# desktop width. Needs the portable-x64 archive, as the README builds it,
+# and the default preset's complex32dynamic-stats.
 # Usage: docs/fleet-example/make.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,7 +17,10 @@ reason=$(scratch_sshd_missing)
 [[ -z $reason ]] || { echo "$reason" >&2; exit 1; }
 
 start_scratch_sshd "$scratch"
-trap 'stop_scratch_sshd; rm -rf "$scratch"' EXIT
+# The twin made slow: whatever runs on processor 1 shares it with this loop.
+taskset -c 1 sh -c 'while :; do :; done' &
+busy=$!
+trap 'kill "$busy"; stop_scratch_sshd; rm -rf "$scratch"' EXIT
 use_scratch_ansible_files "$scratch"
 
 rm -rf "$here/results"

@@ -143,7 +143,8 @@ std::vector<std::string> grouped_ranking_warnings(const RankReport &report,
     if (++warned > most_warning_lines)
       continue;
     std::string line = style(machine.name) + ": ";
-    const std::vector<std::string> texts = warning_texts(machine.report, style);
+    const std::vector<std::string> texts =
+        merged_warning_texts(machine.report, style);
     for (std::size_t k = 0; k < texts.size(); ++k)
       line += (k == 0 ? "" : "; ") + texts[k];
     lines.push_back(line);

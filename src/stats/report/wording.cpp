@@ -1,7 +1,9 @@
 #include "report/wording.hpp"
 
 #include "text/number_text.hpp"
+#include "text/table_layout.hpp"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace complex32dynamic_stats {
@@ -65,6 +67,34 @@ std::string warning_text(const Warning &warning, NameStyle style) {
                  std::to_string(what.runs_requested) + " runs";
       },
       warning);
+}
+
+std::vector<std::string> merged_warning_texts(const SeriesReport &report,
+                                              NameStyle style) {
+  std::vector<const WideInterval *> wide;
+  for (const Warning &warning : report.warnings)
+    if (const auto *one = std::get_if<WideInterval>(&warning))
+      wide.push_back(one);
+  std::vector<std::string> texts;
+  for (const Warning &warning : report.warnings)
+    if (wide.size() < 2 || !std::holds_alternative<WideInterval>(warning))
+      texts.push_back(warning_text(warning, style));
+  if (wide.size() < 2)
+    return texts;
+  std::vector<std::string> tests;
+  double widest = 0;
+  std::size_t runs_needed = 0;
+  for (const WideInterval *one : wide) {
+    tests.emplace_back(test_names[one->test]);
+    widest = std::max({widest, one->below, one->above});
+    runs_needed = std::max(runs_needed, one->runs_needed);
+  }
+  texts.push_back("the " + list_text(tests, "and") +
+                  " medians' intervals reach further than 5 % (up to " +
+                  percent(widest) + "); about " + std::to_string(runs_needed) +
+                  " runs would narrow them (--runs " +
+                  std::to_string(runs_needed) + ")");
+  return texts;
 }
 
 std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes,

@@ -20,6 +20,11 @@ const char *verdict_text(Verdict verdict);
 // Without the series' name, which the reader puts before it.
 std::string warning_text(const Warning &warning, NameStyle style);
 
+// A series' warnings, with the tests whose intervals are too wide in one
+// text when there are more than one, for a line per machine.
+std::vector<std::string> merged_warning_texts(const SeriesReport &report,
+                                              NameStyle style);
+
 std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes,
                                                NameStyle style);
 

@@ -197,14 +197,19 @@ std::string wrapped_lines(const char *prefix,
   return text;
 }
 
-std::string alternatives_text(const std::vector<std::string> &words) {
+std::string list_text(const std::vector<std::string> &words,
+                      const std::string &conjunction) {
   std::string text;
   for (std::size_t k = 0; k < words.size(); ++k)
-    text += std::string(k == 0                  ? ""
-                        : k + 1 == words.size() ? " or "
-                                                : ", ") +
+    text += (k == 0                  ? std::string()
+             : k + 1 == words.size() ? " " + conjunction + " "
+                                     : std::string(", ")) +
             words[k];
   return text;
+}
+
+std::string alternatives_text(const std::vector<std::string> &words) {
+  return list_text(words, "or");
 }
 
 } // namespace complex32dynamic_stats

@@ -37,5 +37,8 @@ std::string wrapped_lines(const char *prefix,
 
 // The words as a list of choices, as "text, markdown, csv or json".
 std::string alternatives_text(const std::vector<std::string> &words);
+// The words as a list, the last joined by the conjunction: "a, b and c".
+std::string list_text(const std::vector<std::string> &words,
+                      const std::string &conjunction);
 
 } // namespace complex32dynamic_stats
