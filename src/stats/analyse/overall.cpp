@@ -38,29 +38,18 @@ public:
       ++draws_[indexes_.draw(generator)];
     std::array<double, 3> medians{};
     for (std::size_t test = 0; test < medians.size(); ++test)
-      medians[test] = median_of_draws(test);
+      medians[test] = drawn_median(test);
     return medians;
   }
 
 private:
-  double median_of_draws(std::size_t test) const {
+  double drawn_median(std::size_t test) const {
     const std::vector<std::uint32_t> &order = order_[test];
     const std::vector<double> &rates = rates_[test];
-    const std::size_t n = order.size();
-    const std::size_t high = n / 2;
-    const std::size_t low = n % 2 == 1 ? high : high - 1;
-    std::size_t below = 0;
-    std::size_t rank = 0;
-    for (;; ++rank) {
-      below += draws_[order[rank]];
-      if (below > low)
-        break;
-    }
-    const double low_value = rates[order[rank]];
-    while (below <= high)
-      below += draws_[order[++rank]];
-    const double high_value = rates[order[rank]];
-    return n % 2 == 1 ? low_value : (low_value + high_value) / 2;
+    return median_of_draws(
+        order.size(),
+        [this, &order](std::size_t rank) { return draws_[order[rank]]; },
+        [&rates, &order](std::size_t rank) { return rates[order[rank]]; });
   }
 
   std::array<std::vector<double>, 3> rates_;

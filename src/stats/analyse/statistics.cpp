@@ -194,24 +194,12 @@ private:
       const std::size_t index = indexes_.draw(generator);
       ++draws_[by_place ? place_[index] : index];
     }
-    auto drawn = [this](std::size_t rank) {
-      return draws_[by_place ? rank : order_[rank]];
-    };
-    // The middle value, or for an even count the middle two, in one walk.
-    const std::size_t high = n / 2;
-    const std::size_t low = n % 2 == 1 ? high : high - 1;
-    std::size_t below = 0;
-    std::size_t rank = 0;
-    for (;; ++rank) {
-      below += drawn(rank);
-      if (below > low)
-        break;
-    }
-    const double low_value = sorted_[rank];
-    while (below <= high)
-      below += drawn(++rank);
-    const double high_value = sorted_[rank];
-    return n % 2 == 1 ? low_value : (low_value + high_value) / 2;
+    return median_of_draws(
+        n,
+        [this](std::size_t rank) {
+          return draws_[by_place ? rank : order_[rank]];
+        },
+        [this](std::size_t rank) { return sorted_[rank]; });
   }
 };
 

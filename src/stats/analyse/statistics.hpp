@@ -65,6 +65,29 @@ double mann_whitney_p_value(const std::vector<double> &first,
 double mann_whitney_p_of_ranks(double first_rank_sum, std::size_t first_size,
                                std::size_t second_size, double tie_sum);
 
+// The median of a resample of n values from how often each was drawn, in
+// one walk from the smallest: drawn(rank) is how often the rank-th smallest
+// value was drawn, value(rank) that value. The bootstrap finds each
+// resample's median so, instead of sorting it.
+template <typename Drawn, typename Value>
+double median_of_draws(std::size_t n, Drawn drawn, Value value) {
+  // The middle value, or for an even count the middle two.
+  const std::size_t high = n / 2;
+  const std::size_t low = n % 2 == 1 ? high : high - 1;
+  std::size_t below = 0;
+  std::size_t rank = 0;
+  for (;; ++rank) {
+    below += drawn(rank);
+    if (below > low)
+      break;
+  }
+  const double low_value = value(rank);
+  while (below <= high)
+    below += drawn(++rank);
+  const double high_value = value(rank);
+  return n % 2 == 1 ? low_value : (low_value + high_value) / 2;
+}
+
 // The SplitMix64 generator of 64-bit words: small, fast, and fully defined,
 // so that a seed gives the same draws everywhere. Its state only grows by a
 // constant each draw, so the generator k draws on is known without drawing.
