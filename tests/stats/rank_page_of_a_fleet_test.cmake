@@ -33,7 +33,8 @@ require_texts("${dom}" "the page Chromium loaded" "${COUNT} machines"
 
 # The page's height and its names are measured by a wrapper page, since
 # the page itself runs no script: each name must be the text of a row of
-# the machines' table that the page shows open.
+# the machines' table that the page shows open, but for the invisible marks
+# that isolate a name of other scripts.
 set(desktop_height_per_machine 20)
 set(desktop_height_besides 4000)
 file(READ ${OUTPUT_DIR}/names.json names)
@@ -51,7 +52,7 @@ window.addEventListener("load", () => {
   const page = document.getElementById("page").contentDocument;
   const shown = new Set([...page.querySelectorAll(".context td.name")]
     .filter(cell => cell.getClientRects().length > 0)
-    .map(cell => cell.textContent));
+    .map(cell => cell.textContent.replace(/[\u2068\u2069]/g, "")));
   const missing = names.filter(name => !shown.has(name)).slice(0, 12);
   document.getElementById("measure").textContent =
     "height=" + page.documentElement.scrollHeight + "\n" +
