@@ -203,7 +203,7 @@ Interval sorting_bootstrap(const std::vector<double> &first,
       std::uint64_t word = generator.next();
       while (word > limit)
         word = generator.next();
-      resample.push_back(sample[word % count]);
+      resample.push_back(sample[static_cast<std::size_t>(word % count)]);
     }
     std::sort(resample.begin(), resample.end());
     return median_of_sorted(resample);
