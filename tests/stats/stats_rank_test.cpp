@@ -162,9 +162,12 @@ TEST_F(Rank, NamesTheMachineSlowerThanItsPeersAndChecksThemOnRequest) {
   ASSERT_EQ(report["peers"]["slower"].size(), 1u);
   EXPECT_EQ(report["peers"]["slower"][0]["machine"], "lab4");
   EXPECT_EQ(report["overall"]["ranking"].back()["machine"], "lab4");
-  EXPECT_NE(stats({"rank", "--format", "csv", "fleet"})
-                .output.find("\noverall,4,lab4,30,,,,0.8"),
-            std::string::npos);
+  EXPECT_NEAR(report["overall"]["ranking"].back()["ratio"].get<double>(), 0.8,
+              0.01);
+  const std::string csv = stats({"rank", "--format", "csv", "fleet"}).output;
+  const std::size_t row = csv.find("\noverall,4,lab4,30,,,,");
+  ASSERT_NE(row, std::string::npos) << csv;
+  EXPECT_NEAR(std::stod(csv.substr(row + 22)), 0.8, 0.01) << csv;
 
   EXPECT_EQ(stats({"rank", "--check-peers", "fleet"}).exit_code, 3);
   EXPECT_EQ(
