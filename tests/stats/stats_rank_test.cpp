@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "read/series.hpp"
+#include "support/report.hpp"
 #include "support/stats_tool.hpp"
 
 #include <nlohmann/json.hpp>
@@ -152,7 +153,9 @@ TEST_F(Rank, NamesTheMachineSlowerThanItsPeersAndChecksThemOnRequest) {
   write("fleet/lab4.json", series_of("lab4", 0.00125, 30));
   const ChildResult text = stats({"rank", "fleet"});
   ASSERT_EQ(text.exit_code, 0) << text.error;
-  EXPECT_NE(text.output.find("\nSlower than their peers\nlab4: 0.8"),
+  const std::string end_of_line(line_end);
+  EXPECT_NE(text.output.find(end_of_line + "Slower than their peers" +
+                             end_of_line + "lab4: 0.8"),
             std::string::npos)
       << text.output;
   EXPECT_NE(text.output.find(" of its 3 peers (Example Processor, 4 logical"),
@@ -354,7 +357,9 @@ TEST_F(Rank, EndsWithTheOverallRankingAndFewWarningLines) {
   }
   const ChildResult text = stats(arguments);
   ASSERT_EQ(text.exit_code, 0) << text.error;
-  const std::size_t overall = text.output.find("\nOverall, fastest first\n");
+  const std::string end_of_line(line_end);
+  const std::size_t overall =
+      text.output.find(end_of_line + "Overall, fastest first" + end_of_line);
   ASSERT_NE(overall, std::string::npos) << text.output;
   EXPECT_EQ(text.output.find("dna, fastest first"),
             text.output.rfind("dna, fastest first"));
