@@ -47,9 +47,9 @@ SeriesReport describe_series(const Series &series) {
     const double above =
         (summary.median_interval.high - summary.median) / summary.median;
     if (below > widest_interval || above > widest_interval)
-      report.warnings.push_back(
-          WideInterval{test, below, above,
-                       runs_needed(summary.runs, std::max(below, above))});
+      report.warnings.emplace_back(
+          std::in_place_type<WideInterval>, test, below, above,
+          runs_needed(summary.runs, std::max(below, above)));
   }
   if (!series.context)
     return report;
