@@ -53,4 +53,20 @@ for block in "$scratch"/blocks/*.sh; do
     status=1
   fi
 done
+
+# run's closing hint, pasted as a reader would, from where the run was.
+hints=$(sed -n 's/^ *read it with: //p' "$scratch"/blocks/*.log)
+if [[ -z $hints ]]; then
+  echo "FAILED: no block printed run's closing hint" >&2
+  status=1
+fi
+while IFS= read -r hint; do
+  [[ -n $hint ]] || continue
+  echo "-- run's hint: $hint"
+  if ! (cd "$scratch" && bash -euo pipefail -c "$hint") >/dev/null 2>&1 \
+    </dev/null; then
+    echo "FAILED: $hint" >&2
+    status=1
+  fi
+done <<<"$hints"
 exit $status

@@ -8,6 +8,7 @@
 #include "run/progress.hpp"
 #include "run/sha256.hpp"
 #include "support/stats_tool.hpp"
+#include "text/shell_word.hpp"
 
 #include <algorithm>
 #include <array>
@@ -50,12 +51,16 @@ TEST(Progress, CountsWarmUpsApartFromRuns) {
 
 TEST(Progress, EndsWithWhereTheRunsWentAndWhatReadsThem) {
   using Lines = std::array<std::string, 2>;
-  EXPECT_EQ(finished_lines(30, 1, "base.json"),
+  EXPECT_EQ(finished_lines(30, 1, "base.json", "complex32dynamic-stats"),
             (Lines{"30 runs after 1 warm-up written to base.json",
                    "read it with: complex32dynamic-stats show base.json"}));
-  EXPECT_EQ(finished_lines(1, 0, "one.json"),
-            (Lines{"1 run written to one.json",
-                   "read it with: complex32dynamic-stats show one.json"}));
+  // The tool as it was started, so that the hint works where the run did:
+  // from a build folder as from the PATH.
+  EXPECT_EQ(finished_lines(1, 0, "my one.json",
+                           "build/default/complex32dynamic-stats"),
+            (Lines{"1 run written to my one.json",
+                   "read it with: build/default/complex32dynamic-stats show " +
+                       shell_word("my one.json")}));
 }
 
 TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
@@ -74,12 +79,22 @@ TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
   EXPECT_EQ(result.output, "");
   // No progress unless on a terminal; two lines at the end, each within 80
   // columns, whatever.
-  EXPECT_EQ(result.error,
-            "complex32dynamic-stats: 3 runs after 1 warm-up written to "
-            "series.json" +
-                std::string(line_end) +
-                "  read it with: complex32dynamic-stats show series.json" +
-                std::string(line_end));
+  // The hint names the tool as this test started it, which an emulator
+  // may have rewritten.
+  const std::string first_line =
+      "complex32dynamic-stats: 3 runs after 1 warm-up written to "
+      "series.json" +
+      std::string(line_end) + "  read it with: ";
+  const std::string hint_end = " show series.json" + std::string(line_end);
+  EXPECT_TRUE(result.error.starts_with(first_line) &&
+              result.error.ends_with(hint_end))
+      << result.error;
+  if (launcher.empty()) {
+    EXPECT_EQ(result.error,
+              first_line +
+                  shell_word(program_path("complex32dynamic-stats").string()) +
+                  hint_end);
+  }
   const Series series = load_series((root_ / "series.json").string());
   ASSERT_EQ(series.runs.size(), 3u);
   for (const RunFigures &run : series.runs)

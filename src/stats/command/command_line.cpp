@@ -101,6 +101,9 @@ int run_command_line(int argc, char **argv) {
   // inherit this.
   app.allow_windows_style_options(false);
   Options options;
+  options.invoked_as = argc > 0 && argv[0] != nullptr && *argv[0] != '\0'
+                           ? argv[0]
+                           : std::string(tool_name);
   std::vector<std::pair<CLI::App *, const Verb *>> parsers;
   for (const Verb &verb : verbs) {
     CLI::App *parser = app.add_subcommand(verb.name, verb.summary);

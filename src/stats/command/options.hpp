@@ -11,6 +11,9 @@
 namespace complex32dynamic_stats {
 
 struct Options {
+  // The tool as it was started (its argv[0]), which run's closing hint
+  // names.
+  std::string invoked_as;
   // run
   std::size_t runs = 30;
   std::size_t warmup = 1;

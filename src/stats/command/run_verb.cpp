@@ -129,8 +129,8 @@ int run_series_verb(const Options &options) {
                 " completed runs kept in " + options.output);
     return interrupted;
   }
-  const std::array<std::string, 2> finished =
-      finished_lines(series.runs.size(), options.warmup, options.output);
+  const std::array<std::string, 2> finished = finished_lines(
+      series.runs.size(), options.warmup, options.output, options.invoked_as);
   print_error(finished[0]);
   print_continuation(finished[1]);
   return success;

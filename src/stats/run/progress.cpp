@@ -1,5 +1,7 @@
 #include "run/progress.hpp"
 
+#include "text/shell_word.hpp"
+
 #include <cmath>
 #include <cstdio>
 
@@ -47,13 +49,14 @@ std::string progress_label(std::size_t done, std::size_t warmup,
 }
 
 std::array<std::string, 2> finished_lines(std::size_t runs, std::size_t warmup,
-                                          const std::string &output) {
+                                          const std::string &output,
+                                          const std::string &tool) {
   std::string line = std::to_string(runs) + (runs == 1 ? " run" : " runs");
   if (warmup > 0)
     line += " after " + std::to_string(warmup) +
             (warmup == 1 ? " warm-up" : " warm-ups");
   return {line + " written to " + output,
-          "read it with: complex32dynamic-stats show " + output};
+          "read it with: " + shell_word(tool) + " show " + shell_word(output)};
 }
 
 } // namespace complex32dynamic_stats

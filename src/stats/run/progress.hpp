@@ -36,9 +36,11 @@ std::string progress_label(std::size_t done, std::size_t warmup,
                            std::size_t runs);
 
 // The two lines that end a series written to output: how many runs went
-// where, then the command that reads them. Two, so that each fits an
-// 80-column terminal with a file name of a few dozen letters.
+// where, then the command that reads them, naming the tool as it was
+// started (tool) so that the command works where this one did. Two, so that
+// each fits an 80-column terminal with a file name of a few dozen letters.
 std::array<std::string, 2> finished_lines(std::size_t runs, std::size_t warmup,
-                                          const std::string &output);
+                                          const std::string &output,
+                                          const std::string &tool);
 
 } // namespace complex32dynamic_stats

@@ -1,0 +1,21 @@
+#pragma once
+
+// A word of a command the tool suggests (its own name as started, a path),
+// written so that a shell reads it back as one word, unchanged.
+
+#include <string>
+#include <string_view>
+
+namespace complex32dynamic_stats {
+
+// As it came where it holds only letters, digits and _@%+=:,./-; else in
+// single quotes, a quote inside written '\''.
+std::string posix_shell_word(std::string_view word);
+// For cmd.exe: as it came where it holds only letters (of any script),
+// digits and _+:./\-~; else in double quotes. Windows allows no double
+// quote in a path, so none is escaped.
+std::string windows_shell_word(std::string_view word);
+// The form of the shells of the system the tool runs on.
+std::string shell_word(std::string_view word);
+
+} // namespace complex32dynamic_stats
