@@ -539,6 +539,8 @@ TEST_F(Reports, AFleetFolderNamesEveryBadFileOrSkipsIt) {
   write_result_folder("fleet", 5, 0.001, 0.00001);
   write("fleet/README.md", "# The lab's results\n");
   write("fleet/zero.txt", result_file_with(0.001, 0, 0.001));
+  // Not read into, and said so once the rest can be read.
+  write("fleet/old/run.txt", result_file_with(0.001, 0.001, 0.001));
   // After the folder and the system's separator.
   const std::vector<std::string> bad = {
       "README.md: not a result file: 1 line instead of 17",
@@ -557,8 +559,15 @@ TEST_F(Reports, AFleetFolderNamesEveryBadFileOrSkipsIt) {
   EXPECT_EQ(skipped.exit_code, 0) << skipped.error;
   EXPECT_NE(skipped.output.find("fleet: 5 runs"), std::string::npos)
       << skipped.output;
-  EXPECT_EQ(line_count(skipped.error), 2u) << skipped.error;
-  EXPECT_EQ(skipped.error.rfind("complex32dynamic-stats: skipped fleet", 0), 0u)
+  EXPECT_EQ(line_count(skipped.error), 3u) << skipped.error;
+  EXPECT_EQ(skipped.error.rfind("complex32dynamic-stats: left out fleet", 0),
+            0u)
+      << skipped.error;
+  EXPECT_NE(
+      skipped.error.find("old: a folder, whose files are read only if named" +
+                         std::string(line_end) +
+                         "complex32dynamic-stats: skipped fleet"),
+      std::string::npos)
       << skipped.error;
   for (const std::string &message : bad)
     EXPECT_NE(skipped.error.find(message), std::string::npos) << skipped.error;

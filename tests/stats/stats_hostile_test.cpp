@@ -866,6 +866,20 @@ std::vector<Attack> attacks() {
        .exit_code = 2,
        .message = "huge.json: not a series file: larger than 64 MiB",
        .check = [](const Hostile &) {}},
+      {.name = "a folder of more names than a series has runs",
+       .plant =
+           [](const Hostile &test) {
+             // Empty: what counts is that the folder is not listed whole.
+             const fs::path runs = test.root() / "runs";
+             fs::create_directory(runs);
+             for (int file = 0; file <= 100000; ++file)
+               std::ofstream(runs / (std::to_string(file) + ".txt"));
+             return std::vector<std::string>{"show", "runs"};
+           },
+       .exit_code = 2,
+       .message = "runs: holds more than 100000 names: a folder holds at most "
+                  "as many result files as a series holds runs",
+       .check = [](const Hostile &) {}},
       {.name = "a series cut short, as by an interrupted copy",
        .plant =
            [](const Hostile &test) {

@@ -39,13 +39,17 @@ int write_report_and_file(const std::string &report, const std::string &file,
   return reported ? success : write_failed;
 }
 
-// Reads one series, leaving out the files of a folder that are not result
-// files and naming each on standard error, if asked to.
+// Reads one series, naming on standard error the folders a folder holds,
+// which are not read into, and leaving out the files of a folder that are
+// not result files, each named, if asked to.
 Series read_one_series(const std::string &path, const Options &options) {
-  if (!options.skip_invalid)
-    return load_series(path);
   std::vector<std::string> skipped;
-  Series series = load_series(path, InvalidFiles::skip, &skipped);
+  std::vector<std::string> left_out;
+  Series series = load_series(
+      path, options.skip_invalid ? InvalidFiles::skip : InvalidFiles::refuse,
+      &skipped, &left_out);
+  for (const std::string &message : left_out)
+    print_error("left out " + message);
   for (const std::string &message : skipped)
     print_error("skipped " + message);
   return series;

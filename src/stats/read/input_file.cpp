@@ -3,6 +3,7 @@
 #include "read/input_error.hpp"
 
 #include <algorithm>
+#include <string>
 #include <system_error>
 
 namespace complex32dynamic_stats {
@@ -16,6 +17,13 @@ FolderEntries list_folder(const fs::path &folder, const std::string &name) {
        entry.increment(error)) {
     if (entry->path().filename().string().starts_with('.'))
       continue;
+    // Listed whole, a folder of millions of names would hold the controller
+    // up before anything could be said of it.
+    if (entries.folders.size() + entries.others.size() == most_folder_entries)
+      throw InputError(name, "holds more than " +
+                                 std::to_string(most_folder_entries) +
+                                 " names: a folder holds at most as many "
+                                 "result files as a series holds runs");
     std::error_code type_error;
     (entry->is_directory(type_error) ? entries.folders : entries.others)
         .push_back(entry->path());

@@ -19,9 +19,14 @@ std::string read_input_file(const std::filesystem::path &path,
                             const std::string &name, std::size_t largest,
                             const char *too_large = nullptr);
 
+// The most names (hidden ones aside) a folder named as an input may hold:
+// as many as a series has runs at most (most_runs), one result file a run.
+inline constexpr std::size_t most_folder_entries = 100000;
+
 // What a folder holds, hidden names (those starting with a dot) aside, each
-// kind in the order of the names. A folder that cannot be listed throws an
-// InputError naming it by name.
+// kind in the order of the names. A folder that cannot be listed, or that
+// holds more than most_folder_entries names, throws an InputError naming it
+// by name.
 struct FolderEntries {
   std::vector<std::filesystem::path> folders;
   std::vector<std::filesystem::path> others;

@@ -149,7 +149,8 @@ Input inspect_input(const std::string &path) {
 }
 
 Series load_series(const std::string &path, InvalidFiles invalid,
-                   std::vector<std::string> *skipped) {
+                   std::vector<std::string> *skipped,
+                   std::vector<std::string> *left_out) {
   const Input input = inspect_input(path);
   switch (input.kind) {
   case InputKind::series_file:
@@ -165,7 +166,10 @@ Series load_series(const std::string &path, InvalidFiles invalid,
   case InputKind::result_folder:
     break;
   }
-  return load_result_folder(input, invalid, skipped);
+  Series series = load_result_folder(input, invalid, skipped);
+  if (left_out != nullptr)
+    name_folders(input, *left_out);
+  return series;
 }
 
 std::vector<Series> load_machines(const std::vector<std::string> &paths,

@@ -52,9 +52,12 @@ enum class InvalidFiles {
 // One series, as show and compare take it: a series file, or a folder whose
 // every file (but hidden ones) is a result file of one run. A folder of
 // series files is refused with a message that names the verb that reads it.
+// The folders of a folder of result files, which are not read into, are
+// named in the left_out list, each with why.
 Series load_series(const std::string &path,
                    InvalidFiles invalid = InvalidFiles::refuse,
-                   std::vector<std::string> *skipped = nullptr);
+                   std::vector<std::string> *skipped = nullptr,
+                   std::vector<std::string> *left_out = nullptr);
 
 // A series for each machine, as rank takes them: a series file, a folder of
 // result files, or each file of a folder of series files. What a folder
