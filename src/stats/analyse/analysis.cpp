@@ -47,9 +47,12 @@ SeriesReport describe_series(const Series &series) {
     const double above =
         (summary.median_interval.high - summary.median) / summary.median;
     if (below > widest_interval || above > widest_interval)
+      // In place, from a whole WideInterval: moving a temporary Warning
+      // in makes GCC 12 for 32-bit Windows warn of an uninitialised string.
       report.warnings.emplace_back(
-          std::in_place_type<WideInterval>, test, below, above,
-          runs_needed(summary.runs, std::max(below, above)));
+          std::in_place_type<WideInterval>,
+          WideInterval{test, below, above,
+                       runs_needed(summary.runs, std::max(below, above))});
   }
   if (!series.context)
     return report;
