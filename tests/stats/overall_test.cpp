@@ -108,6 +108,23 @@ TEST(OverallInterval, IsTheDocumentedMethodToTheLastBit) {
   }
 }
 
+TEST(OverallInterval, SharedByCandidatesOfOneSizeIsTheSame) {
+  const Series base = noisy_series(31, {9, 28, 69}, 1, false);
+  for (const std::size_t runs : {std::size_t{30}, std::size_t{3}}) {
+    const SharedBaseRuns shared(base, runs, overall_seed, 500);
+    for (const bool ties : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << runs << " runs" << (ties ? ", ties" : ""));
+      const Series candidate = noisy_series(runs, {9.5, 27, 70}, 2, ties);
+      const Interval expected =
+          overall_interval(base, candidate, overall_seed, 500);
+      const Interval interval = shared.interval(candidate);
+      EXPECT_EQ(interval.low, expected.low);
+      EXPECT_EQ(interval.high, expected.high);
+    }
+  }
+}
+
 TEST(CompareOverall, IsTheGeometricMeanOfTheThreeRatios) {
   const Series base = noisy_series(30, {9, 28, 69}, 3, false);
   struct Case {

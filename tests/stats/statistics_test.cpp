@@ -314,6 +314,40 @@ TEST(Bootstrap, DrawnInPartsGivesTheIntervalOfOnePass) {
   EXPECT_EQ(interval.high, expected.high);
 }
 
+TEST(Bootstrap, SharedFirstSampleGivesTheIntervalOfOnePass) {
+  // Every kind of second sample of one size against one first sample, the
+  // first of another size.
+  for (const auto &[first_size, second_size] :
+       {std::pair<std::size_t, std::size_t>{30, 30}, {3, 4}, {31, 200}}) {
+    const std::vector<double> first = samples_of(first_size)[0];
+    const SharedFirstSample shared(first, second_size, bootstrap_seed, 1201);
+    for (const std::vector<double> &second : samples_of(second_size)) {
+      SCOPED_TRACE(testing::Message()
+                   << first_size << " against " << second_size << " runs");
+      const Interval expected =
+          bootstrap_ratio_interval(first, second, bootstrap_seed, 1201);
+      const Interval interval = shared.ratio_interval(second);
+      EXPECT_EQ(interval.low, expected.low);
+      EXPECT_EQ(interval.high, expected.high);
+    }
+  }
+  // A word drawn again among the first sample's draws (the 100th, in the
+  // fifth resample of 11 + 13 draws), and among the second's, which are
+  // passed over (the 108th).
+  const std::vector<double> first = samples_of(11)[0];
+  const std::vector<double> second = samples_of(13)[0];
+  const std::uint64_t rejected = state_giving(UINT64_MAX);
+  for (const std::uint64_t draws_before : {100u, 108u}) {
+    SCOPED_TRACE(testing::Message() << "word " << draws_before << " again");
+    const std::uint64_t seed = rejected - draws_before * SplitMix64::increment;
+    const Interval expected = sorting_bootstrap(first, second, seed, 300);
+    const Interval interval = SharedFirstSample(first, second.size(), seed, 300)
+                                  .ratio_interval(second);
+    EXPECT_EQ(interval.low, expected.low);
+    EXPECT_EQ(interval.high, expected.high);
+  }
+}
+
 TEST(Percentile, BySelectionIsTheSortedOne) {
   const double huge = std::numeric_limits<double>::max();
   const double infinity = std::numeric_limits<double>::infinity();

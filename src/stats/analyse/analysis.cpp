@@ -72,35 +72,25 @@ ComparisonReport compare_series(const Series &base, const Series &candidate,
   report.base = describe_series(base);
   report.candidate = describe_series(candidate);
   constexpr std::size_t tests = std::tuple_size_v<decltype(report.tests)>;
-  std::array<std::vector<double>, tests> base_rates;
-  std::array<std::vector<double>, tests> candidate_rates;
   std::vector<std::unique_ptr<RatioBootstrap>> bootstraps;
   // Each (test, part) of the bootstraps, for the threads to share.
   std::vector<std::pair<std::size_t, std::size_t>> parts;
   for (std::size_t test = 0; test < tests; ++test) {
-    base_rates[test] = rates_of(base, test);
-    candidate_rates[test] = rates_of(candidate, test);
     // Each test draws from its own stream, so that its interval does not
     // depend on how many draws the tests before it took.
     bootstraps.push_back(std::make_unique<RatioBootstrap>(
-        base_rates[test], candidate_rates[test], bootstrap_seed + test));
+        rates_of(base, test), rates_of(candidate, test),
+        bootstrap_seed + test));
     for (std::size_t part = 0; part < bootstraps[test]->parts(); ++part)
       parts.emplace_back(test, part);
   }
   run_tasks(parts.size(), jobs, [&bootstraps, &parts](std::size_t task) {
     bootstraps[parts[task].first]->draw(parts[task].second);
   });
-
-  for (std::size_t test = 0; test < tests; ++test) {
-    TestComparison &comparison = report.tests[test];
-    comparison.ratio =
-        report.candidate.tests[test].median / report.base.tests[test].median;
-    comparison.ratio_interval = bootstraps[test]->interval();
-    comparison.p_value =
-        mann_whitney_p_value(base_rates[test], candidate_rates[test]);
-    comparison.verdict = verdict_of(comparison.ratio, comparison.p_value,
-                                    comparison.ratio_interval);
-  }
+  std::array<Interval, tests> intervals;
+  for (std::size_t test = 0; test < tests; ++test)
+    intervals[test] = bootstraps[test]->interval();
+  report.tests = compare_tests(report.base, report.candidate, intervals);
 
   if (!base.context || !candidate.context) {
     report.notes.unknown_origin = true;
@@ -114,6 +104,22 @@ ComparisonReport compare_series(const Series &base, const Series &candidate,
     report.notes.different_machines = {base.context->machine,
                                        candidate.context->machine};
   return report;
+}
+
+std::array<TestComparison, 3>
+compare_tests(const SeriesReport &base, const SeriesReport &candidate,
+              const std::array<Interval, 3> &ratio_intervals) {
+  std::array<TestComparison, 3> tests;
+  for (std::size_t test = 0; test < tests.size(); ++test) {
+    TestComparison &comparison = tests[test];
+    comparison.ratio = candidate.tests[test].median / base.tests[test].median;
+    comparison.ratio_interval = ratio_intervals[test];
+    comparison.p_value = mann_whitney_p_value(
+        rates_of(*base.series, test), rates_of(*candidate.series, test));
+    comparison.verdict = verdict_of(comparison.ratio, comparison.p_value,
+                                    comparison.ratio_interval);
+  }
+  return tests;
 }
 
 Verdict verdict_of(double ratio, double p_value,

@@ -99,6 +99,13 @@ SeriesReport describe_series(const Series &series);
 ComparisonReport compare_series(const Series &base, const Series &candidate,
                                 unsigned jobs = 1);
 
+// compare_series' comparisons of the three tests, from the two series'
+// reports and each test's ratio interval, for a caller that draws the
+// bootstrap its own way.
+std::array<TestComparison, 3>
+compare_tests(const SeriesReport &base, const SeriesReport &candidate,
+              const std::array<Interval, 3> &ratio_intervals);
+
 // Faster or slower only when both the p-value and the ratio's interval say
 // so; too far apart when the ratio or its interval is not finite.
 Verdict verdict_of(double ratio, double p_value,

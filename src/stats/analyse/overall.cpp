@@ -92,12 +92,50 @@ Interval overall_interval(const Series &base, const Series &candidate,
           percentile_of_sorted(figures, 0.975)};
 }
 
+SharedBaseRuns::SharedBaseRuns(const Series &base, std::size_t candidate_runs,
+                               std::uint64_t seed, std::size_t resamples)
+    : medians_(resamples), candidate_starts_(resamples, SplitMix64(0)) {
+  RunResampler resampler(base);
+  const IndexRange candidate_indexes(candidate_runs);
+  SplitMix64 generator(seed);
+  for (std::size_t resample = 0; resample < resamples; ++resample) {
+    medians_[resample] = resampler.medians(generator);
+    candidate_starts_[resample] = generator;
+    for (std::size_t k = 0; k < candidate_runs; ++k)
+      candidate_indexes.pass_over(generator);
+  }
+}
+
+Interval SharedBaseRuns::interval(const Series &candidate) const {
+  RunResampler resampler(candidate);
+  std::vector<double> figures(medians_.size());
+  for (std::size_t resample = 0; resample < figures.size(); ++resample) {
+    SplitMix64 generator = candidate_starts_[resample];
+    const std::array<double, 3> candidate_medians =
+        resampler.medians(generator);
+    const std::array<double, 3> &base_medians = medians_[resample];
+    figures[resample] = geometric_mean(candidate_medians[0] / base_medians[0],
+                                       candidate_medians[1] / base_medians[1],
+                                       candidate_medians[2] / base_medians[2]);
+  }
+  std::sort(figures.begin(), figures.end());
+  return {percentile_of_sorted(figures, 0.025),
+          percentile_of_sorted(figures, 0.975)};
+}
+
 OverallComparison compare_overall(const Series &base, const Series &candidate,
                                   const std::array<TestComparison, 3> &tests) {
+  return compare_overall(base, candidate, tests,
+                         overall_interval(base, candidate));
+}
+
+OverallComparison compare_overall(const Series &base, const Series &candidate,
+                                  const std::array<TestComparison, 3> &tests,
+                                  const Interval &ratio_interval) {
   OverallComparison overall;
   overall.ratio =
       geometric_mean(tests[0].ratio, tests[1].ratio, tests[2].ratio);
-  overall.ratio_interval = overall_interval(base, candidate);
+  overall.ratio_interval = ratio_interval;
   overall.p_value =
       mann_whitney_p_value(run_scores(base), run_scores(candidate));
   overall.verdict =

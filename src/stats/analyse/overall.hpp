@@ -9,6 +9,7 @@
 #include "analyse/statistics.hpp"
 #include "read/series.hpp"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -46,9 +47,28 @@ Interval overall_interval(const Series &base, const Series &candidate,
                           std::uint64_t seed = overall_seed,
                           std::size_t resamples = bootstrap_resamples);
 
+// The base's side of overall_interval, for many candidates of one number of
+// runs, as SharedFirstSample is for a test's interval: interval gives
+// overall_interval's to the last bit, with half its draws.
+class SharedBaseRuns {
+public:
+  SharedBaseRuns(const Series &base, std::size_t candidate_runs,
+                 std::uint64_t seed = overall_seed,
+                 std::size_t resamples = bootstrap_resamples);
+  // candidate must hold candidate_runs runs.
+  Interval interval(const Series &candidate) const;
+
+private:
+  std::vector<std::array<double, 3>> medians_;
+  std::vector<SplitMix64> candidate_starts_;
+};
+
 // The overall ratio from the comparisons of the three tests, its interval
-// and its p-value.
+// (overall_interval's unless given) and its p-value.
 OverallComparison compare_overall(const Series &base, const Series &candidate,
                                   const std::array<TestComparison, 3> &tests);
+OverallComparison compare_overall(const Series &base, const Series &candidate,
+                                  const std::array<TestComparison, 3> &tests,
+                                  const Interval &ratio_interval);
 
 } // namespace complex32dynamic_stats

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 #include <system_error>
 
@@ -23,6 +25,71 @@ std::string name_from_path(const std::string &path) {
   if (fs::is_directory(normal, error) || !normal.has_extension())
     return normal.filename().string();
   return normal.stem().string();
+}
+
+// The baseline's side of the bootstrap of every comparison with a machine
+// of one number of runs: each test's and the overall interval's.
+struct SharedBaseline {
+  std::vector<std::unique_ptr<SharedFirstSample>> tests;
+  std::unique_ptr<SharedBaseRuns> overall;
+};
+
+SharedBaseline share_baseline(const Series &base, std::size_t runs,
+                              unsigned jobs) {
+  SharedBaseline shared;
+  shared.tests.resize(3);
+  run_tasks(shared.tests.size() + 1, jobs, [&](std::size_t part) {
+    if (part < shared.tests.size())
+      shared.tests[part] = std::make_unique<SharedFirstSample>(
+          rates_of(base, part), runs, bootstrap_seed + part);
+    else
+      shared.overall = std::make_unique<SharedBaseRuns>(base, runs);
+  });
+  return shared;
+}
+
+// Each machine against the baseline, as compare states NEW against BASE.
+// Machines of the same number of runs share the baseline's draws (the same
+// stream, as compare draws it), which halves the bootstrap; a machine alone
+// with its number is compared as compare does it.
+void compare_with_baseline(const std::vector<Series> &series,
+                           std::size_t baseline, unsigned jobs,
+                           std::vector<RankedMachine> &machines) {
+  const Series &base = series[baseline];
+  const SeriesReport &base_report = machines[baseline].report;
+  std::map<std::size_t, std::vector<std::size_t>> by_runs;
+  for (std::size_t k = 0; k < series.size(); ++k)
+    if (k != baseline)
+      by_runs[series[k].runs.size()].push_back(k);
+
+  std::vector<std::size_t> alone;
+  for (const auto &[runs, group] : by_runs) {
+    if (group.size() == 1) {
+      alone.push_back(group.front());
+      continue;
+    }
+    const SharedBaseline shared = share_baseline(base, runs, jobs);
+    run_tasks(group.size(), jobs, [&](std::size_t member) {
+      const Series &candidate = series[group[member]];
+      RankedMachine &machine = machines[group[member]];
+      std::array<Interval, 3> intervals;
+      for (std::size_t test = 0; test < intervals.size(); ++test)
+        intervals[test] =
+            shared.tests[test]->ratio_interval(rates_of(candidate, test));
+      machine.against_baseline =
+          compare_tests(base_report, machine.report, intervals);
+      machine.overall =
+          compare_overall(base, candidate, machine.against_baseline,
+                          shared.overall->interval(candidate));
+    });
+  }
+  run_tasks(alone.size(), jobs, [&](std::size_t member) {
+    RankedMachine &machine = machines[alone[member]];
+    machine.against_baseline =
+        compare_series(base, series[alone[member]]).tests;
+    machine.overall =
+        compare_overall(base, series[alone[member]], machine.against_baseline);
+  });
 }
 
 RankNotes ranking_notes(const std::vector<Series> &series) {
@@ -76,16 +143,10 @@ RankReport rank_machines(const std::vector<Series> &series,
   report.baseline = baseline;
   report.machines.resize(series.size());
   run_tasks(series.size(), jobs, [&](std::size_t k) {
-    RankedMachine &machine = report.machines[k];
-    machine.name = names[k];
-    machine.report = describe_series(series[k]);
-    if (k != baseline) {
-      machine.against_baseline =
-          compare_series(series[baseline], series[k]).tests;
-      machine.overall = compare_overall(series[baseline], series[k],
-                                        machine.against_baseline);
-    }
+    report.machines[k].name = names[k];
+    report.machines[k].report = describe_series(series[k]);
   });
+  compare_with_baseline(series, baseline, jobs, report.machines);
   for (std::size_t k = 0; k < series.size(); ++k)
     report.overall_order.push_back(k);
   std::stable_sort(report.overall_order.begin(), report.overall_order.end(),

@@ -203,10 +203,7 @@ private:
   }
 };
 
-} // namespace
-
-RatioBootstrap::SortedSample
-RatioBootstrap::sorted_sample(const std::vector<double> &sample) {
+SortedSample sorted_sample(const std::vector<double> &sample) {
   std::vector<std::uint32_t> order(sample.size());
   std::iota(order.begin(), order.end(), std::uint32_t{0});
   std::stable_sort(order.begin(), order.end(),
@@ -222,6 +219,8 @@ RatioBootstrap::sorted_sample(const std::vector<double> &sample) {
   sorted.order = std::move(order);
   return sorted;
 }
+
+} // namespace
 
 RatioBootstrap::RatioBootstrap(const std::vector<double> &first,
                                const std::vector<double> &second,
@@ -265,6 +264,35 @@ Interval RatioBootstrap::interval() {
   }
   return {percentile_by_selection(ratios_, 0.025),
           percentile_by_selection(ratios_, 0.975)};
+}
+
+SharedFirstSample::SharedFirstSample(const std::vector<double> &first,
+                                     std::size_t second_size,
+                                     std::uint64_t seed, std::size_t resamples)
+    : medians_(resamples), second_starts_(resamples, SplitMix64(0)) {
+  const SortedSample sorted = sorted_sample(first);
+  Resampler resampler(sorted.values, sorted.place, sorted.order);
+  const IndexRange second_indexes(second_size);
+  SplitMix64 generator(seed);
+  for (std::size_t resample = 0; resample < resamples; ++resample) {
+    medians_[resample] = resampler.median(generator);
+    second_starts_[resample] = generator;
+    for (std::size_t k = 0; k < second_size; ++k)
+      second_indexes.pass_over(generator);
+  }
+}
+
+Interval
+SharedFirstSample::ratio_interval(const std::vector<double> &second) const {
+  const SortedSample sorted = sorted_sample(second);
+  Resampler resampler(sorted.values, sorted.place, sorted.order);
+  std::vector<double> ratios(medians_.size());
+  for (std::size_t resample = 0; resample < ratios.size(); ++resample) {
+    SplitMix64 generator = second_starts_[resample];
+    ratios[resample] = resampler.median(generator) / medians_[resample];
+  }
+  return {percentile_by_selection(ratios, 0.025),
+          percentile_by_selection(ratios, 0.975)};
 }
 
 Interval bootstrap_ratio_interval(const std::vector<double> &first,

@@ -135,6 +135,12 @@ public:
       [[unlikely]] word = generator.next();
     return static_cast<std::size_t>(remainder(word));
   }
+  // Moves the generator on as draw does, without working out the index.
+  void pass_over(SplitMix64 &generator) const {
+    std::uint64_t word = generator.next();
+    while (word > limit_)
+      [[unlikely]] word = generator.next();
+  }
 
 private:
   std::uint64_t count_;
@@ -176,6 +182,15 @@ Interval bootstrap_ratio_interval(const std::vector<double> &first,
 // about 2^64 / count, so hardly ever), the parts after are drawn again from
 // the right place before the interval is taken. It is therefore the interval
 // of bootstrap_ratio_interval, to the last bit, however the parts are shared.
+// A sample sorted once, and where each of its values went.
+struct SortedSample {
+  std::vector<double> values;
+  // Of each value of the sample as given, its place in values.
+  std::vector<std::uint32_t> place;
+  // Of each place in values, the index of its value in the sample.
+  std::vector<std::uint32_t> order;
+};
+
 class RatioBootstrap {
 public:
   RatioBootstrap(const std::vector<double> &first,
@@ -189,14 +204,6 @@ public:
   Interval interval();
 
 private:
-  // A sample sorted once, and where each of its values went.
-  struct SortedSample {
-    std::vector<double> values;
-    // Of each value of the sample as given, its place in values.
-    std::vector<std::uint32_t> place;
-    // Of each place in values, the index of its value in the sample.
-    std::vector<std::uint32_t> order;
-  };
   struct Part {
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -212,8 +219,26 @@ private:
   // Of each resample, in order.
   std::vector<double> ratios_;
 
-  static SortedSample sorted_sample(const std::vector<double> &sample);
   void draw_from(Part &part, SplitMix64 start);
+};
+
+// The first sample's side of bootstrap_ratio_interval, for many second
+// samples of one size, as rank compares every machine with one baseline:
+// per resample, the first sample's median and the generator as the second
+// sample's draws begin. The second sample's draws are passed over here with
+// the same rejection as they are drawn, so ratio_interval gives
+// bootstrap_ratio_interval's interval to the last bit, with half its draws.
+class SharedFirstSample {
+public:
+  SharedFirstSample(const std::vector<double> &first, std::size_t second_size,
+                    std::uint64_t seed = bootstrap_seed,
+                    std::size_t resamples = bootstrap_resamples);
+  // second must hold second_size values.
+  Interval ratio_interval(const std::vector<double> &second) const;
+
+private:
+  std::vector<double> medians_;
+  std::vector<SplitMix64> second_starts_;
 };
 
 // The fraction-th quantile of the values as percentile_of_sorted gives it of
