@@ -63,12 +63,16 @@ void compare_with_baseline(const std::vector<Series> &series,
       by_runs[series[k].runs.size()].push_back(k);
 
   std::vector<std::size_t> alone;
-  for (const auto &[runs, group] : by_runs) {
+  for (const auto &runs_and_group : by_runs) {
+    // Named apart: Clang 14 lets no lambda capture a structured binding,
+    // which C++20 allows.
+    const std::vector<std::size_t> &group = runs_and_group.second;
     if (group.size() == 1) {
       alone.push_back(group.front());
       continue;
     }
-    const SharedBaseline shared = share_baseline(base, runs, jobs);
+    const SharedBaseline shared =
+        share_baseline(base, runs_and_group.first, jobs);
     run_tasks(group.size(), jobs, [&](std::size_t member) {
       const Series &candidate = series[group[member]];
       RankedMachine &machine = machines[group[member]];
