@@ -5,14 +5,18 @@
 #   bench/rank_speed.sh [BUILD] [MACHINES...]
 #
 # BUILD defaults to build/default, MACHINES to 1000 3000. For each count, a
-# fleet of that many series files of 30 runs each (each machine a little
-# faster than the one before, each run a few percent off its machine's
-# speed; the same files every time) is written from the committed example
-# docs/stats-example/gcc.json, then ranked as text, and as text with the
-# page (--html), once on one thread (--jobs 1) and once on every logical
-# processor (the default). /usr/bin/time gives the wall-clock and processor
-# seconds and the peak memory. The last lines fit seconds = a + b * machines
-# to the text runs on every processor, processor and wall-clock seconds.
+# fleet of that many series files of 30 runs each is written from the
+# committed example docs/stats-example/gcc.json (the same files every time):
+# machines in groups of 10 twins, each group a processor model of its own,
+# each machine a little faster than the one before (0.05 %, so that no twin
+# is slower than its peers), each run a few percent off its machine's speed.
+# It is ranked as text, and as text with the page (--html), once on one
+# thread (--jobs 1) and once on every logical processor (the default).
+# /usr/bin/time gives the wall-clock and processor seconds and the peak
+# memory. The fit of seconds = a + b * machines to the text runs on every
+# processor follows. Last, the cost of twins slower than their peers: 1,000
+# machines of one model, none and then 10 of them 10 % slower, as text on
+# every processor.
 # Needs python3 and GNU time.
 set -euo pipefail
 
@@ -25,15 +29,22 @@ example=$(dirname "$0")/../docs/stats-example/gcc.json
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-write_fleet() { # MACHINES FOLDER
+# Twins in groups of 10, or with SLOWER set, all machines one model with
+# the first SLOWER of them 10 % slower.
+write_fleet() { # MACHINES FOLDER [SLOWER]
   python3 - "$example" "$@" <<'PYTHON'
 import json, os, random, sys
 example, machines, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+slower = int(sys.argv[4]) if len(sys.argv) > 4 else None
 os.makedirs(folder)
 series = json.load(open(example))
 random.seed(machines)
 for machine in range(machines):
-    speed = 1 + 0.0005 * machine
+    if slower is None:
+        speed = 1 + 0.0005 * machine
+        series["machine"]["cpu"] = "Processor model %04d" % (machine // 10)
+    else:
+        speed = 0.9 if machine < slower else 1
     results = []
     for _ in range(30):
         run = {}
@@ -73,4 +84,15 @@ for column in 5 4; do
        printf "%s seconds, text, every processor: %.3f + %.2f ms per machine\n",
          column == 5 ? "processor" : "wall", (y - b * x) / n, 1000 * b }' \
     "$scratch/table"
+done
+for slower in 0 10; do
+  write_fleet 1000 "$scratch/twins-$slower" "$slower"
+  /usr/bin/time -f '%e %U %S %M' -o "$scratch/time" "$stats" rank \
+    "$scratch/twins-$slower" >"$scratch/twins.txt"
+  read -r wall user system peak <"$scratch/time"
+  named=$(grep -c "of its [0-9]* peers" "$scratch/twins.txt" || true)
+  awk -v slower="$slower" -v named="$named" -v wall="$wall" -v user="$user" \
+    -v kernel="$system" -v peak="$peak" 'BEGIN {
+      printf "1000 twins, %d of them 10 %% slower: %d named, %.2f s wall, %.2f s processor, %.1f MiB\n",
+        slower, named, wall, user + kernel, peak / 1024 }'
 done
