@@ -87,9 +87,8 @@ Interval overall_interval(const Series &base, const Series &candidate,
                             candidate_medians[1] / base_medians[1],
                             candidate_medians[2] / base_medians[2]);
   }
-  std::sort(figures.begin(), figures.end());
-  return {percentile_of_sorted(figures, 0.025),
-          percentile_of_sorted(figures, 0.975)};
+  return {percentile_by_selection(figures, 0.025),
+          percentile_by_selection(figures, 0.975)};
 }
 
 SharedBaseRuns::SharedBaseRuns(const Series &base, std::size_t candidate_runs,
@@ -118,9 +117,8 @@ Interval SharedBaseRuns::interval(const Series &candidate) const {
                                        candidate_medians[1] / base_medians[1],
                                        candidate_medians[2] / base_medians[2]);
   }
-  std::sort(figures.begin(), figures.end());
-  return {percentile_of_sorted(figures, 0.025),
-          percentile_of_sorted(figures, 0.975)};
+  return {percentile_by_selection(figures, 0.025),
+          percentile_by_selection(figures, 0.975)};
 }
 
 OverallComparison compare_overall(const Series &base, const Series &candidate,
