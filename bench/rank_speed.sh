@@ -3,6 +3,7 @@
 # much memory it holds.
 #
 #   bench/rank_speed.sh [BUILD] [MACHINES...]
+#   bench/rank_speed.sh --against OTHER_BUILD [BUILD]
 #
 # BUILD defaults to build/default, MACHINES to 1000 3000. For each count, a
 # fleet of that many series files of 30 runs each is written from the
@@ -17,9 +18,19 @@
 # processor follows. Last, the cost of twins slower than their peers: 1,000
 # machines of one model, none and then 10 of them 10 % slower, as text on
 # every processor.
+#
+# With --against, the fleet of 1,000 machines is ranked side by side by
+# OTHER_BUILD's tool and BUILD's, as text on one thread, three times each in
+# turn; it prints each one's mean processor seconds and their ratio, and
+# fails if the two reports differ.
 # Needs python3 and GNU time.
 set -euo pipefail
 
+other=
+if [[ ${1:-} == --against ]]; then
+  other=$(realpath "$2")
+  shift 2
+fi
 build=$(realpath "${1:-build/default}")
 shift || true
 counts=("$@")
@@ -57,6 +68,26 @@ for machine in range(machines):
     json.dump(series, open(os.path.join(folder, "machine-%05d.json" % machine), "w"))
 PYTHON
 }
+
+if [[ -n $other ]]; then
+  write_fleet 1000 "$scratch/fleet"
+  for round in 1 2 3; do
+    for tool in "$other" "$build"; do
+      /usr/bin/time -f "$tool %U %S" -a -o "$scratch/times" \
+        "$tool/complex32dynamic-stats" rank --jobs 1 "$scratch/fleet" \
+        >"$scratch/report-$([[ $tool == "$other" ]] && echo other || echo this)"
+    done
+  done
+  cmp -s "$scratch/report-other" "$scratch/report-this" ||
+    { echo "the two reports differ" >&2; exit 1; }
+  awk -v other="$other" '{ seconds[$1] += $2 + $3; rounds[$1]++ }
+    END { for (tool in seconds) mean[tool] = seconds[tool] / rounds[tool]
+      for (tool in mean) printf "%-40s %8.2f s\n", tool, mean[tool]
+      for (tool in mean) if (tool != other)
+        printf "the same report, %.2f times less processor time\n",
+          mean[other] / mean[tool] }' "$scratch/times"
+  exit 0
+fi
 
 printf '%9s %-6s %5s %10s %10s %9s\n' machines output jobs wall_s cpu_s peak_MiB
 for machines in "${counts[@]}"; do
