@@ -95,14 +95,12 @@ SharedBaseRuns::SharedBaseRuns(const Series &base, std::size_t candidate_runs,
                                std::uint64_t seed, std::size_t resamples)
     : medians_(resamples), candidate_starts_(resamples, SplitMix64(0)) {
   RunResampler resampler(base);
-  const IndexRange candidate_indexes(candidate_runs);
-  SplitMix64 generator(seed);
-  for (std::size_t resample = 0; resample < resamples; ++resample) {
-    medians_[resample] = resampler.medians(generator);
-    candidate_starts_[resample] = generator;
-    for (std::size_t k = 0; k < candidate_runs; ++k)
-      candidate_indexes.pass_over(generator);
-  }
+  draw_first_sides(
+      seed, candidate_runs,
+      [&resampler](SplitMix64 &generator) {
+        return resampler.medians(generator);
+      },
+      medians_, candidate_starts_);
 }
 
 Interval SharedBaseRuns::interval(const Series &candidate) const {

@@ -272,14 +272,12 @@ SharedFirstSample::SharedFirstSample(const std::vector<double> &first,
     : medians_(resamples), second_starts_(resamples, SplitMix64(0)) {
   const SortedSample sorted = sorted_sample(first);
   Resampler resampler(sorted.values, sorted.place, sorted.order);
-  const IndexRange second_indexes(second_size);
-  SplitMix64 generator(seed);
-  for (std::size_t resample = 0; resample < resamples; ++resample) {
-    medians_[resample] = resampler.median(generator);
-    second_starts_[resample] = generator;
-    for (std::size_t k = 0; k < second_size; ++k)
-      second_indexes.pass_over(generator);
-  }
+  draw_first_sides(
+      seed, second_size,
+      [&resampler](SplitMix64 &generator) {
+        return resampler.median(generator);
+      },
+      medians_, second_starts_);
 }
 
 Interval

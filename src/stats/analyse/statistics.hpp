@@ -222,6 +222,26 @@ private:
   void draw_from(Part &part, SplitMix64 start);
 };
 
+// The first side of every resample of a bootstrap whose second side is
+// drawn from the same generator after it, for second samples of
+// second_size values: what first_side(generator) gives of each resample,
+// and the generator as the second side's draws begin, those draws passed
+// over with the same rejection as they are drawn. figures and
+// second_starts hold a place for each resample.
+template <typename Figure, typename FirstSide>
+void draw_first_sides(std::uint64_t seed, std::size_t second_size,
+                      FirstSide first_side, std::vector<Figure> &figures,
+                      std::vector<SplitMix64> &second_starts) {
+  const IndexRange second_indexes(second_size);
+  SplitMix64 generator(seed);
+  for (std::size_t resample = 0; resample < figures.size(); ++resample) {
+    figures[resample] = first_side(generator);
+    second_starts[resample] = generator;
+    for (std::size_t k = 0; k < second_size; ++k)
+      second_indexes.pass_over(generator);
+  }
+}
+
 // The first sample's side of bootstrap_ratio_interval, for many second
 // samples of one size, as rank compares every machine with one baseline:
 // per resample, the first sample's median and the generator as the second
