@@ -104,6 +104,10 @@ folder() { echo "$1/complex32dynamic-fleet-$uid-$2"; }
 # What a play cut off leaves: the next play there must remove it.
 mkdir -p "$(folder "$hosts" alpha)/complex32dynamic-1.0.0-linux-x86_64"
 echo '{"cut": ' >"$(folder "$hosts" alpha)/series.json"
+# What a fetch cut off leaves: a hidden part, which rank leaves out and the
+# next fetch from that host replaces before it takes the host's name.
+mkdir -p "$scratch/results"
+echo '{"cut": ' >"$scratch/results/.beta.json.part"
 # A link where the play's folder goes: never followed, emptied or removed.
 echo keep >"$scratch/victim/file"
 ln -s "$scratch/victim" "$(folder "$hosts" delta)"
