@@ -125,9 +125,10 @@ std::vector<std::string> ranking_note_texts(const RankReport &report,
   for (const ProgramMachines &program : report.notes.programs) {
     which += which.empty() ? "" : "; ";
     which += short_sha256(program.sha256, style) + " on ";
-    for (std::size_t k = 0; k < program.machines.size(); ++k)
-      which += (k == 0 ? "" : ", ") +
-               style(report.machines[program.machines[k]].name);
+    for (std::size_t k = 0; k < program.machines.size(); ++k) {
+      which += k == 0 ? "" : ", ";
+      which += style(report.machines[program.machines[k]].name);
+    }
   }
   texts.push_back("the machines ran different program files (SHA-256 " + which +
                   "): the ranking compares the programs as well as the "
