@@ -209,8 +209,10 @@ TEST_F(Rank, TenMachinesFitEightyColumns) {
   for (int machine = 0; machine < 10; ++machine)
     EXPECT_NE(text.output.find(std::string("build-server-") +
                                std::to_string(machine)),
-              std::string::npos);
-  EXPECT_NE(text.output.find("no clear difference"), std::string::npos);
+              std::string::npos)
+        << text.output << text.error;
+  EXPECT_NE(text.output.find("no clear difference"), std::string::npos)
+      << text.output << text.error;
 }
 
 TEST_F(Rank, SaysWhenTheMachinesRanDifferentPrograms) {
