@@ -157,6 +157,57 @@ TEST(CompareOverall, IsTheGeometricMeanOfTheThreeRatios) {
   }
 }
 
+TEST(GeometricMeanInterval, IsThePercentilesOfEveryMeanToTheLastBit) {
+  SplitMix64 generator(41);
+  auto unit = [&generator] {
+    return static_cast<double>(generator.next() >> 11) * 0x1.0p-53;
+  };
+  auto ratios_of = [](std::size_t count, auto ratio) {
+    std::vector<std::array<double, 3>> ratios(count);
+    for (std::array<double, 3> &three : ratios)
+      for (double &one : three)
+        one = ratio();
+    return ratios;
+  };
+  // The same three figures in another order: one product, but cube roots
+  // multiplied in another order can differ in the last bit.
+  const std::array<double, 5> few = {0.97, 1.0, 1.0 / 3, 1.03, 1.1};
+  std::vector<std::array<double, 3>> shuffled;
+  for (std::size_t k = 0; k < 10000; ++k)
+    shuffled.push_back({few[k % 5], few[k / 5 % 5], few[k / 25 % 5]});
+
+  // Products within a few rounding errors of one another, which alone
+  // cannot tell the order of their means.
+  std::vector<std::array<double, 3>> balanced;
+  for (std::size_t k = 0; k < 10000; ++k) {
+    const double first = 0.5 + unit();
+    const double second = 0.5 + unit();
+    balanced.push_back({first, second, 1 / (first * second)});
+  }
+
+  const std::vector<std::vector<std::array<double, 3>>> cases = {
+      {{1, 1, 1}},
+      {{2, 0.5, 1}, {1, 1, 1.5}},
+      ratios_of(10000, [&unit] { return 0.9 + 0.2 * unit(); }),
+      ratios_of(10000, [&unit] { return 1 + 0.01 * std::floor(3 * unit()); }),
+      ratios_of(999, [&unit] { return unit() < 0.01 ? 1e3 : 1 + unit(); }),
+      shuffled,
+      balanced,
+      // Products beyond a double's range.
+      {{1e300, 1e300, 1e-300}, {1e-300, 1e-300, 1}, {1, 1, 1}, {2, 2, 2}},
+  };
+  for (const std::vector<std::array<double, 3>> &ratios : cases) {
+    SCOPED_TRACE(testing::Message() << ratios.size() << " resamples");
+    std::vector<double> means;
+    for (const std::array<double, 3> &three : ratios)
+      means.push_back(geometric_mean(three[0], three[1], three[2]));
+    std::sort(means.begin(), means.end());
+    const Interval interval = geometric_mean_interval(ratios);
+    EXPECT_EQ(interval.low, percentile_of_sorted(means, 0.025));
+    EXPECT_EQ(interval.high, percentile_of_sorted(means, 0.975));
+  }
+}
+
 TEST(GeometricMean, HoldsFiguresWhoseProductADoubleCannot) {
   EXPECT_NEAR(geometric_mean(1e300, 1e300, 1e-300), 1e100, 1e88);
   EXPECT_DOUBLE_EQ(geometric_mean(2, 4, 8), 4);

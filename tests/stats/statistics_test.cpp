@@ -357,24 +357,34 @@ TEST(Percentile, BySelectionIsTheSortedOne) {
       {1, 1, 1, 1},
       {0, infinity, 5, 0, infinity},
       {huge, -huge, huge, 1},
-      {5, 4, 3, 2, 1, 1, 2, 3, 4, 5, 6}};
+      {5, 4, 3, 2, 1, 1, 2, 3, 4, 5, 6},
+      // A span so narrow that its buckets' width is no double.
+      {3e-320, 0, 1e-320, 2e-320, 1e-320}};
   std::vector<std::vector<double>> all = cases;
+  // Nearly every value in the first of the buckets the span is cut into.
+  std::vector<double> crowded;
+  for (std::size_t k = 0; k < 10000; ++k)
+    crowded.push_back(1 + static_cast<double>(k % 97) * 1e-12);
+  crowded[5000] = 1e6;
+  all.push_back(crowded);
   for (std::size_t n : {39u, 40u, 41u, 200u, 1000u, 10000u})
     for (const std::vector<double> &sample : samples_of(n))
       all.push_back(sample);
   for (const std::vector<double> &values : all) {
     std::vector<double> sorted = values;
     std::sort(sorted.begin(), sorted.end());
-    for (double fraction : {0.0, 0.025, 0.1, 0.5, 0.9, 0.975, 1.0}) {
+    const std::vector<double> fractions = {0.0, 0.025, 0.1, 0.5,
+                                           0.9, 0.975, 1.0};
+    const std::vector<double> selected =
+        percentiles_by_selection(values, fractions);
+    for (std::size_t k = 0; k < fractions.size(); ++k) {
       SCOPED_TRACE(testing::Message()
-                   << values.size() << " values, fraction " << fraction);
-      std::vector<double> scratch = values;
-      const double expected = percentile_of_sorted(sorted, fraction);
-      const double selected = percentile_by_selection(scratch, fraction);
+                   << values.size() << " values, fraction " << fractions[k]);
+      const double expected = percentile_of_sorted(sorted, fractions[k]);
       // Bit for bit, infinities and NaN from inf - inf alike.
       EXPECT_EQ(std::bit_cast<std::uint64_t>(expected),
-                std::bit_cast<std::uint64_t>(selected))
-          << expected << " against " << selected;
+                std::bit_cast<std::uint64_t>(selected[k]))
+          << expected << " against " << selected[k];
     }
   }
 }

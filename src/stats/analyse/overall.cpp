@@ -58,7 +58,75 @@ private:
   IndexRange indexes_;
 };
 
+// A product of three ratios and the geometric mean of the same three are
+// each a few rounding errors off their exact values: two products further
+// apart than this share of the larger order their means the same way.
+constexpr double order_margin = 0x1p-32;
+
 } // namespace
+
+// The cube roots of every resample would cost more than its draws: they are
+// taken only of the resamples whose product lies near a percentile's.
+Interval
+geometric_mean_interval(const std::vector<std::array<double, 3>> &ratios) {
+  auto geometric_means_near = [&ratios](const std::vector<double> &products,
+                                        double lowest, double highest,
+                                        std::size_t &below) {
+    std::vector<double> means;
+    below = 0;
+    for (std::size_t k = 0; k < products.size(); ++k) {
+      if (products[k] < lowest)
+        ++below;
+      else if (products[k] <= highest)
+        means.push_back(
+            geometric_mean(ratios[k][0], ratios[k][1], ratios[k][2]));
+    }
+    std::sort(means.begin(), means.end());
+    return means;
+  };
+  auto every_geometric_mean = [&ratios] {
+    std::vector<double> means;
+    means.reserve(ratios.size());
+    for (const std::array<double, 3> &three : ratios)
+      means.push_back(geometric_mean(three[0], three[1], three[2]));
+    return percentile_interval(means);
+  };
+
+  std::vector<double> products;
+  products.reserve(ratios.size());
+  for (const std::array<double, 3> &three : ratios) {
+    const double product = three[0] * three[1] * three[2];
+    // Beyond a double's normal range, or of figures not all positive, a
+    // product no longer orders the means.
+    if (!(three[0] > 0 && three[1] > 0 && three[2] > 0) ||
+        !std::isnormal(product))
+      return every_geometric_mean();
+    products.push_back(product);
+  }
+
+  const std::array<PercentilePlace, 2> places = {
+      percentile_place(ratios.size(), 0.025),
+      percentile_place(ratios.size(), 0.975)};
+  const std::vector<double> at =
+      values_at_ranks(products, {places[0].below, places[0].above,
+                                 places[1].below, places[1].above});
+  std::array<double, 2> bounds{};
+  for (std::size_t side = 0; side < places.size(); ++side) {
+    const PercentilePlace &place = places[side];
+    // The resamples at the place's two ranks by geometric mean lie within
+    // one margin of the products at those ranks; those within two, beside
+    // the count of all below, set where they stand among the means.
+    std::size_t below = 0;
+    const std::vector<double> means =
+        geometric_means_near(products, at[2 * side] * (1 - 2 * order_margin),
+                             at[2 * side + 1] * (1 + 2 * order_margin), below);
+    if (place.below < below || place.above - below >= means.size())
+      return every_geometric_mean();
+    bounds[side] = percentile_at(place, means[place.below - below],
+                                 means[place.above - below]);
+  }
+  return {bounds[0], bounds[1]};
+}
 
 double geometric_mean(double first, double second, double third) {
   return std::cbrt(first) * std::cbrt(second) * std::cbrt(third);
@@ -77,18 +145,16 @@ Interval overall_interval(const Series &base, const Series &candidate,
   SplitMix64 generator(seed);
   RunResampler base_resampler(base);
   RunResampler candidate_resampler(candidate);
-  std::vector<double> figures(resamples);
-  for (double &figure : figures) {
+  std::vector<std::array<double, 3>> ratios(resamples);
+  for (std::array<double, 3> &three : ratios) {
     const std::array<double, 3> base_medians =
         base_resampler.medians(generator);
     const std::array<double, 3> candidate_medians =
         candidate_resampler.medians(generator);
-    figure = geometric_mean(candidate_medians[0] / base_medians[0],
-                            candidate_medians[1] / base_medians[1],
-                            candidate_medians[2] / base_medians[2]);
+    for (std::size_t test = 0; test < three.size(); ++test)
+      three[test] = candidate_medians[test] / base_medians[test];
   }
-  return {percentile_by_selection(figures, 0.025),
-          percentile_by_selection(figures, 0.975)};
+  return geometric_mean_interval(ratios);
 }
 
 SharedBaseRuns::SharedBaseRuns(const Series &base, std::size_t candidate_runs,
@@ -105,18 +171,16 @@ SharedBaseRuns::SharedBaseRuns(const Series &base, std::size_t candidate_runs,
 
 Interval SharedBaseRuns::interval(const Series &candidate) const {
   RunResampler resampler(candidate);
-  std::vector<double> figures(medians_.size());
-  for (std::size_t resample = 0; resample < figures.size(); ++resample) {
+  std::vector<std::array<double, 3>> ratios(medians_.size());
+  for (std::size_t resample = 0; resample < ratios.size(); ++resample) {
     SplitMix64 generator = candidate_starts_[resample];
     const std::array<double, 3> candidate_medians =
         resampler.medians(generator);
     const std::array<double, 3> &base_medians = medians_[resample];
-    figures[resample] = geometric_mean(candidate_medians[0] / base_medians[0],
-                                       candidate_medians[1] / base_medians[1],
-                                       candidate_medians[2] / base_medians[2]);
+    for (std::size_t test = 0; test < 3; ++test)
+      ratios[resample][test] = candidate_medians[test] / base_medians[test];
   }
-  return {percentile_by_selection(figures, 0.025),
-          percentile_by_selection(figures, 0.975)};
+  return geometric_mean_interval(ratios);
 }
 
 OverallComparison compare_overall(const Series &base, const Series &candidate,

@@ -35,6 +35,12 @@ inline constexpr std::uint64_t overall_seed = bootstrap_seed + 3;
 // their cube roots so that no product of the figures overflows.
 double geometric_mean(double first, double second, double third);
 
+// The 2.5th and 97.5th percentiles of the geometric means of each set of
+// three ratios, as percentile_interval gives them of every mean, to the
+// last bit; cube roots are taken only near the two percentiles.
+Interval
+geometric_mean_interval(const std::vector<std::array<double, 3>> &ratios);
+
 // Each run's score: the geometric mean of its three rates.
 std::vector<double> run_scores(const Series &series);
 

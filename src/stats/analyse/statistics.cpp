@@ -39,14 +39,24 @@ Ranks median_interval_ranks(std::size_t n) {
   return {k, n + 1 - k, 1 - 2 * below};
 }
 
+PercentilePlace percentile_place(std::size_t n, double fraction) {
+  const double position = fraction * static_cast<double>(n - 1);
+  const auto below = static_cast<std::size_t>(position);
+  if (below + 1 >= n)
+    return {n - 1, n - 1, 0};
+  return {below, below + 1, position - static_cast<double>(below)};
+}
+
+double percentile_at(const PercentilePlace &place, double below, double above) {
+  if (place.below == place.above)
+    return below;
+  return below + place.weight * (above - below);
+}
+
 double percentile_of_sorted(const std::vector<double> &sorted,
                             double fraction) {
-  const double position = fraction * static_cast<double>(sorted.size() - 1);
-  const auto below = static_cast<std::size_t>(position);
-  if (below + 1 >= sorted.size())
-    return sorted.back();
-  const double weight = position - static_cast<double>(below);
-  return sorted[below] + weight * (sorted[below + 1] - sorted[below]);
+  const PercentilePlace place = percentile_place(sorted.size(), fraction);
+  return percentile_at(place, sorted[place.below], sorted[place.above]);
 }
 
 Summary summarize(std::vector<double> values) {
@@ -128,17 +138,107 @@ IndexRange::IndexRange(std::size_t count)
 #endif
 }
 
-double percentile_by_selection(std::vector<double> &values, double fraction) {
-  const double position = fraction * static_cast<double>(values.size() - 1);
-  const auto below = static_cast<std::size_t>(position);
-  if (below + 1 >= values.size())
-    return *std::max_element(values.begin(), values.end());
-  const auto nth = values.begin() + static_cast<std::ptrdiff_t>(below);
-  std::nth_element(values.begin(), nth, values.end());
-  const double low = *nth;
-  const double high = *std::min_element(nth + 1, values.end());
-  const double weight = position - static_cast<double>(below);
-  return low + weight * (high - low);
+namespace {
+
+// Buckets of equal width between the smallest value and the largest: enough
+// that a bootstrap's figures spread thin, few enough that their counts stay
+// in the processor's nearest cache.
+constexpr std::size_t selection_buckets = 4096;
+
+std::vector<double>
+values_at_ranks_by_sorting(const std::vector<double> &values,
+                           const std::vector<std::size_t> &ranks) {
+  std::vector<double> sorted = values;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<double> found;
+  found.reserve(ranks.size());
+  for (std::size_t rank : ranks)
+    found.push_back(sorted[rank]);
+  return found;
+}
+
+} // namespace
+
+std::vector<double> values_at_ranks(const std::vector<double> &values,
+                                    const std::vector<std::size_t> &ranks) {
+  const auto [smallest, largest] =
+      std::minmax_element(values.begin(), values.end());
+  const double low = *smallest;
+  if (!(*largest > low))
+    return std::vector<double>(ranks.size(), low);
+  const double span = *largest - low;
+  const double scale = static_cast<double>(selection_buckets) / span;
+  // Infinite values, or a span too wide or too narrow for a double.
+  if (!std::isfinite(span) || !std::isfinite(scale))
+    return values_at_ranks_by_sorting(values, ranks);
+
+  // No bucket holds a value above one in a later bucket: the subtraction,
+  // the multiplication by a positive number and the truncation all keep
+  // the order of the values.
+  auto bucket_of = [low, scale](double value) {
+    return std::min(selection_buckets - 1,
+                    static_cast<std::size_t>((value - low) * scale));
+  };
+  std::vector<std::uint32_t> counts(selection_buckets);
+  for (double value : values)
+    ++counts[bucket_of(value)];
+
+  // The ranks from the lowest, each with its bucket and its rank among that
+  // bucket's values.
+  std::vector<std::size_t> by_rank(ranks.size());
+  std::iota(by_rank.begin(), by_rank.end(), std::size_t{0});
+  std::sort(
+      by_rank.begin(), by_rank.end(),
+      [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
+  std::vector<std::size_t> rank_buckets;
+  std::vector<std::size_t> ranks_within;
+  std::size_t bucket = 0;
+  std::size_t before = 0;
+  for (std::size_t k : by_rank) {
+    while (before + counts[bucket] <= ranks[k])
+      before += counts[bucket++];
+    rank_buckets.push_back(bucket);
+    ranks_within.push_back(ranks[k] - before);
+  }
+
+  std::vector<double> found(ranks.size());
+  std::vector<double> held;
+  for (std::size_t k = 0; k < by_rank.size(); ++k) {
+    if (k == 0 || rank_buckets[k] != rank_buckets[k - 1]) {
+      held.clear();
+      for (double value : values)
+        if (bucket_of(value) == rank_buckets[k])
+          held.push_back(value);
+    }
+    const auto nth =
+        held.begin() + static_cast<std::ptrdiff_t>(ranks_within[k]);
+    std::nth_element(held.begin(), nth, held.end());
+    found[by_rank[k]] = *nth;
+  }
+  return found;
+}
+
+std::vector<double>
+percentiles_by_selection(const std::vector<double> &values,
+                         const std::vector<double> &fractions) {
+  std::vector<PercentilePlace> places;
+  std::vector<std::size_t> ranks;
+  for (double fraction : fractions) {
+    places.push_back(percentile_place(values.size(), fraction));
+    ranks.push_back(places.back().below);
+    ranks.push_back(places.back().above);
+  }
+  const std::vector<double> at = values_at_ranks(values, ranks);
+  std::vector<double> percentiles;
+  for (std::size_t k = 0; k < places.size(); ++k)
+    percentiles.push_back(percentile_at(places[k], at[2 * k], at[2 * k + 1]));
+  return percentiles;
+}
+
+Interval percentile_interval(const std::vector<double> &values) {
+  const std::vector<double> bounds =
+      percentiles_by_selection(values, {0.025, 0.975});
+  return {bounds[0], bounds[1]};
 }
 
 namespace {
@@ -262,8 +362,7 @@ Interval RatioBootstrap::interval() {
     if (part > 0 && !(parts_[part].start == parts_[part - 1].finish))
       draw_from(parts_[part], parts_[part - 1].finish);
   }
-  return {percentile_by_selection(ratios_, 0.025),
-          percentile_by_selection(ratios_, 0.975)};
+  return percentile_interval(ratios_);
 }
 
 SharedFirstSample::SharedFirstSample(const std::vector<double> &first,
@@ -289,8 +388,7 @@ SharedFirstSample::ratio_interval(const std::vector<double> &second) const {
     SplitMix64 generator = second_starts_[resample];
     ratios[resample] = resampler.median(generator) / medians_[resample];
   }
-  return {percentile_by_selection(ratios, 0.025),
-          percentile_by_selection(ratios, 0.975)};
+  return percentile_interval(ratios);
 }
 
 Interval bootstrap_ratio_interval(const std::vector<double> &first,

@@ -261,9 +261,33 @@ private:
   std::vector<SplitMix64> second_starts_;
 };
 
-// The fraction-th quantile of the values as percentile_of_sorted gives it of
-// them sorted, to the last bit, found by partial ordering: the values are
-// left reordered. None of them may be NaN.
-double percentile_by_selection(std::vector<double> &values, double fraction);
+// The values that the given ranks, counted from 0, would hold if values
+// were sorted, to the last bit, found without sorting them. Each rank is
+// below values.size(); no value may be NaN.
+std::vector<double> values_at_ranks(const std::vector<double> &values,
+                                    const std::vector<std::size_t> &ranks);
+
+// Where percentile_of_sorted takes the fraction-th quantile of n sorted
+// values: the rank below it, the rank above and the weight of the second.
+struct PercentilePlace {
+  std::size_t below = 0;
+  std::size_t above = 0;
+  double weight = 0;
+};
+PercentilePlace percentile_place(std::size_t n, double fraction);
+
+// The quantile at place from the values at its two ranks, as
+// percentile_of_sorted works it out.
+double percentile_at(const PercentilePlace &place, double below, double above);
+
+// The fraction-th quantile of values for each of the fractions, as
+// percentile_of_sorted gives it of them sorted, to the last bit.
+// None of them may be NaN.
+std::vector<double>
+percentiles_by_selection(const std::vector<double> &values,
+                         const std::vector<double> &fractions);
+
+// Their 2.5th and 97.5th: the 95 % interval of a bootstrap's figures.
+Interval percentile_interval(const std::vector<double> &values);
 
 } // namespace complex32dynamic_stats
