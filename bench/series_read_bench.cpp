@@ -64,6 +64,56 @@ BENCHMARK(parse_into_ordered_object)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// A series file of that many runs, each one object in the array of results.
+std::string file_with_runs(std::size_t runs) {
+  std::string text = "{\"format_version\": 1, \"tool\": {}, \"program\": {}, "
+                     "\"machine\": {}, \"settings\": {}, \"results\": [";
+  for (std::size_t run = 0; run < runs; ++run) {
+    text += run == 0 ? "" : ", ";
+    text += "{\"integer\": {\"seconds\": 0.001, \"rate\": 32.768}, "
+            "\"float\": {\"seconds\": 0.001, \"rate\": 32.768}, "
+            "\"dna\": {\"seconds\": 0.001, \"rate\": 32.768}}";
+  }
+  return text + "]}\n";
+}
+
+void read_series_of_runs(benchmark::State &state) {
+  const auto runs = static_cast<std::size_t>(state.range(0));
+  const std::string text = file_with_runs(runs);
+  for (auto _ : state) {
+    Series series = parse_series_file(text, "s.json");
+    benchmark::DoNotOptimize(series);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(read_series_of_runs)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The library's own way of leaving members out, a callback, which looks
+// through the whole array of results each time one of its runs ends.
+void parse_runs_with_a_callback(benchmark::State &state) {
+  const auto runs = static_cast<std::size_t>(state.range(0));
+  const std::string text = file_with_runs(runs);
+  const nlohmann::ordered_json::parser_callback_t keep_all =
+      [](int, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json &) {
+        return true;
+      };
+  for (auto _ : state) {
+    nlohmann::ordered_json file = nlohmann::ordered_json::parse(text, keep_all);
+    benchmark::DoNotOptimize(file);
+  }
+}
+BENCHMARK(parse_runs_with_a_callback)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 } // namespace complex32dynamic_stats
