@@ -16,15 +16,16 @@ namespace complex32dynamic_stats {
 
 namespace {
 
-// A series file of six runs with that many names the tool does not read
-// before its own, "k0": 0, "k1": 0 and so on: 100000 of them take 1.1 MB.
-std::string file_with_names(std::size_t names) {
+// A series file of that many runs, with that many names the tool does not
+// read before its own, "k0": 0, "k1": 0 and so on: 100000 of them take
+// 1.1 MB.
+std::string series_file(std::size_t names, std::size_t runs) {
   std::string text = "{";
   for (std::size_t k = 0; k < names; ++k)
     text += "\"k" + std::to_string(k) + "\": 0, ";
   text += "\"format_version\": 1, \"tool\": {}, \"program\": {}, "
           "\"machine\": {}, \"settings\": {}, \"results\": [";
-  for (std::size_t run = 0; run < 6; ++run) {
+  for (std::size_t run = 0; run < runs; ++run) {
     text += run == 0 ? "" : ", ";
     text += "{\"integer\": {\"seconds\": 0.001, \"rate\": 32.768}, "
             "\"float\": {\"seconds\": 0.001, \"rate\": 32.768}, "
@@ -32,6 +33,10 @@ std::string file_with_names(std::size_t names) {
   }
   return text + "]}\n";
 }
+
+std::string file_with_names(std::size_t names) { return series_file(names, 6); }
+
+std::string file_with_runs(std::size_t runs) { return series_file(0, runs); }
 
 void read_series(benchmark::State &state) {
   const auto names = static_cast<std::size_t>(state.range(0));
@@ -63,19 +68,6 @@ BENCHMARK(parse_into_ordered_object)
     ->Arg(50000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-
-// A series file of that many runs, each one object in the array of results.
-std::string file_with_runs(std::size_t runs) {
-  std::string text = "{\"format_version\": 1, \"tool\": {}, \"program\": {}, "
-                     "\"machine\": {}, \"settings\": {}, \"results\": [";
-  for (std::size_t run = 0; run < runs; ++run) {
-    text += run == 0 ? "" : ", ";
-    text += "{\"integer\": {\"seconds\": 0.001, \"rate\": 32.768}, "
-            "\"float\": {\"seconds\": 0.001, \"rate\": 32.768}, "
-            "\"dna\": {\"seconds\": 0.001, \"rate\": 32.768}}";
-  }
-  return text + "]}\n";
-}
 
 void read_series_of_runs(benchmark::State &state) {
   const auto runs = static_cast<std::size_t>(state.range(0));
