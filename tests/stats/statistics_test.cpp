@@ -317,8 +317,13 @@ TEST(Bootstrap, DrawnInPartsGivesTheIntervalOfOnePass) {
 TEST(Bootstrap, SharedFirstSampleGivesTheIntervalOfOnePass) {
   // Every kind of second sample of one size against one first sample, the
   // first of another size.
+  // Up to 255 values, the second sides' draws are counted once and kept;
+  // beyond, they are drawn again for each second sample.
   for (const auto &[first_size, second_size] :
-       {std::pair<std::size_t, std::size_t>{30, 30}, {3, 4}, {31, 200}}) {
+       {std::pair<std::size_t, std::size_t>{30, 30},
+        {3, 4},
+        {31, 255},
+        {30, 256}}) {
     const std::vector<double> first = samples_of(first_size)[0];
     const SharedFirstSample shared(first, second_size, bootstrap_seed, 1201);
     for (const std::vector<double> &second : samples_of(second_size)) {
@@ -333,7 +338,7 @@ TEST(Bootstrap, SharedFirstSampleGivesTheIntervalOfOnePass) {
   }
   // A word drawn again among the first sample's draws (the 100th, in the
   // fifth resample of 11 + 13 draws), and among the second's, which are
-  // passed over (the 108th).
+  // counted once for every second sample (the 108th).
   const std::vector<double> first = samples_of(11)[0];
   const std::vector<double> second = samples_of(13)[0];
   const std::uint64_t rejected = state_giving(UINT64_MAX);
@@ -345,6 +350,38 @@ TEST(Bootstrap, SharedFirstSampleGivesTheIntervalOfOnePass) {
                                   .ratio_interval(second);
     EXPECT_EQ(interval.low, expected.low);
     EXPECT_EQ(interval.high, expected.high);
+  }
+}
+
+TEST(Bootstrap, SecondSidesCountTheDrawsOfEachResample) {
+  // Kept as counts, the largest size kept, and drawn again for each sample;
+  // a word is drawn again in the second resample.
+  const std::uint64_t rejected = state_giving(UINT64_MAX);
+  for (const std::size_t size :
+       {std::size_t{13}, std::size_t{255}, std::size_t{300}}) {
+    SCOPED_TRACE(testing::Message() << size << " values");
+    const std::size_t resamples = 4;
+    const std::uint64_t seed = rejected - (size + 3) * SplitMix64::increment;
+    SecondSides sides(size, resamples);
+    SplitMix64 generator(seed);
+    for (std::size_t resample = 0; resample < resamples; ++resample)
+      sides.draw(resample, generator);
+
+    SplitMix64 documented(seed);
+    std::vector<std::vector<std::size_t>> expected(
+        resamples, std::vector<std::size_t>(size));
+    for (std::vector<std::size_t> &counts : expected)
+      for (std::size_t k = 0; k < size; ++k)
+        ++counts[documented.index_below(size)];
+    EXPECT_EQ(generator, documented);
+
+    std::size_t visited = 0;
+    sides.visit([&](std::size_t resample, auto drawn) {
+      EXPECT_EQ(resample, visited++);
+      for (std::size_t k = 0; k < size; ++k)
+        EXPECT_EQ(drawn(k), expected[resample][k]) << "value " << k;
+    });
+    EXPECT_EQ(visited, resamples);
   }
 }
 

@@ -36,22 +36,26 @@ public:
     std::fill(draws_.begin(), draws_.end(), 0);
     for (std::size_t k = 0; k < draws_.size(); ++k)
       ++draws_[indexes_.draw(generator)];
+    return medians_of([this](std::size_t run) { return draws_[run]; });
+  }
+
+  // The three tests' medians of a resample in which drawn(run) is how often
+  // the run was drawn.
+  template <typename Drawn>
+  std::array<double, 3> medians_of(Drawn drawn) const {
     std::array<double, 3> medians{};
-    for (std::size_t test = 0; test < medians.size(); ++test)
-      medians[test] = drawn_median(test);
+    for (std::size_t test = 0; test < medians.size(); ++test) {
+      const std::vector<std::uint32_t> &order = order_[test];
+      const std::vector<double> &rates = rates_[test];
+      medians[test] = median_of_draws(
+          order.size(),
+          [&drawn, &order](std::size_t rank) { return drawn(order[rank]); },
+          [&rates, &order](std::size_t rank) { return rates[order[rank]]; });
+    }
     return medians;
   }
 
 private:
-  double drawn_median(std::size_t test) const {
-    const std::vector<std::uint32_t> &order = order_[test];
-    const std::vector<double> &rates = rates_[test];
-    return median_of_draws(
-        order.size(),
-        [this, &order](std::size_t rank) { return draws_[order[rank]]; },
-        [&rates, &order](std::size_t rank) { return rates[order[rank]]; });
-  }
-
   std::array<std::vector<double>, 3> rates_;
   std::array<std::vector<std::uint32_t>, 3> order_;
   std::vector<std::uint32_t> draws_;
@@ -159,27 +163,25 @@ Interval overall_interval(const Series &base, const Series &candidate,
 
 SharedBaseRuns::SharedBaseRuns(const Series &base, std::size_t candidate_runs,
                                std::uint64_t seed, std::size_t resamples)
-    : medians_(resamples), candidate_starts_(resamples, SplitMix64(0)) {
+    : medians_(resamples), candidate_sides_(candidate_runs, resamples) {
   RunResampler resampler(base);
   draw_first_sides(
-      seed, candidate_runs,
+      seed,
       [&resampler](SplitMix64 &generator) {
         return resampler.medians(generator);
       },
-      medians_, candidate_starts_);
+      medians_, candidate_sides_);
 }
 
 Interval SharedBaseRuns::interval(const Series &candidate) const {
-  RunResampler resampler(candidate);
+  const RunResampler resampler(candidate);
   std::vector<std::array<double, 3>> ratios(medians_.size());
-  for (std::size_t resample = 0; resample < ratios.size(); ++resample) {
-    SplitMix64 generator = candidate_starts_[resample];
-    const std::array<double, 3> candidate_medians =
-        resampler.medians(generator);
+  candidate_sides_.visit([&](std::size_t resample, auto drawn) {
+    const std::array<double, 3> candidate_medians = resampler.medians_of(drawn);
     const std::array<double, 3> &base_medians = medians_[resample];
     for (std::size_t test = 0; test < 3; ++test)
       ratios[resample][test] = candidate_medians[test] / base_medians[test];
-  }
+  });
   return geometric_mean_interval(ratios);
 }
 

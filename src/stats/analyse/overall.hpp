@@ -55,7 +55,7 @@ Interval overall_interval(const Series &base, const Series &candidate,
 
 // The base's side of overall_interval, for many candidates of one number of
 // runs, as SharedFirstSample is for a test's interval: interval gives
-// overall_interval's to the last bit, with half its draws.
+// overall_interval's to the last bit, drawing as SharedFirstSample does.
 class SharedBaseRuns {
 public:
   SharedBaseRuns(const Series &base, std::size_t candidate_runs,
@@ -66,7 +66,7 @@ public:
 
 private:
   std::vector<std::array<double, 3>> medians_;
-  std::vector<SplitMix64> candidate_starts_;
+  SecondSides candidate_sides_;
 };
 
 // The overall ratio from the comparisons of the three tests, its interval

@@ -365,29 +365,53 @@ Interval RatioBootstrap::interval() {
   return percentile_interval(ratios_);
 }
 
+SecondSides::SecondSides(std::size_t size, std::size_t resamples)
+    : size_(size), resamples_(resamples), indexes_(size) {
+  if (size_ <= most_kept_draws)
+    kept_.resize(resamples_ * size_);
+  else
+    starts_.resize(resamples_, SplitMix64(0));
+}
+
+void SecondSides::draw(std::size_t resample, SplitMix64 &generator) {
+  if (size_ > most_kept_draws) {
+    starts_[resample] = generator;
+    for (std::size_t k = 0; k < size_; ++k)
+      indexes_.pass_over(generator);
+    return;
+  }
+  std::uint8_t *row = &kept_[resample * size_];
+  for (std::size_t k = 0; k < size_; ++k)
+    ++row[indexes_.draw(generator)];
+}
+
 SharedFirstSample::SharedFirstSample(const std::vector<double> &first,
                                      std::size_t second_size,
                                      std::uint64_t seed, std::size_t resamples)
-    : medians_(resamples), second_starts_(resamples, SplitMix64(0)) {
+    : medians_(resamples), second_sides_(second_size, resamples) {
   const SortedSample sorted = sorted_sample(first);
   Resampler resampler(sorted.values, sorted.place, sorted.order);
   draw_first_sides(
-      seed, second_size,
+      seed,
       [&resampler](SplitMix64 &generator) {
         return resampler.median(generator);
       },
-      medians_, second_starts_);
+      medians_, second_sides_);
 }
 
 Interval
 SharedFirstSample::ratio_interval(const std::vector<double> &second) const {
   const SortedSample sorted = sorted_sample(second);
-  Resampler resampler(sorted.values, sorted.place, sorted.order);
   std::vector<double> ratios(medians_.size());
-  for (std::size_t resample = 0; resample < ratios.size(); ++resample) {
-    SplitMix64 generator = second_starts_[resample];
-    ratios[resample] = resampler.median(generator) / medians_[resample];
-  }
+  second_sides_.visit([&](std::size_t resample, auto drawn) {
+    const double median = median_of_draws(
+        sorted.values.size(),
+        [&sorted, &drawn](std::size_t rank) {
+          return drawn(sorted.order[rank]);
+        },
+        [&sorted](std::size_t rank) { return sorted.values[rank]; });
+    ratios[resample] = median / medians_[resample];
+  });
   return percentile_interval(ratios);
 }
 

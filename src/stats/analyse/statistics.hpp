@@ -3,6 +3,7 @@
 // The statistics of a series of runs, written so that the same figures give
 // the same results, to the last bit, on every platform.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -176,12 +177,6 @@ Interval bootstrap_ratio_interval(const std::vector<double> &first,
                                   std::uint64_t seed = bootstrap_seed,
                                   std::size_t resamples = bootstrap_resamples);
 
-// The same interval in parts of its resamples, which threads may draw at
-// the same time. A part starts its generator where the draws before it
-// would leave it if none were drawn again; where some were (one word in
-// about 2^64 / count, so hardly ever), the parts after are drawn again from
-// the right place before the interval is taken. It is therefore the interval
-// of bootstrap_ratio_interval, to the last bit, however the parts are shared.
 // A sample sorted once, and where each of its values went.
 struct SortedSample {
   std::vector<double> values;
@@ -191,6 +186,12 @@ struct SortedSample {
   std::vector<std::uint32_t> order;
 };
 
+// The same interval in parts of its resamples, which threads may draw at
+// the same time. A part starts its generator where the draws before it
+// would leave it if none were drawn again; where some were (one word in
+// about 2^64 / count, so hardly ever), the parts after are drawn again from
+// the right place before the interval is taken. It is therefore the interval
+// of bootstrap_ratio_interval, to the last bit, however the parts are shared.
 class RatioBootstrap {
 public:
   RatioBootstrap(const std::vector<double> &first,
@@ -222,32 +223,71 @@ private:
   void draw_from(Part &part, SplitMix64 start);
 };
 
+// The second sides of every resample of a bootstrap, for second samples of
+// one size: which values a resample draws depends on the generator and the
+// size alone, never on the values, so the draws are made once for every
+// sample of that size. Up to most_kept_draws values, how often each value
+// was drawn is kept, a byte per value and resample, and a sample's resample
+// costs only the walk to its median; beyond, the generator is kept where
+// each resample's draws begin, and they are drawn again for each sample.
+class SecondSides {
+public:
+  static constexpr std::size_t most_kept_draws = 255;
+
+  SecondSides(std::size_t size, std::size_t resamples);
+  // The second side of resample, drawn from generator as it stands; the
+  // generator is left after those draws.
+  void draw(std::size_t resample, SplitMix64 &generator);
+  // Calls use(resample, drawn) for each resample in order, where drawn(k)
+  // is how often the k-th value of the sample was drawn in it.
+  template <typename Use> void visit(Use use) const {
+    if (size_ <= most_kept_draws) {
+      for (std::size_t resample = 0; resample < resamples_; ++resample) {
+        const std::uint8_t *row = &kept_[resample * size_];
+        use(resample, [row](std::size_t k) { return std::size_t{row[k]}; });
+      }
+      return;
+    }
+    std::vector<std::uint32_t> drawn(size_);
+    for (std::size_t resample = 0; resample < resamples_; ++resample) {
+      std::fill(drawn.begin(), drawn.end(), 0);
+      SplitMix64 generator = starts_[resample];
+      for (std::size_t k = 0; k < size_; ++k)
+        ++drawn[indexes_.draw(generator)];
+      use(resample, [&drawn](std::size_t k) { return std::size_t{drawn[k]}; });
+    }
+  }
+
+private:
+  std::size_t size_;
+  std::size_t resamples_;
+  IndexRange indexes_;
+  // A row of size_ counts per resample, or else where each one's draws
+  // begin.
+  std::vector<std::uint8_t> kept_;
+  std::vector<SplitMix64> starts_;
+};
+
 // The first side of every resample of a bootstrap whose second side is
-// drawn from the same generator after it, for second samples of
-// second_size values: what first_side(generator) gives of each resample,
-// and the generator as the second side's draws begin, those draws passed
-// over with the same rejection as they are drawn. figures and
-// second_starts hold a place for each resample.
+// drawn from the same generator after it: what first_side(generator) gives
+// of each resample, in figures, which hold a place for each, and the second
+// sides, drawn with the same rejection as a whole bootstrap draws them.
 template <typename Figure, typename FirstSide>
-void draw_first_sides(std::uint64_t seed, std::size_t second_size,
-                      FirstSide first_side, std::vector<Figure> &figures,
-                      std::vector<SplitMix64> &second_starts) {
-  const IndexRange second_indexes(second_size);
+void draw_first_sides(std::uint64_t seed, FirstSide first_side,
+                      std::vector<Figure> &figures, SecondSides &second_sides) {
   SplitMix64 generator(seed);
   for (std::size_t resample = 0; resample < figures.size(); ++resample) {
     figures[resample] = first_side(generator);
-    second_starts[resample] = generator;
-    for (std::size_t k = 0; k < second_size; ++k)
-      second_indexes.pass_over(generator);
+    second_sides.draw(resample, generator);
   }
 }
 
 // The first sample's side of bootstrap_ratio_interval, for many second
 // samples of one size, as rank compares every machine with one baseline:
-// per resample, the first sample's median and the generator as the second
-// sample's draws begin. The second sample's draws are passed over here with
-// the same rejection as they are drawn, so ratio_interval gives
-// bootstrap_ratio_interval's interval to the last bit, with half its draws.
+// per resample, the first sample's median, and the second sides drawn once
+// for all second samples. ratio_interval gives bootstrap_ratio_interval's
+// interval to the last bit, with none of its draws for up to
+// SecondSides::most_kept_draws values and half of them beyond.
 class SharedFirstSample {
 public:
   SharedFirstSample(const std::vector<double> &first, std::size_t second_size,
@@ -258,7 +298,7 @@ public:
 
 private:
   std::vector<double> medians_;
-  std::vector<SplitMix64> second_starts_;
+  SecondSides second_sides_;
 };
 
 // The values that the given ranks, counted from 0, would hold if values
