@@ -1,6 +1,9 @@
 // What complex32dynamic-stats rank costs over a fleet: machines × runs, the
 // series already read; the ranking with its bootstrap intervals, then the
-// text and the page.
+// text and the page. Beside it, the floor of the same comparisons drawn one
+// pair at a time as compare draws them: for every machine but the baseline,
+// three tests and the overall interval, 10,000 resamples of both series, each
+// draw reduced to an index and counted, and nothing else.
 
 #include "analyse/rank.hpp"
 #include "analyse/statistics.hpp"
@@ -8,6 +11,9 @@
 #include "report/text_report.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace complex32dynamic_stats {
 
@@ -51,11 +57,42 @@ void rank_fleet(benchmark::State &state) {
   }
 }
 
+void documented_draws(benchmark::State &state) {
+  const auto machines = static_cast<std::size_t>(state.range(0));
+  const auto runs = static_cast<std::size_t>(state.range(1));
+  const IndexRange indexes(runs);
+  std::vector<std::uint32_t> counts(runs);
+  for (auto _ : state) {
+    for (std::size_t machine = 1; machine < machines; ++machine) {
+      for (std::uint64_t stream = 0; stream < 4; ++stream) {
+        SplitMix64 generator(bootstrap_seed + stream);
+        for (std::size_t draw = 0; draw < bootstrap_resamples * 2 * runs;
+             ++draw)
+          ++counts[indexes.draw(generator)];
+      }
+    }
+    benchmark::DoNotOptimize(counts.data());
+  }
+}
+
 } // namespace
 
+// Each size's floor and the tool one after the other, so that each ratio is
+// taken within seconds on the same machine.
+BENCHMARK(documented_draws)
+    ->ArgNames({"machines", "runs"})
+    ->Args({10, 30})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(rank_fleet)
     ->ArgNames({"machines", "runs"})
     ->Args({10, 30})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(documented_draws)
+    ->ArgNames({"machines", "runs"})
+    ->Args({50, 30})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(rank_fleet)
+    ->ArgNames({"machines", "runs"})
     ->Args({50, 30})
     ->Unit(benchmark::kMillisecond);
 

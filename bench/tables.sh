@@ -244,12 +244,13 @@ table_hardening() {
 table_rank() {
   run_benchmark rank_bench >"$scratch/rank.json"
   heading "$(benchmark_command rank_bench)"
-  echo '| Machines | Runs each | Processor time (median) | Wall-clock time (median) | cv |'
-  echo '|---|---|---|---|---|'
+  echo '| Benchmark | Machines | Runs each | Processor time (median) | Wall-clock time (median) | cv |'
+  echo '|---|---|---|---|---|---|'
   jq -r '.benchmarks as $all | $all[] | select(.aggregate_name == "median") |
     .run_name as $run |
     ($all[] | select(.run_name == $run and .aggregate_name == "cv")) as $cv |
-    [($run | capture("machines:(?<m>[0-9]+)").m),
+    [($run | split("/")[0]),
+     ($run | capture("machines:(?<m>[0-9]+)").m),
      ($run | capture("runs:(?<r>[0-9]+)").r),
      ((.cpu_time | round | tostring) + " ms"),
      ((.real_time | round | tostring) + " ms"),
