@@ -348,9 +348,10 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
   }
 }
 
-// On a terminal the report ends with the overall ranking, then at most a
-// line of warnings per machine and a count of the rest.
-TEST_F(Rank, EndsWithTheOverallRankingAndFewWarningLines) {
+// On a terminal the report's last screen, 24 lines, holds the machines
+// slower than their peers and the overall ranking: the legend and the
+// warnings, at most a line per machine and a count of the rest, come before.
+TEST_F(Rank, EndsWithTheRankingOnATerminalsLastScreen) {
   std::vector<std::string> arguments = {"rank"};
   for (int machine = 0; machine < 11; ++machine) {
     const std::string name = std::string("pc") + std::to_string(machine);
@@ -360,22 +361,35 @@ TEST_F(Rank, EndsWithTheOverallRankingAndFewWarningLines) {
   const ChildResult text = stats(arguments);
   ASSERT_EQ(text.exit_code, 0) << text.error;
   const std::string end_of_line(line_end);
+  const std::size_t peers =
+      text.output.find(end_of_line + "Slower than their peers" + end_of_line);
   const std::size_t overall =
       text.output.find(end_of_line + "Overall, fastest first" + end_of_line);
+  ASSERT_NE(peers, std::string::npos) << text.output;
   ASSERT_NE(overall, std::string::npos) << text.output;
+  EXPECT_LT(peers, overall);
   EXPECT_EQ(text.output.find("dna, fastest first"),
             text.output.rfind("dna, fastest first"));
-  EXPECT_LT(text.output.find("dna, fastest first"), overall);
-  const std::string end = text.output.substr(overall);
+  EXPECT_LT(text.output.find("dna, fastest first"), peers);
+
+  std::size_t last_screen = text.output.size();
+  for (int line = 0; line < 25 && last_screen > 0; ++line)
+    last_screen = text.output.rfind('\n', last_screen - 1);
+  EXPECT_LE(last_screen, peers) << text.output.substr(last_screen);
+  EXPECT_NE(text.output.find("11  pc", overall), std::string::npos)
+      << text.output.substr(overall);
+
+  const std::string before = text.output.substr(0, peers);
   std::size_t warnings = 0;
-  for (std::size_t at = end.find("\nWarning: "); at != std::string::npos;
-       at = end.find("\nWarning: ", at + 1))
+  for (std::size_t at = before.find("\nWarning: "); at != std::string::npos;
+       at = before.find("\nWarning: ", at + 1))
     ++warnings;
-  EXPECT_EQ(warnings, 9u) << end;
-  EXPECT_NE(end.find("Warning: 3 more machines have warnings; --format json "
-                     "or --html lists them all"),
+  EXPECT_EQ(warnings, 9u) << before;
+  EXPECT_NE(before.find("Warning: 3 more machines have warnings; --format "
+                        "json or --html lists them all"),
             std::string::npos)
-      << end;
+      << before;
+  EXPECT_EQ(text.output.find("Warning: ", peers), std::string::npos);
 }
 
 } // namespace

@@ -117,9 +117,9 @@ std::string compare_text(const ComparisonReport &report) {
                        comparison_warnings(report, "BASE", "NEW", text_name));
 }
 
-// A terminal shows the end of a report: the ranking of the tests comes
-// before the answers to what the reader came for, the machines slower than
-// their peers and the overall ranking, which end it with the legend.
+// A terminal shows the end of a report, so the report ends with what the
+// reader came for: the machines slower than their peers and the overall
+// ranking, after the tests' rankings, the legend and the warnings.
 std::string rank_text(const RankReport &report) {
   std::string text;
   const Series *before = nullptr;
@@ -135,20 +135,21 @@ std::string rank_text(const RankReport &report) {
     text += fitted_ranking(ranking_table(report, test, text_name),
                            ranking_word_columns);
   }
-  text += "\nSlower than their peers\n" +
-          wrapped_lines("", peer_lines(report, text_name));
+  text += '\n';
   text +=
-      "\nOverall, fastest first\n" +
+      wrapped(unit_line) + wrapped_lines("", ranking_coverage_notes(report)) +
+      wrapped(ranking_ratio_line(report, text_name)) +
+      wrapped(overall_rule_text(report, text_name)) +
+      wrapped(peers_rule_text(report.peers)) +
+      wrapped_lines("Note: ", ranking_note_texts(report, text_name)) +
+      wrapped_lines("Warning: ", grouped_ranking_warnings(report, text_name)) +
+      wrapped_lines("", runs_hint(report));
+  text += "\nSlower than their peers\n";
+  text += wrapped_lines("", peer_lines(report, text_name));
+  text += "\nOverall, fastest first\n";
+  text +=
       fitted_ranking(overall_table(report, text_name), overall_word_columns);
-  return text + "\n" + wrapped(unit_line) +
-         wrapped_lines("", ranking_coverage_notes(report)) +
-         wrapped(ranking_ratio_line(report, text_name)) +
-         wrapped(overall_rule_text(report, text_name)) +
-         wrapped(peers_rule_text(report.peers)) +
-         wrapped_lines("Note: ", ranking_note_texts(report, text_name)) +
-         wrapped_lines("Warning: ",
-                       grouped_ranking_warnings(report, text_name)) +
-         wrapped_lines("", runs_hint(report));
+  return text;
 }
 
 } // namespace complex32dynamic_stats
