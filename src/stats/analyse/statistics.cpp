@@ -367,14 +367,14 @@ Interval RatioBootstrap::interval() {
 
 SecondSides::SecondSides(std::size_t size, std::size_t resamples)
     : size_(size), resamples_(resamples), indexes_(size) {
-  if (size_ <= most_kept_draws)
+  if (size_ <= largest_kept_size)
     kept_.resize(resamples_ * size_);
   else
     starts_.resize(resamples_, SplitMix64(0));
 }
 
 void SecondSides::draw(std::size_t resample, SplitMix64 &generator) {
-  if (size_ > most_kept_draws) {
+  if (size_ > largest_kept_size) {
     starts_[resample] = generator;
     for (std::size_t k = 0; k < size_; ++k)
       indexes_.pass_over(generator);

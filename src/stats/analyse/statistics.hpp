@@ -226,13 +226,13 @@ private:
 // The second sides of every resample of a bootstrap, for second samples of
 // one size: which values a resample draws depends on the generator and the
 // size alone, never on the values, so the draws are made once for every
-// sample of that size. Up to most_kept_draws values, how often each value
+// sample of that size. Up to largest_kept_size values, how often each value
 // was drawn is kept, a byte per value and resample, and a sample's resample
 // costs only the walk to its median; beyond, the generator is kept where
 // each resample's draws begin, and they are drawn again for each sample.
 class SecondSides {
 public:
-  static constexpr std::size_t most_kept_draws = 255;
+  static constexpr std::size_t largest_kept_size = 255;
 
   SecondSides(std::size_t size, std::size_t resamples);
   // The second side of resample, drawn from generator as it stands; the
@@ -241,7 +241,7 @@ public:
   // Calls use(resample, drawn) for each resample in order, where drawn(k)
   // is how often the k-th value of the sample was drawn in it.
   template <typename Use> void visit(Use use) const {
-    if (size_ <= most_kept_draws) {
+    if (size_ <= largest_kept_size) {
       for (std::size_t resample = 0; resample < resamples_; ++resample) {
         const std::uint8_t *row = &kept_[resample * size_];
         use(resample, [row](std::size_t k) { return std::size_t{row[k]}; });
@@ -287,7 +287,7 @@ void draw_first_sides(std::uint64_t seed, FirstSide first_side,
 // per resample, the first sample's median, and the second sides drawn once
 // for all second samples. ratio_interval gives bootstrap_ratio_interval's
 // interval to the last bit, with none of its draws for up to
-// SecondSides::most_kept_draws values and half of them beyond.
+// SecondSides::largest_kept_size values and half of them beyond.
 class SharedFirstSample {
 public:
   SharedFirstSample(const std::vector<double> &first, std::size_t second_size,
