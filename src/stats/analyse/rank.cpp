@@ -27,8 +27,9 @@ std::string name_from_path(const std::string &path) {
   return normal.stem().string();
 }
 
-// The baseline's side of the bootstrap of every comparison with a machine
-// of one number of runs: each test's and the overall interval's.
+// The bootstrap of every comparison with a machine of one number of runs,
+// drawn once: the baseline's medians and the machines' draws, of each
+// test's interval and the overall one.
 struct SharedBaseline {
   std::vector<std::unique_ptr<SharedFirstSample>> tests;
   std::unique_ptr<SharedBaseRuns> overall;
@@ -49,9 +50,9 @@ SharedBaseline share_baseline(const Series &base, std::size_t runs,
 }
 
 // Each machine against the baseline, as compare states NEW against BASE.
-// Machines of the same number of runs share the baseline's draws (the same
-// stream, as compare draws it), which halves the bootstrap; a machine alone
-// with its number is compared as compare does it.
+// Machines of the same number of runs share the bootstrap's draws, both
+// sides, from the same streams as compare draws them; a machine alone with
+// its number is compared as compare does it.
 void compare_with_baseline(const std::vector<Series> &series,
                            std::size_t baseline, unsigned jobs,
                            std::vector<RankedMachine> &machines) {
