@@ -77,25 +77,23 @@ void documented_draws(benchmark::State &state) {
 
 } // namespace
 
-// Each size's floor and the tool one after the other, so that each ratio is
-// taken within seconds on the same machine.
-BENCHMARK(documented_draws)
-    ->ArgNames({"machines", "runs"})
-    ->Args({10, 30})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(rank_fleet)
-    ->ArgNames({"machines", "runs"})
-    ->Args({10, 30})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(documented_draws)
-    ->ArgNames({"machines", "runs"})
-    ->Args({50, 30})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(rank_fleet)
-    ->ArgNames({"machines", "runs"})
-    ->Args({50, 30})
-    ->Unit(benchmark::kMillisecond);
-
 } // namespace complex32dynamic_stats
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  using namespace complex32dynamic_stats;
+  // Each size's floor and the tool one after the other, so that each ratio
+  // is taken within seconds on the same machine.
+  for (const std::int64_t machines : {10, 50}) {
+    benchmark::RegisterBenchmark("documented_draws", documented_draws)
+        ->ArgNames({"machines", "runs"})
+        ->Args({machines, 30})
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("rank_fleet", rank_fleet)
+        ->ArgNames({"machines", "runs"})
+        ->Args({machines, 30})
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
