@@ -20,9 +20,10 @@
 # every processor.
 #
 # With --against, the fleet of 1,000 machines is ranked side by side by
-# OTHER_BUILD's tool and BUILD's, as text on one thread, three times each in
+# OTHER_BUILD's tool and BUILD's, as JSON on one thread, three times each in
 # turn; it prints each one's mean processor seconds and their ratio, and
-# fails if the two reports differ.
+# fails if the two reports differ. JSON, because it holds every figure and
+# not the text's layout, which builds of different days may lay out apart.
 # Needs python3 and GNU time.
 set -euo pipefail
 
@@ -74,7 +75,8 @@ if [[ -n $other ]]; then
   for round in 1 2 3; do
     for tool in "$other" "$build"; do
       /usr/bin/time -f "$tool %U %S" -a -o "$scratch/times" \
-        "$tool/complex32dynamic-stats" rank --jobs 1 "$scratch/fleet" \
+        "$tool/complex32dynamic-stats" rank --jobs 1 --format json \
+        "$scratch/fleet" \
         >"$scratch/report-$([[ $tool == "$other" ]] && echo other || echo this)"
     done
   done
