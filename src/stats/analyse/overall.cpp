@@ -34,8 +34,7 @@ public:
   // the three tests' medians over them.
   std::array<double, 3> medians(SplitMix64 &generator) {
     std::fill(draws_.begin(), draws_.end(), 0);
-    for (std::size_t k = 0; k < draws_.size(); ++k)
-      ++draws_[indexes_.draw(generator)];
+    indexes_.count_draws(generator, draws_.data());
     return medians_of([this](std::size_t run) { return draws_[run]; });
   }
 

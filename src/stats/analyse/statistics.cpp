@@ -380,9 +380,7 @@ void SecondSides::draw(std::size_t resample, SplitMix64 &generator) {
       indexes_.pass_over(generator);
     return;
   }
-  std::uint8_t *row = &kept_[resample * size_];
-  for (std::size_t k = 0; k < size_; ++k)
-    ++row[indexes_.draw(generator)];
+  indexes_.count_draws(generator, &kept_[resample * size_]);
 }
 
 SharedFirstSample::SharedFirstSample(const std::vector<double> &first,

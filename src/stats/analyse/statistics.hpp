@@ -136,6 +136,16 @@ public:
       [[unlikely]] word = generator.next();
     return static_cast<std::size_t>(remainder(word));
   }
+  // Draws a resample's indexes, one for each of the count values, and adds
+  // each to its count in counts, which holds count of them. The range is
+  // copied so that the stores, which may be bytes, cannot alias its words,
+  // and these stay in registers.
+  template <typename Count>
+  void count_draws(SplitMix64 &generator, Count *counts) const {
+    const IndexRange range = *this;
+    for (std::uint64_t k = 0; k < range.count_; ++k)
+      ++counts[range.draw(generator)];
+  }
   // Moves the generator on as draw does, without working out the index.
   void pass_over(SplitMix64 &generator) const {
     std::uint64_t word = generator.next();
@@ -252,8 +262,7 @@ public:
     for (std::size_t resample = 0; resample < resamples_; ++resample) {
       std::fill(drawn.begin(), drawn.end(), 0);
       SplitMix64 generator = starts_[resample];
-      for (std::size_t k = 0; k < size_; ++k)
-        ++drawn[indexes_.draw(generator)];
+      indexes_.count_draws(generator, drawn.data());
       use(resample, [&drawn](std::size_t k) { return std::size_t{drawn[k]}; });
     }
   }
