@@ -4,13 +4,11 @@
 #include "command/options.hpp"
 #include "command/verbs.hpp"
 #include "read/input_error.hpp"
-#include "report/formats.hpp"
-#include "text/control_characters.hpp"
-#include "text/table_layout.hpp"
 
-#include <charconv>
+#include <CLI/CLI.hpp>
+
 #include <exception>
-#include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,50 +41,6 @@ bool is_verb(const std::string &word) {
 }
 
 } // namespace
-
-CLI::Validator whole_number(unsigned low, unsigned high) {
-  const std::string range =
-      high == std::numeric_limits<unsigned>::max()
-          ? "from " + std::to_string(low) + " up"
-          : "from " + std::to_string(low) + " to " + std::to_string(high);
-  return {[low, high, range](std::string &text) {
-            unsigned value = 0;
-            const char *end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, value);
-            if (error == std::errc() && stop == end && value >= low &&
-                value <= high)
-              return std::string();
-            return "must be a whole number " + range + ", not " + text;
-          },
-          ""};
-}
-
-CLI::Validator machine_name() {
-  return {[](std::string &text) {
-            if (text.empty() || text.size() > longest_machine_name)
-              return "must be 1 to " + std::to_string(longest_machine_name) +
-                     " bytes long";
-            if (escape_control_characters(text, false) != text)
-              return std::string("must not hold control characters");
-            return std::string();
-          },
-          ""};
-}
-
-CLI::Validator format_choice() {
-  std::vector<std::pair<std::string, std::size_t>> names;
-  for (std::size_t k = 0; k < report_formats.size(); ++k)
-    names.emplace_back(report_formats[k].name, k);
-  return (CLI::IsMember(names) & CLI::Transformer(names)).description("");
-}
-
-std::string format_help() {
-  std::vector<std::string> names;
-  for (const ReportFormat &format : report_formats)
-    names.emplace_back(format.name);
-  names.front() += " (the default)";
-  return alternatives_text(names);
-}
 
 int run_command_line(int argc, char **argv) {
   CLI::App app("Runs complex32dynamic many times and states what its figures "

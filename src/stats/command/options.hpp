@@ -10,6 +10,10 @@
 
 namespace complex32dynamic_stats {
 
+// The threads of --jobs are limited only so that a mistyped count does not
+// ask the system for millions of them.
+inline constexpr unsigned most_jobs = 4096;
+
 struct Options {
   // The tool as it was started (its argv[0]), which run's closing hint
   // names.

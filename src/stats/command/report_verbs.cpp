@@ -4,7 +4,6 @@
 #include "analyse/analysis.hpp"
 #include "analyse/parallel.hpp"
 #include "analyse/rank.hpp"
-#include "command/command_line.hpp"
 #include "command/messages.hpp"
 #include "command/verbs.hpp"
 #include "files/file_output.hpp"
@@ -55,32 +54,6 @@ Series read_one_series(const std::string &path, const Options &options) {
   return series;
 }
 
-void add_format_option(CLI::App &verb, Options &options) {
-  verb.add_option("--format", options.format, format_help())
-      ->transform(format_choice())
-      ->type_name("FORMAT");
-}
-
-void add_picture_options(CLI::App &verb, Options &options) {
-  add_format_option(verb, options);
-  verb.add_option("--plot", options.plot,
-                  "also write an SVG picture of the runs to FILE")
-      ->type_name("FILE");
-  verb.add_flag("--skip-invalid", options.skip_invalid,
-                "pass over what is not a result file in a folder");
-}
-
-// The threads are limited only so that a mistyped count does not ask the
-// system for millions of them.
-constexpr unsigned most_jobs = 4096;
-
-void add_jobs_option(CLI::App &verb, Options &options) {
-  verb.add_option("--jobs,-j", options.jobs,
-                  "threads, 1 to 4096 (default: one per processor)")
-      ->check(whole_number(1, most_jobs))
-      ->type_name("N");
-}
-
 unsigned jobs_of(const Options &options) {
   return options.jobs.value_or(std::min(processors_available(), most_jobs));
 }
@@ -101,14 +74,6 @@ std::size_t baseline_index(const std::vector<std::string> &names,
 
 } // namespace
 
-void add_show_options(CLI::App &verb, Options &options) {
-  verb.add_option("series", options.inputs,
-                  "series files or folders of result files")
-      ->required()
-      ->type_name("SERIES");
-  add_picture_options(verb, options);
-}
-
 int show_verb(const Options &options) {
   std::vector<Series> series;
   for (const std::string &path : options.inputs)
@@ -121,19 +86,6 @@ int show_verb(const Options &options) {
                                [&reports] { return show_svg(reports); });
 }
 
-void add_compare_options(CLI::App &verb, Options &options) {
-  verb.add_option("BASE", options.base,
-                  "the series compared with: a series file or a folder")
-      ->required()
-      ->type_name("");
-  verb.add_option("NEW", options.candidate,
-                  "the series compared: a series file or a folder")
-      ->required()
-      ->type_name("");
-  add_picture_options(verb, options);
-  add_jobs_option(verb, options);
-}
-
 int compare_verb(const Options &options) {
   const Series base = read_one_series(options.base, options);
   const Series candidate = read_one_series(options.candidate, options);
@@ -142,27 +94,6 @@ int compare_verb(const Options &options) {
   return write_report_and_file(report_formats[options.format].compare(report),
                                options.plot,
                                [&report] { return compare_svg(report); });
-}
-
-void add_rank_options(CLI::App &verb, Options &options) {
-  verb.add_option("inputs", options.inputs,
-                  "a series file or a folder for each machine")
-      ->required()
-      ->type_name("INPUT");
-  verb.add_option("--baseline", options.baseline,
-                  "the machine to compare with (default: the first)")
-      ->type_name("NAME");
-  verb.add_option("--slower-by", options.slower_by,
-                  "name a machine this much slower than peers (3)")
-      ->check(whole_number(0, 100))
-      ->type_name("PERCENT");
-  verb.add_flag("--check-peers", options.check_peers,
-                "exit 3 if a machine is slower than its peers");
-  add_format_option(verb, options);
-  verb.add_option("--html", options.html,
-                  "also write an HTML page of the ranking to FILE")
-      ->type_name("FILE");
-  add_jobs_option(verb, options);
 }
 
 int rank_verb(const Options &options) {

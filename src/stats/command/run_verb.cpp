@@ -1,7 +1,6 @@
 // run: the benchmark many times, each run in a folder of its own, into a
 // series file.
 
-#include "command/command_line.hpp"
 #include "command/messages.hpp"
 #include "command/verbs.hpp"
 #include "files/file_output.hpp"
@@ -16,7 +15,6 @@
 #include <array>
 #include <exception>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 
 namespace complex32dynamic_stats {
@@ -47,36 +45,6 @@ std::filesystem::path benchmark_program(const Options &options) {
 }
 
 } // namespace
-
-void add_run_options(CLI::App &verb, Options &options) {
-  // No more than a series may hold, which every verb reads.
-  verb.add_option("--runs,-n", options.runs,
-                  "counted runs, 1 to " + std::to_string(most_runs) +
-                      " (default 30)")
-      ->check(whole_number(1, most_runs))
-      ->type_name("N");
-  verb.add_option("--warmup,-w", options.warmup,
-                  "uncounted runs first, 0 to 1000000 (default 1)")
-      ->check(whole_number(0, 1000000))
-      ->type_name("K");
-  verb.add_option("--cpu", options.cpu, "pin the runs to processor C")
-      ->check(whole_number(0, std::numeric_limits<unsigned>::max()))
-      ->type_name("C");
-  verb.add_option("--timeout", options.timeout,
-                  "fail a run that lasts longer (default 60)")
-      ->check(whole_number(1, 1000000))
-      ->type_name("SECONDS");
-  verb.add_option("--program", options.program,
-                  "the benchmark (default: beside this tool or on PATH)")
-      ->type_name("PATH");
-  verb.add_option("--name", options.name,
-                  "name the machine in reports (default: host name)")
-      ->check(machine_name())
-      ->type_name("NAME");
-  verb.add_option("--output,-o", options.output, "the series file to write")
-      ->required()
-      ->type_name("FILE");
-}
 
 int run_series_verb(const Options &options) {
   RunSettings settings;

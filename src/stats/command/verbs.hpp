@@ -6,10 +6,14 @@
 
 #include "command/options.hpp"
 
-#include <CLI/CLI.hpp>
-
 #include <array>
 #include <string>
+
+// The option parser's, which only verb_options.cpp and command_line.cpp
+// read: its header alone costs more to compile than most of the tool.
+namespace CLI {
+class App;
+} // namespace CLI
 
 namespace complex32dynamic_stats {
 

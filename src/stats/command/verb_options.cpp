@@ -1,0 +1,173 @@
+// Each verb's options as the command line's parser takes them: their
+// names, help, ranges and checks. The parser's header is read here and in
+// command_line.cpp alone.
+
+#include "command/command_line.hpp"
+#include "command/options.hpp"
+#include "command/verbs.hpp"
+#include "read/series.hpp"
+#include "report/formats.hpp"
+#include "text/control_characters.hpp"
+#include "text/table_layout.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+// A whole number from low to high, in the tool's words when it is not one:
+// "--runs: must be a whole number from 1 to 1000000, not 0". The help gives
+// the range in the option's description.
+CLI::Validator whole_number(unsigned low, unsigned high) {
+  const std::string range =
+      high == std::numeric_limits<unsigned>::max()
+          ? "from " + std::to_string(low) + " up"
+          : "from " + std::to_string(low) + " to " + std::to_string(high);
+  return {[low, high, range](std::string &text) {
+            unsigned value = 0;
+            const char *end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc() && stop == end && value >= low &&
+                value <= high)
+              return std::string();
+            return "must be a whole number " + range + ", not " + text;
+          },
+          ""};
+}
+
+// The name run records for a machine: printable text of 1 to
+// longest_machine_name bytes, for the reports that show it.
+CLI::Validator machine_name() {
+  return {[](std::string &text) {
+            if (text.empty() || text.size() > longest_machine_name)
+              return "must be 1 to " + std::to_string(longest_machine_name) +
+                     " bytes long";
+            if (escape_control_characters(text, false) != text)
+              return std::string("must not hold control characters");
+            return std::string();
+          },
+          ""};
+}
+
+// A report format by its name, as an index into report_formats; any other
+// name is refused with the list of them.
+CLI::Validator format_choice() {
+  std::vector<std::pair<std::string, std::size_t>> names;
+  for (std::size_t k = 0; k < report_formats.size(); ++k)
+    names.emplace_back(report_formats[k].name, k);
+  return (CLI::IsMember(names) & CLI::Transformer(names)).description("");
+}
+
+// "text (the default), markdown, csv or json".
+std::string format_help() {
+  std::vector<std::string> names;
+  for (const ReportFormat &format : report_formats)
+    names.emplace_back(format.name);
+  names.front() += " (the default)";
+  return alternatives_text(names);
+}
+
+void add_format_option(CLI::App &verb, Options &options) {
+  verb.add_option("--format", options.format, format_help())
+      ->transform(format_choice())
+      ->type_name("FORMAT");
+}
+
+void add_picture_options(CLI::App &verb, Options &options) {
+  add_format_option(verb, options);
+  verb.add_option("--plot", options.plot,
+                  "also write an SVG picture of the runs to FILE")
+      ->type_name("FILE");
+  verb.add_flag("--skip-invalid", options.skip_invalid,
+                "pass over what is not a result file in a folder");
+}
+
+void add_jobs_option(CLI::App &verb, Options &options) {
+  verb.add_option("--jobs,-j", options.jobs,
+                  "threads, 1 to 4096 (default: one per processor)")
+      ->check(whole_number(1, most_jobs))
+      ->type_name("N");
+}
+
+} // namespace
+
+void add_run_options(CLI::App &verb, Options &options) {
+  // No more than a series may hold, which every verb reads.
+  verb.add_option("--runs,-n", options.runs,
+                  "counted runs, 1 to " + std::to_string(most_runs) +
+                      " (default 30)")
+      ->check(whole_number(1, most_runs))
+      ->type_name("N");
+  verb.add_option("--warmup,-w", options.warmup,
+                  "uncounted runs first, 0 to 1000000 (default 1)")
+      ->check(whole_number(0, 1000000))
+      ->type_name("K");
+  verb.add_option("--cpu", options.cpu, "pin the runs to processor C")
+      ->check(whole_number(0, std::numeric_limits<unsigned>::max()))
+      ->type_name("C");
+  verb.add_option("--timeout", options.timeout,
+                  "fail a run that lasts longer (default 60)")
+      ->check(whole_number(1, 1000000))
+      ->type_name("SECONDS");
+  verb.add_option("--program", options.program,
+                  "the benchmark (default: beside this tool or on PATH)")
+      ->type_name("PATH");
+  verb.add_option("--name", options.name,
+                  "name the machine in reports (default: host name)")
+      ->check(machine_name())
+      ->type_name("NAME");
+  verb.add_option("--output,-o", options.output, "the series file to write")
+      ->required()
+      ->type_name("FILE");
+}
+
+void add_show_options(CLI::App &verb, Options &options) {
+  verb.add_option("series", options.inputs,
+                  "series files or folders of result files")
+      ->required()
+      ->type_name("SERIES");
+  add_picture_options(verb, options);
+}
+
+void add_compare_options(CLI::App &verb, Options &options) {
+  verb.add_option("BASE", options.base,
+                  "the series compared with: a series file or a folder")
+      ->required()
+      ->type_name("");
+  verb.add_option("NEW", options.candidate,
+                  "the series compared: a series file or a folder")
+      ->required()
+      ->type_name("");
+  add_picture_options(verb, options);
+  add_jobs_option(verb, options);
+}
+
+void add_rank_options(CLI::App &verb, Options &options) {
+  verb.add_option("inputs", options.inputs,
+                  "a series file or a folder for each machine")
+      ->required()
+      ->type_name("INPUT");
+  verb.add_option("--baseline", options.baseline,
+                  "the machine to compare with (default: the first)")
+      ->type_name("NAME");
+  verb.add_option("--slower-by", options.slower_by,
+                  "name a machine this much slower than peers (3)")
+      ->check(whole_number(0, 100))
+      ->type_name("PERCENT");
+  verb.add_flag("--check-peers", options.check_peers,
+                "exit 3 if a machine is slower than its peers");
+  add_format_option(verb, options);
+  verb.add_option("--html", options.html,
+                  "also write an HTML page of the ranking to FILE")
+      ->type_name("FILE");
+  add_jobs_option(verb, options);
+}
+
+} // namespace complex32dynamic_stats
