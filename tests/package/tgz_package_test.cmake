@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # file and that it holds exactly the programs, their man pages and the
 # documents, the fleet's playbook among them, which ansible-playbook (where
 # there is one) accepts as it lies there; then runs the benchmark from it
-# with no library of the host.
+# with no library of the host, by itself and through its statistics tool.
 # Run with -D CPACK=... -D CPACK_CONFIG=... -D OUTPUT_DIR=... -D NAME=...
 # -D PROGRAMS=a|b -D READELF=... -D RUNNER=chroot|qemu-i386
 # [-D ANSIBLE_PLAYBOOK=...].
@@ -54,3 +54,8 @@ require_playbook_accepted("${ANSIBLE_PLAYBOOK}" ${unpacked}/${fleet}/benchmark.y
 skip_unless_runner_can_run(${RUNNER})
 run_without_host_libraries(${unpacked}/${NAME}/bin/complex32dynamic ${RUNNER}
   ${OUTPUT_DIR}/alone)
+if("complex32dynamic-stats" IN_LIST programs)
+  run_series_without_host_libraries(
+    ${unpacked}/${NAME}/bin/complex32dynamic-stats
+    ${unpacked}/${NAME}/bin/complex32dynamic ${RUNNER} ${OUTPUT_DIR}/series)
+endif()

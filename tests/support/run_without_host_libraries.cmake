@@ -63,3 +63,58 @@ function(run_without_host_libraries program runner folder)
     message(FATAL_ERROR "${command} wrote no figures: ${results}")
   endif()
 endfunction()
+
+# Copies STATS and PROGRAM, the statistics tool and the benchmark of one
+# portable build, alone into FOLDER/root and has the tool run the benchmark
+# twice there into a series, with no library of the host, as the fleet's
+# hosts run them; the same tool then reads the series back. Fails unless the
+# series holds both runs.
+function(run_series_without_host_libraries stats program runner folder)
+  set(root ${folder}/root)
+  set(empty ${folder}/empty)
+  file(REMOVE_RECURSE ${root} ${empty})
+  file(MAKE_DIRECTORY ${root}/tmp ${empty})
+  file(COPY ${stats} ${program} DESTINATION ${root})
+  get_filename_component(stats_name ${stats} NAME)
+  get_filename_component(program_name ${program} NAME)
+  if(runner STREQUAL "chroot")
+    # The tool gives each run the null device as its standard input, which
+    # every system has and this root must have too.
+    file(MAKE_DIRECTORY ${root}/dev)
+    execute_process(COMMAND mknod -m 666 ${root}/dev/null c 1 3
+      RESULT_VARIABLE status ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "cannot make ${root}/dev/null: ${errors}")
+    endif()
+    set(tool chroot ${root} /${stats_name})
+    set(benchmark /${program_name})
+    set(series /series.json)
+  elseif(runner STREQUAL "qemu-i386")
+    # The tool starts the benchmark itself, which this kernel cannot run:
+    # through a script that runs it under the same emulator.
+    set(tool qemu-i386 -L ${empty} ${root}/${stats_name})
+    set(benchmark ${folder}/benchmark.sh)
+    file(WRITE ${benchmark} "#!/bin/sh\nexec qemu-i386 -L '${empty}' "
+      "'${root}/${program_name}' \"$@\"\n")
+    file(CHMOD ${benchmark} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    set(series ${root}/series.json)
+  else()
+    message(FATAL_ERROR "unknown runner ${runner}")
+  endif()
+  execute_process(
+    COMMAND ${tool} run --runs 2 --warmup 0 --program ${benchmark}
+      --output ${series}
+    WORKING_DIRECTORY ${root} INPUT_FILE /dev/null
+    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${tool} run did not complete (${status}):\n"
+      "${output}\n${errors}")
+  endif()
+  execute_process(COMMAND ${tool} show --format json ${series}
+    WORKING_DIRECTORY ${root} INPUT_FILE /dev/null
+    OUTPUT_VARIABLE report ERROR_VARIABLE errors RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT report MATCHES "\"runs\": 2[,\n]")
+    message(FATAL_ERROR "${tool} show cannot read the series it wrote "
+      "(${status}):\n${report}\n${errors}")
+  endif()
+endfunction()
