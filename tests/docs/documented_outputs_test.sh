@@ -2,11 +2,12 @@
 # The outputs of complex32dynamic-stats that the documents show, as this build
 # prints them, so that none goes stale:
 #
-# - each fenced block of the README that follows a line
+# - each fenced block of a document (the README, the pages of docs/ and
+#   fleet/README.md) that follows a line
 #     <!-- output of: COMMAND -->
 #   is what COMMAND prints, run from the top of the checkout after the Quick
 #   start, with results/ holding the fleet example's series as in
-#   readme_commands. A block may open with "$ COMMAND", the command as a
+#   documented_commands. A block may open with "$ COMMAND", the command as a
 #   reader types it, which must be the marker's; a line "..." in a block
 #   stands for the lines left out between the start and the end it shows.
 # - the files that docs/fleet-example/make.sh and bench/stats_example.sh
@@ -106,53 +107,58 @@ def expected_block(shown, output):
     return output[:len(head)] + ["..."] + output[len(output) - len(tail):]
 
 
-readme_path = source / "README.md"
-readme = readme_path.read_text().split("\n")
+documents = ([source / "README.md"] + sorted((source / "docs").glob("*.md"))
+             + [source / "fleet/README.md"])
 marker = re.compile(r"^<!-- output of: (.+) -->$")
 blocks = 0
-line = 0
-while line < len(readme):
-    found = marker.match(readme[line])
-    line += 1
-    if not found:
-        continue
-    command, at = found.group(1), line
-    where = f"README.md line {at}"
-    if line >= len(readme) or not readme[line].startswith("```"):
-        failures.append(f"{where}: no fenced block follows the marker")
-        continue
-    start = line + 1
-    end = start
-    while end < len(readme) and readme[end] != "```":
-        end += 1
-    blocks += 1
-    shown = readme[start:end]
-    line = end + 1
-    prompt = []
-    if shown and shown[0].startswith("$ "):
-        prompt, shown = shown[:1], shown[1:]
-        if prompt[0][2:] != command:
-            failures.append(f"{where}: the block shows `{prompt[0][2:]}`, "
-                            f"the marker `{command}`")
-    output = run(command, ".").splitlines()
-    expected = expected_block(shown, output)
-    if expected is None:
-        failures.append(f"{where}: the block shows more than `{command}` "
-                        f"prints, or more than one \"...\"")
-    elif expected != shown:
-        if update:
-            readme[start:end] = prompt + expected
-            line = start + len(prompt + expected) + 1
-            print(f"{where}: rewrote the output of `{command}`")
-        else:
-            failures.append(f"{where}: the output of `{command}` differs "
-                            f"from the block (- README, + this build):\n"
-                            + diff("\n".join(shown) + "\n",
-                                   "\n".join(expected) + "\n", "README.md"))
+for path in documents:
+    name = str(path.relative_to(source))
+    text = path.read_text().split("\n")
+    changed = False
+    line = 0
+    while line < len(text):
+        found = marker.match(text[line])
+        line += 1
+        if not found:
+            continue
+        command, at = found.group(1), line
+        where = f"{name} line {at}"
+        if line >= len(text) or not text[line].startswith("```"):
+            failures.append(f"{where}: no fenced block follows the marker")
+            continue
+        start = line + 1
+        end = start
+        while end < len(text) and text[end] != "```":
+            end += 1
+        blocks += 1
+        shown = text[start:end]
+        line = end + 1
+        prompt = []
+        if shown and shown[0].startswith("$ "):
+            prompt, shown = shown[:1], shown[1:]
+            if prompt[0][2:] != command:
+                failures.append(f"{where}: the block shows `{prompt[0][2:]}`, "
+                                f"the marker `{command}`")
+        output = run(command, ".").splitlines()
+        expected = expected_block(shown, output)
+        if expected is None:
+            failures.append(f"{where}: the block shows more than `{command}` "
+                            f"prints, or more than one \"...\"")
+        elif expected != shown:
+            if update:
+                text[start:end] = prompt + expected
+                line = start + len(prompt + expected) + 1
+                changed = True
+                print(f"{where}: rewrote the output of `{command}`")
+            else:
+                failures.append(f"{where}: the output of `{command}` differs "
+                                f"from the block (- {name}, + this build):\n"
+                                + diff("\n".join(shown) + "\n",
+                                       "\n".join(expected) + "\n", name))
+    if changed:
+        path.write_text("\n".join(text))
 if blocks == 0:
-    failures.append("README.md: no <!-- output of: ... --> marker found")
-if update:
-    readme_path.write_text("\n".join(readme))
+    failures.append("no document holds an <!-- output of: ... --> marker")
 
 for name, folder, command in files:
     written = scratch / pathlib.Path(name).name
@@ -182,6 +188,6 @@ if failures and not update:
     sys.exit(1)
 if failures:
     sys.exit(1)
-print(f"{blocks} README blocks and {len(files)} files are as this build "
-      "prints them")
+print(f"{blocks} blocks of the documents and {len(files)} files are as "
+      "this build prints them")
 CHECK
