@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the example comparison of the README again: the default (g++) build
+# Makes the example comparison of docs/stats-guide.md again: the default (g++) build
 # against the clang build, 30 runs each after one warm-up, pinned to
 # processor 0, then compare's text and picture from the two series.
 #
@@ -8,7 +8,7 @@
 # Run it from the top of a checkout (it goes there itself): the series record
 # the absolute path of each program, so they name the checkout they came
 # from. Needs the default and clang presets' packages. It prints the machine,
-# the date and the load at the start, which the README quotes with the output.
+# the date and the load at the start, which the guide quotes with the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

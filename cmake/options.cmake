@@ -1,5 +1,5 @@
-# Every option of the build, with its default: the presets and the README
-# name no other.
+# Every option of the build, with its default: the presets and
+# docs/building.md name no other.
 
 option(COMPLEX32DYNAMIC_WARNINGS_AS_ERRORS
   "Fail the build of the project's own targets on any warning" OFF)

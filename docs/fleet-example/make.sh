@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Makes the README's example of a fleet again, on this machine: the playbook
-# over ssh to three aliases of this machine (lab1, lab2 and lab3, one after
-# the other, through an sshd of the example's own as the fleet's test starts
-# it), lab3's runs pinned to processor 1 beside a busy loop pinned there too,
-# then rank's text and page, and screenshots of the page at 360 px and at a
-# desktop width. Needs the portable-x64 archive, as the README builds it,
+# Makes the example fleet of docs/stats-guide.md again, on this machine: the
+# playbook over ssh to three aliases of this machine (lab1, lab2 and lab3, one
+# after the other, through an sshd of the example's own as the fleet's test
+# starts it), lab3's runs pinned to processor 1 beside a busy loop pinned
+# there too, then rank's text and page, and screenshots of the page at 360 px
+# and at a desktop width. Needs the portable-x64 archive, as the README builds it,
 # and the default preset's complex32dynamic-stats.
 # Usage: docs/fleet-example/make.sh
 set -euo pipefail
