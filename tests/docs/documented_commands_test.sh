@@ -21,7 +21,7 @@ mkdir -p "$scratch"
 scratch=$(cd "$scratch" && pwd)
 
 status=0
-hints_seen=false
+runs_seen=false hints_seen=false
 number=0
 for document in "$@"; do
   document=$(cd "$(dirname "$document")" && pwd)/$(basename "$document")
@@ -78,6 +78,9 @@ BLOCKS
   done
 
   # run's closing hint, pasted as a reader would, from where the run was.
+  if grep -qs 'complex32dynamic-stats run ' "$top"/blocks/*.sh; then
+    runs_seen=true
+  fi
   hints=$(sed -n 's/^ *read it with: //p' "$top"/blocks/*.log 2>/dev/null || true)
   while IFS= read -r hint; do
     [[ -n $hint ]] || continue
@@ -91,8 +94,8 @@ BLOCKS
   done <<<"$hints"
 done
 
-if [[ $hints_seen == false ]]; then
-  echo "FAILED: no block printed run's closing hint" >&2
+if [[ $runs_seen == true && $hints_seen == false ]]; then
+  echo "FAILED: no block that runs the tool's run printed its closing hint" >&2
   status=1
 fi
 exit $status
