@@ -299,6 +299,10 @@ struct Attack {
       act = {};
   // What must hold of what the tool wrote on standard output.
   std::function<void(const std::string &)> check_output = {};
+  // An input at or past the tool's limits, which takes seconds to make and
+  // refuse: a suite of its own, which the builds that repeat another's
+  // platform leave out by its name.
+  bool large = false;
 };
 
 // The attack's name in place of its bytes in gtest's messages.
@@ -835,7 +839,8 @@ std::vector<Attack> attacks() {
              return std::vector<std::string>{"show", "keys.json"};
            },
        .exit_code = 0,
-       .check = [](const Hostile &) {}},
+       .check = [](const Hostile &) {},
+       .large = true},
       {.name = "a host name of a megabyte",
        .plant =
            [](const Hostile &test) {
@@ -854,7 +859,8 @@ std::vector<Attack> attacks() {
        .exit_code = 2,
        .message = "long.json: not a series file: results holds 100001 runs, "
                   "more than the 100000 that run does",
-       .check = [](const Hostile &) {}},
+       .check = [](const Hostile &) {},
+       .large = true},
       {.name = "a series file of a gigabyte",
        .plant =
            [](const Hostile &test) {
@@ -879,7 +885,8 @@ std::vector<Attack> attacks() {
        .exit_code = 2,
        .message = "runs: holds more than 100000 names: a folder holds at most "
                   "as many result files as a series holds runs",
-       .check = [](const Hostile &) {}},
+       .check = [](const Hostile &) {},
+       .large = true},
       {.name = "a series cut short, as by an interrupted copy",
        .plant =
            [](const Hostile &test) {
@@ -1006,8 +1013,18 @@ std::string name_of(const testing::TestParamInfo<Attack> &info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Attacks, HostileAttack, testing::ValuesIn(attacks()),
-                         name_of);
+std::vector<Attack> attacks_of_size(bool large) {
+  std::vector<Attack> chosen;
+  for (const Attack &attack : attacks())
+    if (attack.large == large)
+      chosen.push_back(attack);
+  return chosen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, HostileAttack,
+                         testing::ValuesIn(attacks_of_size(false)), name_of);
+INSTANTIATE_TEST_SUITE_P(LargeInputs, HostileAttack,
+                         testing::ValuesIn(attacks_of_size(true)), name_of);
 
 #endif
 
