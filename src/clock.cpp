@@ -1,39 +1,9 @@
 #include "clock.hpp"
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <omp.h>
-#endif
+// The reading itself is each platform's: clock_posix.cpp or
+// clock_windows.cpp.
 
 namespace complex32dynamic {
-
-#ifdef _WIN32
-
-namespace {
-
-double query_seconds_per_tick() {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1.0 / static_cast<double>(frequency.QuadPart);
-}
-
-const double seconds_per_tick = query_seconds_per_tick();
-
-} // namespace
-
-double read_clock() {
-  LARGE_INTEGER count;
-  QueryPerformanceCounter(&count);
-  return static_cast<double>(count.QuadPart) * seconds_per_tick;
-}
-
-#else
-
-double read_clock() { return omp_get_wtime(); }
-
-#endif
 
 void start_clock() { read_clock(); }
 
