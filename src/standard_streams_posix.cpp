@@ -1,15 +1,12 @@
 #include "standard_streams.hpp"
 
-#ifndef _WIN32
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 namespace complex32dynamic {
 
 void open_standard_streams() {
-#ifndef _WIN32
   for (int stream = 0; stream <= 2; ++stream) {
     if (fcntl(stream, F_GETFD) != -1 || errno != EBADF)
       continue;
@@ -17,7 +14,6 @@ void open_standard_streams() {
     // is missing, as in a bare chroot, the number stays free.
     [[maybe_unused]] const int descriptor = open("/dev/null", O_RDWR);
   }
-#endif
 }
 
 } // namespace complex32dynamic
