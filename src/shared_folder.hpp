@@ -5,9 +5,7 @@
 // complex32dynamic-stats to every file it writes: those of the kernel's
 // protected_symlinks and protected_regular, applied by the programs
 // themselves for kernels where they are off. Header only, so that the
-// benchmark stays a program of its own.
-
-#ifndef _WIN32
+// benchmark stays a program of its own. Only the POSIX files include it.
 
 #include <cerrno>
 #include <cstddef>
@@ -50,5 +48,3 @@ inline std::string read_link(int folder, const std::string &name) {
 }
 
 } // namespace complex32dynamic
-
-#endif
