@@ -8,7 +8,6 @@
 #include "workloads.hpp"
 
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -102,15 +101,7 @@ int main() {
   // Before anything is opened: the result file must not take the number of
   // a closed standard stream and receive the console's lines.
   open_standard_streams();
-#ifdef SIGPIPE
-  // A console that went away shows up as a failed write, which is ignored.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef SIGXFSZ
-  // A file-size limit, likewise, shows up as a write that fails with EFBIG:
-  // the result file is reported lost, and the run goes on.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
+  ignore_write_signals();
   std::set_new_handler(report_out_of_memory);
 
   start_clock();

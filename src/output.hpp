@@ -19,6 +19,11 @@ struct Output {
   std::string loss_message;
 };
 
+// Makes a failed write come back to write_line as an error instead of
+// ending the program with a signal, where the system sends one: for a
+// console that went away, or a file that reached the size limit.
+void ignore_write_signals();
+
 Output console_output();
 
 // Creates or truncates the file in text mode. If that fails, says so on

@@ -4,6 +4,7 @@
 #include "shared_folder.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -171,6 +172,14 @@ OpenedFile open_file(const char *file_name) {
 }
 
 } // namespace
+
+void ignore_write_signals() {
+  // A console that went away shows up as a failed write, which is ignored.
+  std::signal(SIGPIPE, SIG_IGN);
+  // A file-size limit, likewise, shows up as a write that fails with EFBIG:
+  // the result file is reported lost, and the run goes on.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 Output create_file_output(const char *file_name) {
   const OpenedFile opened = open_file(file_name);

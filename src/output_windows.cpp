@@ -7,6 +7,9 @@
 
 namespace complex32dynamic {
 
+// Windows has neither signal: a failed write is an error already.
+void ignore_write_signals() {}
+
 Output create_file_output(const char *file_name) {
   std::FILE *stream = std::fopen(file_name, "w");
   if (stream == nullptr)
