@@ -88,7 +88,6 @@ function(run_series_without_host_libraries stats program runner folder)
     endif()
     set(tool chroot ${root} /${stats_name})
     set(benchmark /${program_name})
-    set(series /series.json)
   elseif(runner STREQUAL "qemu-i386")
     # The tool starts the benchmark itself, which this kernel cannot run:
     # through a script that runs it under the same emulator.
@@ -97,10 +96,13 @@ function(run_series_without_host_libraries stats program runner folder)
     file(WRITE ${benchmark} "#!/bin/sh\nexec qemu-i386 -L '${empty}' "
       "'${root}/${program_name}' \"$@\"\n")
     file(CHMOD ${benchmark} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    set(series ${root}/series.json)
   else()
     message(FATAL_ERROR "unknown runner ${runner}")
   endif()
+  # The series by a name relative to the root, where both runners start the
+  # tool (under qemu-i386 -L, an absolute name of the host's is not always
+  # found).
+  set(series series.json)
   execute_process(
     COMMAND ${tool} run --runs 2 --warmup 0 --program ${benchmark}
       --output ${series}
