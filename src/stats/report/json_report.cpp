@@ -2,6 +2,8 @@
 
 #include "read/context_fields.hpp"
 #include "report/contents.hpp"
+#include "report/json_format.hpp"
+#include "report/rank_document.hpp"
 #include "report/wording.hpp"
 
 #include <nlohmann/json.hpp>
@@ -117,118 +119,8 @@ std::string compare_json(const ComparisonReport &report) {
                             report.candidate.series->name, name_as_is)}});
 }
 
-namespace {
-
-json comparison_json(double ratio, const Interval &interval, double p_value,
-                     Verdict verdict) {
-  return {{"ratio", ratio},
-          {"ratio_ci_low", interval.low},
-          {"ratio_ci_high", interval.high},
-          {"p_value", p_value},
-          {"verdict", verdict_text(verdict)}};
-}
-
-json overall_json(const RankReport &report) {
-  json ranking = json::array();
-  for (const std::size_t k : report.overall_order) {
-    const RankedMachine &machine = report.machines[k];
-    const OverallComparison &o = machine.overall;
-    json entry = {{"machine", machine.name}};
-    if (k == report.baseline)
-      entry.update({{"ratio", 1.0},
-                    {"ratio_ci_low", nullptr},
-                    {"ratio_ci_high", nullptr},
-                    {"p_value", nullptr},
-                    {"verdict", baseline_verdict}});
-    else
-      entry.update(
-          comparison_json(o.ratio, o.ratio_interval, o.p_value, o.verdict));
-    ranking.push_back(entry);
-  }
-  return {{"rule", overall_rule_text(report, name_as_is)},
-          {"seed", overall_seed},
-          {"ranking", ranking}};
-}
-
-json peers_json(const RankReport &report) {
-  const PeerReport &peers = report.peers;
-  json groups = json::array();
-  for (const PeerGroup &group : peers.groups) {
-    json names = json::array();
-    for (const std::size_t k : group.machines)
-      names.push_back(report.machines[k].name);
-    groups.push_back({{"cpu", group.cpu},
-                      {"logical_processors", group.logical_processors},
-                      {"machines", names}});
-  }
-  json slower = json::array();
-  for (const PeerComparison &comparison : peers.slower) {
-    const OverallComparison &o = comparison.overall;
-    json tests = json::array();
-    for (std::size_t test = 0; test < comparison.tests.size(); ++test) {
-      const TestComparison &c = comparison.tests[test];
-      json entry = {{"test", test_names[test]}};
-      entry.update(
-          comparison_json(c.ratio, c.ratio_interval, c.p_value, c.verdict));
-      entry["slower_than_peers"] = comparison.slower_tests[test];
-      tests.push_back(entry);
-    }
-    json overall =
-        comparison_json(o.ratio, o.ratio_interval, o.p_value, o.verdict);
-    overall["slower_than_peers"] = comparison.slower_overall;
-    slower.push_back(
-        {{"machine", report.machines[comparison.machine].name},
-         {"peers", peers.groups[comparison.group].machines.size() - 1},
-         {"text", slower_peer_text(report, comparison, name_as_is)},
-         {"overall", overall},
-         {"tests", tests}});
-  }
-  return {{"rule", peers_rule_text(peers)},
-          {"smallest_slowdown", peers.smallest_slowdown},
-          {"comparisons", peers.hypotheses},
-          {"groups", groups},
-          {"slower", slower}};
-}
-
-} // namespace
-
 std::string rank_json(const RankReport &report) {
-  json tests = json::array();
-  for (std::size_t test = 0; test < report.order.size(); ++test) {
-    json ranking = json::array();
-    for (const std::size_t k : report.order[test]) {
-      const RankedMachine &machine = report.machines[k];
-      const TestComparison &c = machine.against_baseline[test];
-      json entry = {{"machine", machine.name}};
-      entry.update(summary_json(machine.report.tests[test]));
-      const bool baseline = k == report.baseline;
-      entry["ratio"] = baseline ? 1.0 : c.ratio;
-      entry["ratio_ci_low"] = baseline ? json() : json(c.ratio_interval.low);
-      entry["ratio_ci_high"] = baseline ? json() : json(c.ratio_interval.high);
-      entry["p_value"] = baseline ? json() : json(c.p_value);
-      entry["verdict"] = baseline ? baseline_verdict : verdict_text(c.verdict);
-      ranking.push_back(entry);
-    }
-    tests.push_back({{"test", test_names[test]}, {"ranking", ranking}});
-  }
-  json machines = json::array();
-  for (const RankedMachine &machine : report.machines)
-    machines.push_back(
-        {{"name", machine.name},
-         {"source", machine.report.series->name},
-         {"runs", machine.report.series->runs.size()},
-         {"context", context_json(*machine.report.series)},
-         {"warnings", warning_texts(machine.report, name_as_is)}});
-  return json_text(
-      {{"baseline", report.machines[report.baseline].name},
-       {"bootstrap",
-        {{"seed", bootstrap_seed}, {"resamples", bootstrap_resamples}}},
-       {"machines", machines},
-       {"peers", peers_json(report)},
-       {"overall", overall_json(report)},
-       {"tests", tests},
-       {"notes", ranking_note_texts(report, name_as_is)},
-       {"warnings", ranking_warnings(report, name_as_is)}});
+  return json_format(rank_document(report));
 }
 
 } // namespace complex32dynamic_stats

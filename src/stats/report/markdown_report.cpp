@@ -1,6 +1,8 @@
 #include "report/markdown_report.hpp"
 
 #include "report/contents.hpp"
+#include "report/markdown_format.hpp"
+#include "report/rank_document.hpp"
 #include "report/wording.hpp"
 #include "text/name_text.hpp"
 #include "text/number_text.hpp"
@@ -65,34 +67,7 @@ std::string compare_markdown(const ComparisonReport &report) {
 }
 
 std::string rank_markdown(const RankReport &report) {
-  std::string text = "### Slower than their peers\n\n" +
-                     list_lines("- ", peer_lines(report, markdown_name)) +
-                     "\n### Overall, fastest first\n\n" +
-                     markdown_table(overall_table(report, markdown_name),
-                                    overall_word_columns) +
-                     "\n";
-  for (std::size_t test = 0; test < report.order.size(); ++test)
-    text += "### " + std::string(test_names[test]) + ", fastest first\n\n" +
-            markdown_table(ranking_table(report, test, markdown_name),
-                           ranking_word_columns) +
-            "\n";
-  text += std::string(unit_line) + " " +
-          ranking_ratio_line(report, markdown_name) + "\n\n" +
-          overall_rule_text(report, markdown_name) + "\n\n" +
-          peers_rule_text(report.peers) + "\n" +
-          list_lines("", ranking_coverage_notes(report)) + "\n";
-  for (const RankedMachine &machine : report.machines)
-    text += "- " + markdown_name(machine.name) + ": " +
-            markdown_name(machine.report.series->name) + ", " +
-            std::to_string(machine.report.series->runs.size()) + " runs\n";
-  const std::vector<std::string> warnings =
-      ranking_warnings(report, markdown_name);
-  const std::vector<std::string> notes =
-      ranking_note_texts(report, markdown_name);
-  if (!notes.empty() || !warnings.empty())
-    text += "\n";
-  return text + list_lines("- Note: ", notes) +
-         list_lines("- Warning: ", warnings);
+  return markdown_format(rank_document(report));
 }
 
 } // namespace complex32dynamic_stats

@@ -1,0 +1,168 @@
+#pragma once
+
+// A report as one document, whatever its format: what was read (its
+// origins), its sections (a title, a table of typed columns or a list of
+// lines), the legend that says how to read it, its notes and warnings, and
+// the record a program reads. A verb builds one; each format renders any.
+
+#include "read/series.hpp"
+#include "text/name_text.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace complex32dynamic_stats {
+
+// A text of the report, in which each name from outside is marked
+// (marked_name) so that every format writes it in its own style (written).
+using Prose = std::string;
+
+// A NameStyle for the wording: the name kept apart from the words around
+// it, whatever bytes it holds.
+std::string marked_name(const std::string &name);
+// The prose with each name written in the style of a format.
+std::string written(const Prose &prose, NameStyle style);
+
+// A value as a program reads it: nothing known, a figure, a count, a word
+// or a yes or no.
+using Exact =
+    std::variant<std::monostate, double, std::uint64_t, std::string, bool>;
+
+// Whether readers take a column's text to the left, as words, or to the
+// right, as figures.
+enum class ColumnKind { word, figure };
+
+// Who reads a column: people (text, markdown, the page), rows of a
+// spreadsheet, and records (nested fields). A column may be for any of
+// them.
+enum Audience : unsigned {
+  readers = 1u,
+  rows = 2u,
+  records = 4u,
+  everyone = readers | rows | records,
+  programs = rows | records,
+};
+
+struct Column {
+  // As people read it, and in a row folded under another, where the
+  // neighbouring columns say what it belongs to; empty for the header.
+  std::string header;
+  std::string short_header;
+  // As programs name it. A column of two exact values (an interval) is two
+  // fields: key_low and key_high.
+  std::string key;
+  // Fields that belong to one thing (BASE's or NEW's figures): rows prefix
+  // their keys with "group_", records gather them under "group".
+  std::string group;
+  ColumnKind kind = ColumnKind::figure;
+  unsigned audience = everyone;
+  // The exact values of each cell: two for an interval.
+  std::size_t values = 1;
+};
+
+struct Cell {
+  Prose text;
+  // One value, or two for an interval; what programs read.
+  std::vector<Exact> exact;
+};
+
+using CellRow = std::vector<Cell>;
+
+// How a row too wide for a terminal breaks in two at fold_at: under a
+// second row of headers, aligned with the first, or as a line of labelled
+// figures ("ratio 0.981  [0.967, 0.993]  p 0.0018  slower").
+enum class Fold { under_headers, labelled };
+
+struct DocumentTable {
+  std::vector<Column> columns;
+  std::vector<CellRow> rows;
+  // 0: the row never breaks.
+  std::size_t fold_at = 0;
+  Fold fold = Fold::labelled;
+};
+
+struct Section {
+  // For readers; empty for a section that needs none.
+  Prose title;
+  // How programs tell this section's rows from another's, such as "overall"
+  // or a test's name.
+  std::string key;
+  // What the reader came for: a terminal shows it last, where the eye
+  // lands, the other formats first.
+  bool headline = false;
+  // The series the section is about, which introduces it where the origins
+  // are written out; an index into the document's origins.
+  std::optional<std::size_t> origin;
+  std::vector<Prose> lines;
+  std::optional<DocumentTable> table;
+};
+
+// A series that was read, as the report calls it.
+struct Origin {
+  // A role such as BASE, or a name such as a machine's (marked); empty
+  // where the series goes by its own name.
+  Prose label;
+  bool role = false;
+  const Series *series = nullptr;
+};
+
+// What programs read: a tree of values, lists, objects and the rows of a
+// section's table.
+struct Record {
+  enum class Form { value, list, object, rows_of_section };
+  Form form = Form::value;
+  Exact value;
+  // An object's keys, one for each item.
+  std::vector<std::string> keys;
+  std::vector<Record> items;
+  std::size_t section = 0;
+};
+
+using Field = std::pair<std::string, Record>;
+
+Record value_record(Exact value);
+Record list_record(std::vector<Record> items);
+Record object_record(std::vector<Field> fields);
+// A text, or a list of them, with the names in them as they came.
+Record text_record(const Prose &text);
+Record texts_record(const std::vector<Prose> &texts);
+Record section_rows_record(std::size_t section);
+
+struct Document {
+  std::vector<Origin> origins;
+  std::vector<Section> sections;
+  // How programs name the sections when their rows share one table; empty
+  // where a document has a single table.
+  std::string section_key_heading;
+
+  // The unit of the figures, then what its marks mean (footnotes), then
+  // how to read the rest (explanations).
+  Prose unit;
+  std::vector<Prose> footnotes;
+  std::vector<Prose> explanations;
+  // The unit and explanations in one line, for a format that keeps beside
+  // its table no more; empty where the full legend serves.
+  Prose brief_legend;
+
+  std::vector<Prose> notes;
+  std::vector<Prose> warnings;
+  // The warnings in one line per series, for a terminal; empty where each
+  // warning stands on its own line there too.
+  std::vector<Prose> warning_digest;
+  // What to do about the warnings.
+  std::vector<Prose> advice;
+
+  Record record;
+};
+
+// The cells of a table that an audience reads: the column's index in the
+// table, for each column of that audience.
+std::vector<std::size_t> columns_for(const DocumentTable &table,
+                                     Audience audience);
+
+} // namespace complex32dynamic_stats

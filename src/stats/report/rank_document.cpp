@@ -1,0 +1,187 @@
+#include "report/rank_document.hpp"
+
+#include "report/cells.hpp"
+#include "report/contents.hpp"
+#include "report/records.hpp"
+#include "report/wording.hpp"
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+// A row of a ranking: the machine at a place, counted from 1.
+struct Placed {
+  const RankReport *report = nullptr;
+  std::size_t place = 0;
+  std::size_t machine = 0;
+  const RankedMachine &ranked() const { return report->machines[machine]; }
+  bool baseline() const { return machine == report->baseline; }
+};
+
+std::vector<Placed> placed(const RankReport &report,
+                           const std::vector<std::size_t> &order) {
+  std::vector<Placed> rows;
+  for (const std::size_t k : order)
+    rows.push_back({&report, rows.size() + 1, k});
+  return rows;
+}
+
+// Whether a machine's figure (a test's, or with no test the overall one)
+// is slower than its peers'; nothing for a machine in no group of peers.
+std::optional<bool> slower_than_peers(const RankReport &report,
+                                      std::size_t machine,
+                                      std::optional<std::size_t> test) {
+  for (const PeerComparison &comparison : report.peers.slower)
+    if (comparison.machine == machine)
+      return test ? comparison.slower_tests[*test] : comparison.slower_overall;
+  for (const PeerGroup &group : report.peers.groups)
+    for (const std::size_t member : group.machines)
+      if (member == machine)
+        return false;
+  return std::nullopt;
+}
+
+template <typename Comparison>
+Against against(const Comparison &comparison, bool base) {
+  return {comparison.ratio, comparison.ratio_interval, comparison.p_value,
+          comparison.verdict, base};
+}
+
+// The columns that say how a machine stands against the baseline.
+std::vector<ColumnOf<Placed>>
+against_columns(const std::function<Against(const Placed &)> &of) {
+  return {
+      {figure_column("ratio", "ratio"),
+       [of](const Placed &row) { return ratio_cell(of(row)); }},
+      {interval_column("ratio interval", "ratio_ci"),
+       [of](const Placed &row) { return ratio_interval_cell(of(row)); }},
+      {figure_column("p", "p_value"),
+       [of](const Placed &row) { return p_value_cell(of(row)); }},
+      {word_column("verdict", "verdict"),
+       [of](const Placed &row) { return verdict_cell(of(row)); }},
+  };
+}
+
+std::vector<ColumnOf<Placed>> machine_columns() {
+  return {
+      {word_column("#", "rank", readers | rows),
+       [](const Placed &row) { return count_cell(row.place); }},
+      {word_column("machine", "machine"),
+       [](const Placed &row) { return name_cell(row.ranked().name); }},
+  };
+}
+
+template <typename Item>
+void append(std::vector<ColumnOf<Item>> &columns,
+            const std::vector<ColumnOf<Item>> &more) {
+  columns.insert(columns.end(), more.begin(), more.end());
+}
+
+Section overall_section(const RankReport &report) {
+  std::vector<ColumnOf<Placed>> columns = machine_columns();
+  columns.push_back(
+      {figure_column("runs", "runs", rows), [](const Placed &row) {
+         return count_cell(row.ranked().report.series->runs.size());
+       }});
+  append(columns, against_columns([](const Placed &row) {
+           return against(row.ranked().overall, row.baseline());
+         }));
+  columns.push_back(
+      {word_column("slower than peers", "slower_than_peers", rows),
+       [&report](const Placed &row) {
+         return flag_cell(slower_than_peers(report, row.machine, std::nullopt));
+       }});
+  Section section;
+  section.title = "Overall, fastest first";
+  section.key = "overall";
+  section.headline = true;
+  section.table = table_of(columns, placed(report, report.overall_order));
+  section.table->fold_at = column_at(columns, "ratio");
+  return section;
+}
+
+Section test_section(const RankReport &report, std::size_t test) {
+  auto summary = [test](const Placed &row) -> const Summary & {
+    return row.ranked().report.tests[test];
+  };
+  auto recorded = [summary](const char *key, double Summary::*figure) {
+    return ColumnOf<Placed>{figure_column(key, key, records),
+                            [summary, figure](const Placed &row) {
+                              return exact_cell(summary(row).*figure);
+                            }};
+  };
+  std::vector<ColumnOf<Placed>> columns = machine_columns();
+  append(columns,
+         {
+             {figure_column("runs", "runs", programs),
+              [summary](const Placed &row) {
+                return count_cell(summary(row).runs);
+              }},
+             {figure_column("median", "median"),
+              [summary](const Placed &row) {
+                return figure_cell(summary(row).median);
+              }},
+             {interval_column("median interval", "ci"),
+              [summary](const Placed &row) {
+                return median_interval_cell(summary(row));
+              }},
+             {figure_column("ci_coverage", "ci_coverage", records),
+              [summary](const Placed &row) {
+                return exact_cell(summary(row).median_interval_coverage);
+              }},
+             recorded("p10", &Summary::p10),
+             recorded("p90", &Summary::p90),
+             recorded("min", &Summary::min),
+             recorded("max", &Summary::max),
+         });
+  append(columns, against_columns([test](const Placed &row) {
+           return against(row.ranked().against_baseline[test], row.baseline());
+         }));
+  columns.push_back(
+      {word_column("slower than peers", "slower_than_peers", rows),
+       [&report, test](const Placed &row) {
+         return flag_cell(slower_than_peers(report, row.machine, test));
+       }});
+  Section section;
+  section.title = std::string(test_names[test]) + ", fastest first";
+  section.key = test_names[test];
+  section.table = table_of(columns, placed(report, report.order[test]));
+  section.table->fold_at = column_at(columns, "ratio");
+  return section;
+}
+
+Section peers_section(const RankReport &report) {
+  Section section;
+  section.title = "Slower than their peers";
+  section.key = "peers";
+  section.headline = true;
+  section.lines = peer_lines(report, marked_name);
+  return section;
+}
+
+} // namespace
+
+Document rank_document(const RankReport &report) {
+  Document document;
+  for (const RankedMachine &machine : report.machines)
+    document.origins.push_back(
+        {marked_name(machine.name), false, machine.report.series});
+  document.sections.push_back(peers_section(report));
+  document.sections.push_back(overall_section(report));
+  for (std::size_t test = 0; test < report.order.size(); ++test)
+    document.sections.push_back(test_section(report, test));
+  document.section_key_heading = "test";
+  document.unit = unit_line;
+  document.footnotes = ranking_coverage_notes(report);
+  document.explanations = {ranking_ratio_line(report, marked_name),
+                           overall_rule_text(report, marked_name),
+                           peers_rule_text(report.peers)};
+  document.notes = ranking_note_texts(report, marked_name);
+  document.warnings = ranking_warnings(report, marked_name);
+  document.warning_digest = grouped_ranking_warnings(report, marked_name);
+  document.advice = runs_hint(report);
+  document.record = rank_record(report);
+  return document;
+}
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,105 @@
+#include "report/contents.hpp"
+#include "report/rank_document.hpp"
+#include "report/records.hpp"
+#include "report/wording.hpp"
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+Record machines_record(const RankReport &report) {
+  std::vector<Record> machines;
+  for (const RankedMachine &machine : report.machines) {
+    const Series &series = *machine.report.series;
+    machines.push_back(object_record(
+        {{"name", value_record(machine.name)},
+         {"source", value_record(series.name)},
+         {"runs", value_record(std::uint64_t{series.runs.size()})},
+         {"context", context_record(series)},
+         {"warnings",
+          texts_record(warning_texts(machine.report, marked_name))}}));
+  }
+  return list_record(std::move(machines));
+}
+
+Record groups_record(const RankReport &report) {
+  std::vector<Record> groups;
+  for (const PeerGroup &group : report.peers.groups) {
+    std::vector<Record> names;
+    for (const std::size_t k : group.machines)
+      names.push_back(value_record(report.machines[k].name));
+    groups.push_back(
+        object_record({{"cpu", value_record(group.cpu)},
+                       {"logical_processors",
+                        value_record(std::uint64_t{group.logical_processors})},
+                       {"machines", list_record(std::move(names))}}));
+  }
+  return list_record(std::move(groups));
+}
+
+template <typename Comparison> Against against(const Comparison &comparison) {
+  return {comparison.ratio, comparison.ratio_interval, comparison.p_value,
+          comparison.verdict, false};
+}
+
+Record slower_record(const RankReport &report,
+                     const PeerComparison &comparison) {
+  std::vector<Record> tests;
+  for (std::size_t test = 0; test < comparison.tests.size(); ++test) {
+    std::vector<Field> fields = {
+        {"test", value_record(std::string(test_names[test]))}};
+    for (Field &field : comparison_fields(against(comparison.tests[test])))
+      fields.push_back(std::move(field));
+    fields.emplace_back("slower_than_peers",
+                        value_record(bool{comparison.slower_tests[test]}));
+    tests.push_back(object_record(std::move(fields)));
+  }
+  std::vector<Field> overall = comparison_fields(against(comparison.overall));
+  overall.emplace_back("slower_than_peers",
+                       value_record(comparison.slower_overall));
+  const std::size_t peers =
+      report.peers.groups[comparison.group].machines.size() - 1;
+  return object_record(
+      {{"machine", value_record(report.machines[comparison.machine].name)},
+       {"peers", value_record(std::uint64_t{peers})},
+       {"text", text_record(slower_peer_text(report, comparison, marked_name))},
+       {"overall", object_record(std::move(overall))},
+       {"tests", list_record(std::move(tests))}});
+}
+
+Record peers_record(const RankReport &report) {
+  std::vector<Record> slower;
+  for (const PeerComparison &comparison : report.peers.slower)
+    slower.push_back(slower_record(report, comparison));
+  return object_record(
+      {{"rule", value_record(peers_rule_text(report.peers))},
+       {"smallest_slowdown", value_record(report.peers.smallest_slowdown)},
+       {"comparisons", value_record(std::uint64_t{report.peers.hypotheses})},
+       {"groups", groups_record(report)},
+       {"slower", list_record(std::move(slower))}});
+}
+
+} // namespace
+
+Record rank_record(const RankReport &report) {
+  std::vector<Record> tests;
+  for (std::size_t test = 0; test < report.order.size(); ++test)
+    tests.push_back(object_record(
+        {{"test", value_record(std::string(test_names[test]))},
+         {"ranking", section_rows_record(first_test_section_index + test)}}));
+  return object_record(
+      {{"baseline", value_record(report.machines[report.baseline].name)},
+       {"bootstrap", bootstrap_record()},
+       {"machines", machines_record(report)},
+       {"peers", peers_record(report)},
+       {"overall",
+        object_record(
+            {{"rule", text_record(overall_rule_text(report, marked_name))},
+             {"seed", value_record(std::uint64_t{overall_seed})},
+             {"ranking", section_rows_record(overall_section_index)}})},
+       {"tests", list_record(std::move(tests))},
+       {"notes", texts_record(ranking_note_texts(report, marked_name))},
+       {"warnings", texts_record(ranking_warnings(report, marked_name))}});
+}
+
+} // namespace complex32dynamic_stats

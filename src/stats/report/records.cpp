@@ -1,0 +1,42 @@
+#include "report/records.hpp"
+
+#include "read/context_fields.hpp"
+#include "report/wording.hpp"
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+Exact exact_of(const FieldValue &value) {
+  return std::visit([](const auto &known) -> Exact { return known; }, value);
+}
+
+} // namespace
+
+Record context_record(const Series &series) {
+  if (!series.context)
+    return value_record({});
+  std::vector<Field> fields;
+  for (const ContextField &field : context_fields)
+    fields.emplace_back(
+        field.report_key,
+        value_record(exact_of(value_of(field, *series.context))));
+  return object_record(std::move(fields));
+}
+
+Record bootstrap_record() {
+  return object_record(
+      {{"seed", value_record(std::uint64_t{bootstrap_seed})},
+       {"resamples", value_record(std::uint64_t{bootstrap_resamples})}});
+}
+
+std::vector<Field> comparison_fields(const Against &against) {
+  return {
+      {"ratio", value_record(against.ratio)},
+      {"ratio_ci_low", value_record(against.interval.low)},
+      {"ratio_ci_high", value_record(against.interval.high)},
+      {"p_value", value_record(against.p_value)},
+      {"verdict", value_record(std::string(verdict_text(against.verdict)))}};
+}
+
+} // namespace complex32dynamic_stats
