@@ -8,7 +8,8 @@
 #include "analyse/rank.hpp"
 #include "analyse/statistics.hpp"
 #include "report/html_page.hpp"
-#include "report/text_report.hpp"
+#include "report/rank_document.hpp"
+#include "report/text_format.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +51,7 @@ void rank_fleet(benchmark::State &state) {
             static_cast<std::size_t>(state.range(1)));
   for (auto _ : state) {
     const RankReport report = rank_machines(series, machine_names(series), 0);
-    std::string text = rank_text(report);
+    std::string text = text_format(rank_document(report));
     std::string page = rank_html(report);
     benchmark::DoNotOptimize(text);
     benchmark::DoNotOptimize(page);

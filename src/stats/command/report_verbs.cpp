@@ -9,8 +9,11 @@
 #include "files/file_output.hpp"
 #include "read/input_error.hpp"
 #include "read/inputs.hpp"
+#include "report/compare_document.hpp"
 #include "report/formats.hpp"
 #include "report/html_page.hpp"
+#include "report/rank_document.hpp"
+#include "report/show_document.hpp"
 #include "report/svg_report.hpp"
 
 #include <algorithm>
@@ -81,9 +84,9 @@ int show_verb(const Options &options) {
   std::vector<SeriesReport> reports;
   for (const Series &one : series)
     reports.push_back(describe_series(one));
-  return write_report_and_file(report_formats[options.format].show(reports),
-                               options.plot,
-                               [&reports] { return show_svg(reports); });
+  return write_report_and_file(
+      report_formats[options.format].render(show_document(reports)),
+      options.plot, [&reports] { return show_svg(reports); });
 }
 
 int compare_verb(const Options &options) {
@@ -91,9 +94,9 @@ int compare_verb(const Options &options) {
   const Series candidate = read_one_series(options.candidate, options);
   const ComparisonReport report =
       compare_series(base, candidate, jobs_of(options));
-  return write_report_and_file(report_formats[options.format].compare(report),
-                               options.plot,
-                               [&report] { return compare_svg(report); });
+  return write_report_and_file(
+      report_formats[options.format].render(compare_document(report)),
+      options.plot, [&report] { return compare_svg(report); });
 }
 
 int rank_verb(const Options &options) {
@@ -113,8 +116,8 @@ int rank_verb(const Options &options) {
       rank_machines(series, names, baseline_index(names, options.baseline),
                     options.slower_by / 100.0, jobs_of(options));
   const int status = write_report_and_file(
-      report_formats[options.format].rank(report), options.html,
-      [&report] { return rank_html(report); });
+      report_formats[options.format].render(rank_document(report)),
+      options.html, [&report] { return rank_html(report); });
   if (status == success && options.check_peers && !report.peers.slower.empty())
     return slower_than_peers;
   return status;

@@ -59,53 +59,6 @@ std::vector<std::string> warning_texts(const SeriesReport &report,
   return texts;
 }
 
-// A series' warnings, each after the series' name or label.
-std::vector<std::string> named_warnings(const SeriesReport &report,
-                                        const std::string &name,
-                                        NameStyle style) {
-  std::vector<std::string> warnings;
-  for (const Warning &warning : report.warnings)
-    warnings.push_back(style(name) + ": " + warning_text(warning, style));
-  return warnings;
-}
-
-std::vector<std::string>
-series_warnings(const std::vector<SeriesReport> &reports, NameStyle style) {
-  std::vector<std::string> warnings;
-  for (const SeriesReport &report : reports) {
-    const std::vector<std::string> named =
-        named_warnings(report, report.series->name, style);
-    warnings.insert(warnings.end(), named.begin(), named.end());
-  }
-  return warnings;
-}
-
-std::vector<std::string> comparison_warnings(const ComparisonReport &report,
-                                             const std::string &base_name,
-                                             const std::string &candidate_name,
-                                             NameStyle style) {
-  std::vector<std::string> remarks =
-      named_warnings(report.base, base_name, style);
-  const std::vector<std::string> candidate =
-      named_warnings(report.candidate, candidate_name, style);
-  remarks.insert(remarks.end(), candidate.begin(), candidate.end());
-  return remarks;
-}
-
-Table summary_table(const SeriesReport &report) {
-  Table table{
-      {"test", "runs", "median", "95% interval", "p10", "p90", "min", "max"},
-      {}};
-  for (std::size_t test = 0; test < report.tests.size(); ++test) {
-    const Summary &s = report.tests[test];
-    table.rows.push_back({test_names[test], std::to_string(s.runs),
-                          significant_text(s.median), median_interval_text(s),
-                          significant_text(s.p10), significant_text(s.p90),
-                          significant_text(s.min), significant_text(s.max)});
-  }
-  return table;
-}
-
 std::string ranking_ratio_line(const RankReport &report, NameStyle style) {
   return "Ratio: each machine's median over that of the baseline, " +
          style(report.machines[report.baseline].name) +
@@ -120,17 +73,6 @@ std::vector<std::string> ranking_coverage_notes(const RankReport &report) {
     for (const Summary &summary : machine.report.tests)
       summaries.push_back(&summary);
   return coverage_notes(summaries);
-}
-
-std::vector<std::string> ranking_warnings(const RankReport &report,
-                                          NameStyle style) {
-  std::vector<std::string> warnings;
-  for (const RankedMachine &machine : report.machines) {
-    const std::vector<std::string> named =
-        named_warnings(machine.report, machine.name, style);
-    warnings.insert(warnings.end(), named.begin(), named.end());
-  }
-  return warnings;
 }
 
 std::vector<std::string> grouped_ranking_warnings(const RankReport &report,
@@ -179,53 +121,6 @@ std::vector<std::string> peer_lines(const RankReport &report, NameStyle style) {
   for (const PeerComparison &comparison : report.peers.slower)
     lines.push_back(slower_peer_text(report, comparison, style));
   return lines;
-}
-
-Table overall_table(const RankReport &report, NameStyle style) {
-  Table table{{"#", "machine", "ratio", "ratio interval", "p", "verdict"}, {}};
-  std::size_t place = 0;
-  for (const std::size_t k : report.overall_order) {
-    const RankedMachine &machine = report.machines[k];
-    const OverallComparison &overall = machine.overall;
-    if (k == report.baseline) {
-      table.rows.push_back({std::to_string(++place), style(machine.name),
-                            "1.000", "", "", baseline_verdict});
-      continue;
-    }
-    table.rows.push_back({std::to_string(++place), style(machine.name),
-                          fixed_text(overall.ratio, 3),
-                          ratio_interval_text(overall.ratio_interval.low,
-                                              overall.ratio_interval.high),
-                          p_value_text(overall.p_value),
-                          verdict_text(overall.verdict)});
-  }
-  return table;
-}
-
-// The place, machine, median and interval of each machine, then how it
-// stands against the baseline.
-Table ranking_table(const RankReport &report, std::size_t test,
-                    NameStyle style) {
-  Table table{{"#", "machine", "median", "median interval", "ratio",
-               "ratio interval", "p", "verdict"},
-              {}};
-  std::size_t place = 0;
-  for (const std::size_t k : report.order[test]) {
-    const RankedMachine &machine = report.machines[k];
-    const Summary &summary = machine.report.tests[test];
-    const TestComparison &c = machine.against_baseline[test];
-    Row row = {std::to_string(++place), style(machine.name),
-               significant_text(summary.median), median_interval_text(summary)};
-    if (k == report.baseline)
-      row.insert(row.end(), {"1.000", "", "", baseline_verdict});
-    else
-      row.insert(row.end(), {fixed_text(c.ratio, 3),
-                             ratio_interval_text(c.ratio_interval.low,
-                                                 c.ratio_interval.high),
-                             p_value_text(c.p_value), verdict_text(c.verdict)});
-    table.rows.push_back(row);
-  }
-  return table;
 }
 
 } // namespace complex32dynamic_stats

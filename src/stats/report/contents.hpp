@@ -3,13 +3,12 @@
 // What the reports of show, compare and rank hold whatever their format:
 // the unit of their figures, the intervals marked where too few runs make
 // them less than 95 % ones and the notes that say what they are instead,
-// the warnings of each series under its name, and the table of a series.
+// and the words of a series' warnings and of a ranking's legend.
 
 #include "analyse/analysis.hpp"
 #include "analyse/rank.hpp"
 #include "analyse/statistics.hpp"
 #include "text/name_text.hpp"
-#include "text/table_layout.hpp"
 
 #include <string>
 #include <vector>
@@ -36,32 +35,12 @@ comparison_coverage_notes(const ComparisonReport &report);
 // written in the style of the report's format.
 std::vector<std::string> warning_texts(const SeriesReport &report,
                                        NameStyle style);
-std::vector<std::string> named_warnings(const SeriesReport &report,
-                                        const std::string &name,
-                                        NameStyle style);
-// Each series' warnings under its name.
-std::vector<std::string>
-series_warnings(const std::vector<SeriesReport> &reports, NameStyle style);
-// The warnings of BASE and of NEW, under the names given them.
-std::vector<std::string> comparison_warnings(const ComparisonReport &report,
-                                             const std::string &base_name,
-                                             const std::string &candidate_name,
-                                             NameStyle style);
-
-// The text and markdown table of one series: the interval in one column.
-Table summary_table(const SeriesReport &report);
-
-// What the baseline's row of a ranking says in place of a verdict.
-inline constexpr const char *baseline_verdict = "baseline";
 
 // How a ranking's ratios and verdicts read, naming its baseline.
 std::string ranking_ratio_line(const RankReport &report, NameStyle style);
 std::vector<std::string> ranking_coverage_notes(const RankReport &report);
-// Each machine's warnings under its name.
-std::vector<std::string> ranking_warnings(const RankReport &report,
-                                          NameStyle style);
-// The same, one line per machine with warnings, for a terminal: at most
-// most_warning_lines, then how many more and where all of them are.
+// Each machine's warnings, one line per machine with warnings, for a terminal:
+// at most most_warning_lines, then how many more and where all of them are.
 std::vector<std::string> grouped_ranking_warnings(const RankReport &report,
                                                   NameStyle style);
 inline constexpr std::size_t most_warning_lines = 8;
@@ -72,20 +51,5 @@ std::vector<std::string> runs_hint(const RankReport &report);
 // The peers section: a line for each machine slower than its peers, or one
 // saying that none is.
 std::vector<std::string> peer_lines(const RankReport &report, NameStyle style);
-
-// The overall ranking: place, machine, ratio, its interval, p and verdict.
-Table overall_table(const RankReport &report, NameStyle style);
-inline const std::vector<bool> overall_word_columns = {false, true,  false,
-                                                       true,  false, true};
-
-// The table of one test's ranking: the place, machine, median and
-// interval of each machine, then its ratio to the baseline, the ratio's
-// interval, p and verdict.
-Table ranking_table(const RankReport &report, std::size_t test,
-                    NameStyle style);
-// The columns of ranking_table in one row per machine that hold words: the
-// machine, the intervals and the verdict.
-inline const std::vector<bool> ranking_word_columns = {
-    false, true, false, true, false, true, false, true};
 
 } // namespace complex32dynamic_stats

@@ -87,6 +87,24 @@ Record section_rows_record(std::size_t section) {
   return record;
 }
 
+Prose remark_text(const Document &document, const Remark &remark,
+                  bool taken_by_role) {
+  const Origin &origin = document.origins.at(remark.origin);
+  const bool by_label =
+      !origin.label.empty() && (taken_by_role || !origin.role);
+  return (by_label ? origin.label : marked_name(origin.series->name)) + ": " +
+         remark.text;
+}
+
+std::vector<Prose> remark_texts(const Document &document,
+                                const std::vector<Remark> &remarks,
+                                bool taken_by_role) {
+  std::vector<Prose> texts;
+  for (const Remark &remark : remarks)
+    texts.push_back(remark_text(document, remark, taken_by_role));
+  return texts;
+}
+
 std::vector<std::size_t> columns_for(const DocumentTable &table,
                                      Audience audience) {
   std::vector<std::size_t> columns;

@@ -125,6 +125,13 @@ struct Record {
 
 using Field = std::pair<std::string, Record>;
 
+// A remark about one series, such as a warning.
+struct Remark {
+  // An index into the document's origins.
+  std::size_t origin = 0;
+  Prose text;
+};
+
 Record value_record(Exact value);
 Record list_record(std::vector<Record> items);
 Record object_record(std::vector<Field> fields);
@@ -150,7 +157,7 @@ struct Document {
   Prose brief_legend;
 
   std::vector<Prose> notes;
-  std::vector<Prose> warnings;
+  std::vector<Remark> warnings;
   // The warnings in one line per series, for a terminal; empty where each
   // warning stands on its own line there too.
   std::vector<Prose> warning_digest;
@@ -159,6 +166,15 @@ struct Document {
 
   Record record;
 };
+
+// The remark after the name of its series: the series' own name, or the
+// name the report gives it, or its role where the reader met the series by
+// it (taken_by_role).
+Prose remark_text(const Document &document, const Remark &remark,
+                  bool taken_by_role = false);
+std::vector<Prose> remark_texts(const Document &document,
+                                const std::vector<Remark> &remarks,
+                                bool taken_by_role = false);
 
 // The cells of a table that an audience reads: the column's index in the
 // table, for each column of that audience.

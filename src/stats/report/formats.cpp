@@ -1,17 +1,17 @@
 #include "report/formats.hpp"
 
-#include "report/csv_report.hpp"
-#include "report/json_report.hpp"
-#include "report/markdown_report.hpp"
-#include "report/text_report.hpp"
+#include "report/csv_format.hpp"
+#include "report/json_format.hpp"
+#include "report/markdown_format.hpp"
+#include "report/text_format.hpp"
 
 namespace complex32dynamic_stats {
 
 const std::array<ReportFormat, 4> report_formats{{
-    {"text", show_text, compare_text, rank_text},
-    {"markdown", show_markdown, compare_markdown, rank_markdown},
-    {"csv", show_csv, compare_csv, rank_csv},
-    {"json", show_json, compare_json, rank_json},
+    {"text", text_format},
+    {"markdown", markdown_format},
+    {"csv", csv_format},
+    {"json", json_format},
 }};
 
 const ReportFormat *find_format(std::string_view name) {

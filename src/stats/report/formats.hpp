@@ -1,24 +1,20 @@
 #pragma once
 
-// The formats of the reports, each written by one file of this folder for
-// every verb: a format is one more entry here.
+// The formats of the reports, each a renderer of any document: a format is
+// one more entry here and one more renderer.
 
-#include "analyse/analysis.hpp"
-#include "analyse/rank.hpp"
+#include "report/document.hpp"
 
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace complex32dynamic_stats {
 
 struct ReportFormat {
   // As the command line names it.
   const char *name;
-  std::string (*show)(const std::vector<SeriesReport> &reports);
-  std::string (*compare)(const ComparisonReport &report);
-  std::string (*rank)(const RankReport &report);
+  std::string (*render)(const Document &document);
 };
 
 // In the order the help lists them; the first is the default.

@@ -1,6 +1,7 @@
 #include "report/html_page.hpp"
 
 #include "read/context_fields.hpp"
+#include "report/cells.hpp"
 #include "report/contents.hpp"
 #include "report/interval_picture.hpp"
 #include "report/picture_key.hpp"
@@ -162,8 +163,8 @@ std::string against_header() {
 std::string against_cells(double ratio, const Interval &interval,
                           double p_value, Verdict verdict, bool baseline) {
   if (baseline)
-    return cell("1.000", "ratio") + cell(baseline_verdict, "verdict") +
-           cell("") + cell("");
+    return cell("1.000", "ratio") + cell(base_verdict, "verdict") + cell("") +
+           cell("");
   return cell(fixed_text(ratio, 3), "ratio") +
          cell(xml_escaped(verdict_text(verdict)), "verdict") +
          cell(p_value_text(p_value), "p") +

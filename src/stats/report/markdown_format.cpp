@@ -78,7 +78,8 @@ std::string markdown_format(const Document &document) {
   if (!document.notes.empty() || !document.warnings.empty())
     text += "\n";
   return text + list_lines("- Note: ", texts(document.notes)) +
-         list_lines("- Warning: ", texts(document.warnings));
+         list_lines("- Warning: ",
+                    texts(remark_texts(document, document.warnings)));
 }
 
 } // namespace complex32dynamic_stats

@@ -177,10 +177,13 @@ Document rank_document(const RankReport &report) {
                            overall_rule_text(report, marked_name),
                            peers_rule_text(report.peers)};
   document.notes = ranking_note_texts(report, marked_name);
-  document.warnings = ranking_warnings(report, marked_name);
+  for (std::size_t k = 0; k < report.machines.size(); ++k)
+    for (const Prose &text :
+         warning_texts(report.machines[k].report, marked_name))
+      document.warnings.push_back({k, text});
   document.warning_digest = grouped_ranking_warnings(report, marked_name);
   document.advice = runs_hint(report);
-  document.record = rank_record(report);
+  document.record = rank_record(report, document);
   return document;
 }
 

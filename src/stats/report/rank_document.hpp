@@ -10,10 +10,11 @@ namespace complex32dynamic_stats {
 
 Document rank_document(const RankReport &report);
 
-// What programs read of it, the ranking's rows taken from the document's
+// What programs read of it, its notes and warnings the document's, the
+// ranking's rows taken from the document's
 // sections: the peers section first, then the overall ranking, then each
 // test's.
-Record rank_record(const RankReport &report);
+Record rank_record(const RankReport &report, const Document &document);
 inline constexpr std::size_t overall_section_index = 1;
 inline constexpr std::size_t first_test_section_index = 2;
 

@@ -81,7 +81,7 @@ Record peers_record(const RankReport &report) {
 
 } // namespace
 
-Record rank_record(const RankReport &report) {
+Record rank_record(const RankReport &report, const Document &document) {
   std::vector<Record> tests;
   for (std::size_t test = 0; test < report.order.size(); ++test)
     tests.push_back(object_record(
@@ -98,8 +98,8 @@ Record rank_record(const RankReport &report) {
              {"seed", value_record(std::uint64_t{overall_seed})},
              {"ranking", section_rows_record(overall_section_index)}})},
        {"tests", list_record(std::move(tests))},
-       {"notes", texts_record(ranking_note_texts(report, marked_name))},
-       {"warnings", texts_record(ranking_warnings(report, marked_name))}});
+       {"notes", texts_record(document.notes)},
+       {"warnings", texts_record(remark_texts(document, document.warnings))}});
 }
 
 } // namespace complex32dynamic_stats

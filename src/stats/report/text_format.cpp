@@ -117,9 +117,11 @@ std::string table_text(const DocumentTable &table) {
   return aligned ? under_headers(before, after) : labelled(before, after);
 }
 
+// A section about a series is introduced by its origin, which names it in
+// place of the title.
 std::string section_text(const Section &section) {
   std::string text;
-  if (!section.title.empty())
+  if (!section.title.empty() && !section.origin)
     text += written(section.title, text_name) + "\n";
   text += wrapped_lines("", texts(section.lines));
   if (section.table)
@@ -167,9 +169,11 @@ std::string legend_text(const Document &document) {
          wrapped_lines("", texts(document.footnotes)) +
          wrapped_lines("", texts(document.explanations)) +
          wrapped_lines("Note: ", texts(document.notes)) +
-         wrapped_lines("Warning: ", texts(document.warning_digest.empty()
-                                              ? document.warnings
-                                              : document.warning_digest)) +
+         wrapped_lines(
+             "Warning: ",
+             texts(document.warning_digest.empty()
+                       ? remark_texts(document, document.warnings, true)
+                       : document.warning_digest)) +
          wrapped_lines("", texts(document.advice));
 }
 

@@ -1,0 +1,135 @@
+#include "report/compare_document.hpp"
+
+#include "report/cells.hpp"
+#include "report/contents.hpp"
+#include "report/records.hpp"
+#include "report/wording.hpp"
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+constexpr std::size_t base_origin = 0;
+constexpr std::size_t candidate_origin = 1;
+
+constexpr const char *ratio_line =
+    "Ratio: NEW/BASE of the medians; above 1, NEW is faster. Verdict: the "
+    "ratio's 95 % bootstrap interval excludes 1 and the Mann-Whitney "
+    "p < 0.05.";
+
+struct TestRow {
+  const ComparisonReport *report = nullptr;
+  std::size_t test = 0;
+};
+
+// One series' figures of a test, its fields under its group ("base").
+std::vector<ColumnOf<TestRow>>
+series_columns(const std::string &group,
+               SeriesReport ComparisonReport::*series) {
+  auto summary = [series](const TestRow &row) -> const Summary & {
+    return (row.report->*series).tests[row.test];
+  };
+  auto recorded = [summary](const char *key, double Summary::*figure) {
+    return ColumnOf<TestRow>{figure_column(key, key, records),
+                             [summary, figure](const TestRow &row) {
+                               return exact_cell(summary(row).*figure);
+                             }};
+  };
+  Column interval = interval_column(group + " 95% interval", "ci");
+  interval.short_header = "95% interval";
+  std::vector<ColumnOf<TestRow>> columns = {
+      {figure_column("runs", "runs", programs),
+       [summary](const TestRow &row) { return count_cell(summary(row).runs); }},
+      {figure_column(group + " median", "median"),
+       [summary](const TestRow &row) {
+         return figure_cell(summary(row).median);
+       }},
+      {interval,
+       [summary](const TestRow &row) {
+         return median_interval_cell(summary(row));
+       }},
+      {figure_column("ci_coverage", "ci_coverage", programs),
+       [summary](const TestRow &row) {
+         return exact_cell(summary(row).median_interval_coverage);
+       }},
+      recorded("p10", &Summary::p10),
+      recorded("p90", &Summary::p90),
+      recorded("min", &Summary::min),
+      recorded("max", &Summary::max),
+  };
+  for (ColumnOf<TestRow> &column : columns)
+    column.column.group = group;
+  return columns;
+}
+
+Against against(const TestRow &row) {
+  const TestComparison &c = row.report->tests[row.test];
+  return {c.ratio, c.ratio_interval, c.p_value, c.verdict, false};
+}
+
+Section tests_section(const ComparisonReport &report) {
+  std::vector<ColumnOf<TestRow>> columns = {
+      {word_column("test", "test"),
+       [](const TestRow &row) { return word_cell(test_names[row.test]); }}};
+  for (const auto &more : {series_columns("base", &ComparisonReport::base),
+                           series_columns("new", &ComparisonReport::candidate)})
+    columns.insert(columns.end(), more.begin(), more.end());
+  Column ratio_interval = interval_column("ratio 95% interval", "ratio_ci");
+  ratio_interval.short_header = "95% interval";
+  const std::vector<ColumnOf<TestRow>> comparison = {
+      {figure_column("ratio", "ratio"),
+       [](const TestRow &row) { return ratio_cell(against(row)); }},
+      {ratio_interval,
+       [](const TestRow &row) { return ratio_interval_cell(against(row)); }},
+      {figure_column("p", "p_value"),
+       [](const TestRow &row) { return p_value_cell(against(row)); }},
+      {word_column("verdict", "verdict"),
+       [](const TestRow &row) { return verdict_cell(against(row)); }},
+  };
+  columns.insert(columns.end(), comparison.begin(), comparison.end());
+  std::vector<TestRow> rows;
+  for (std::size_t test = 0; test < report.tests.size(); ++test)
+    rows.push_back({&report, test});
+  Section section;
+  section.table = table_of(columns, rows);
+  section.table->fold_at = column_at(columns, "ratio");
+  section.table->fold = Fold::under_headers;
+  return section;
+}
+
+Record origin_record(const Series &series) {
+  return object_record({{"name", value_record(series.name)},
+                        {"context", context_record(series)}});
+}
+
+} // namespace
+
+Document compare_document(const ComparisonReport &report) {
+  Document document;
+  document.origins = {{"BASE", true, report.base.series},
+                      {"NEW", true, report.candidate.series}};
+  document.sections.push_back(tests_section(report));
+  document.unit = unit_line;
+  document.footnotes = comparison_coverage_notes(report);
+  document.explanations = {ratio_line};
+  document.brief_legend =
+      "Base: " + marked_name(report.base.series->name) +
+      "; new: " + marked_name(report.candidate.series->name) +
+      ". Ratio: NEW/BASE of the median \"It is\"; above 1, NEW is faster.";
+  document.notes = comparison_note_texts(report.notes, marked_name);
+  for (const auto &[origin, series] :
+       {std::pair{base_origin, &report.base},
+        std::pair{candidate_origin, &report.candidate}})
+    for (const Prose &text : warning_texts(*series, marked_name))
+      document.warnings.push_back({origin, text});
+  document.record = object_record(
+      {{"base", origin_record(*report.base.series)},
+       {"new", origin_record(*report.candidate.series)},
+       {"bootstrap", bootstrap_record()},
+       {"tests", section_rows_record(0)},
+       {"notes", texts_record(document.notes)},
+       {"warnings", texts_record(remark_texts(document, document.warnings))}});
+  return document;
+}
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,80 @@
+#include "report/show_document.hpp"
+
+#include "report/cells.hpp"
+#include "report/contents.hpp"
+#include "report/records.hpp"
+#include "report/wording.hpp"
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+struct TestRow {
+  const Summary *summary = nullptr;
+  std::size_t test = 0;
+};
+
+ColumnOf<TestRow> figure(const char *key, double Summary::*member) {
+  return {figure_column(key, key), [member](const TestRow &row) {
+            return figure_cell(row.summary->*member);
+          }};
+}
+
+// Records name the test last, after its figures.
+DocumentTable series_table(const SeriesReport &report) {
+  auto test = [](const TestRow &row) {
+    return word_cell(test_names[row.test]);
+  };
+  const std::vector<ColumnOf<TestRow>> columns = {
+      {word_column("test", "test", readers | rows), test},
+      {figure_column("runs", "runs"),
+       [](const TestRow &row) { return count_cell(row.summary->runs); }},
+      figure("median", &Summary::median),
+      {interval_column("95% interval", "ci", ColumnKind::figure),
+       [](const TestRow &row) { return median_interval_cell(*row.summary); }},
+      {figure_column("ci_coverage", "ci_coverage", programs),
+       [](const TestRow &row) {
+         return exact_cell(row.summary->median_interval_coverage);
+       }},
+      figure("p10", &Summary::p10),
+      figure("p90", &Summary::p90),
+      figure("min", &Summary::min),
+      figure("max", &Summary::max),
+      {word_column("test", "test", records), test},
+  };
+  std::vector<TestRow> rows;
+  for (std::size_t k = 0; k < report.tests.size(); ++k)
+    rows.push_back({&report.tests[k], k});
+  return table_of(columns, rows);
+}
+
+} // namespace
+
+Document show_document(const std::vector<SeriesReport> &reports) {
+  Document document;
+  std::vector<Record> series;
+  for (std::size_t k = 0; k < reports.size(); ++k) {
+    const Series &one = *reports[k].series;
+    document.origins.push_back({"", false, &one});
+    Section section;
+    section.title = marked_name(one.name);
+    section.key = one.name;
+    section.origin = k;
+    section.table = series_table(reports[k]);
+    document.sections.push_back(section);
+    series.push_back(object_record({{"name", value_record(one.name)},
+                                    {"context", context_record(one)},
+                                    {"tests", section_rows_record(k)}}));
+    for (const Prose &text : warning_texts(reports[k], marked_name))
+      document.warnings.push_back({k, text});
+  }
+  document.section_key_heading = "series";
+  document.unit = unit_line;
+  document.footnotes = series_coverage_notes(reports);
+  document.record = object_record(
+      {{"series", list_record(std::move(series))},
+       {"warnings", texts_record(remark_texts(document, document.warnings))}});
+  return document;
+}
+
+} // namespace complex32dynamic_stats
