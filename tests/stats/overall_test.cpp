@@ -202,7 +202,7 @@ TEST(GeometricMeanInterval, IsThePercentilesOfEveryMeanToTheLastBit) {
     SCOPED_TRACE(testing::Message() << ratios.size() << " resamples");
     std::vector<double> means;
     for (const std::array<double, 3> &three : ratios)
-      means.push_back(geometric_mean(three[0], three[1], three[2]));
+      means.push_back(geometric_mean(three));
     std::sort(means.begin(), means.end());
     const Interval interval = geometric_mean_interval(ratios);
     EXPECT_EQ(interval.low, percentile_of_sorted(means, 0.025));
@@ -211,8 +211,8 @@ TEST(GeometricMeanInterval, IsThePercentilesOfEveryMeanToTheLastBit) {
 }
 
 TEST(GeometricMean, HoldsFiguresWhoseProductADoubleCannot) {
-  EXPECT_NEAR(geometric_mean(1e300, 1e300, 1e-300), 1e100, 1e88);
-  EXPECT_DOUBLE_EQ(geometric_mean(2, 4, 8), 4);
+  EXPECT_NEAR(geometric_mean({1e300, 1e300, 1e-300}), 1e100, 1e88);
+  EXPECT_DOUBLE_EQ(geometric_mean({2, 4, 8}), 4);
 }
 
 } // namespace

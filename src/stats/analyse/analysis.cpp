@@ -106,10 +106,10 @@ ComparisonReport compare_series(const Series &base, const Series &candidate,
   return report;
 }
 
-std::array<TestComparison, 3>
+PerTest<TestComparison>
 compare_tests(const SeriesReport &base, const SeriesReport &candidate,
-              const std::array<Interval, 3> &ratio_intervals) {
-  std::array<TestComparison, 3> tests;
+              const PerTest<Interval> &ratio_intervals) {
+  PerTest<TestComparison> tests;
   for (std::size_t test = 0; test < tests.size(); ++test) {
     TestComparison &comparison = tests[test];
     comparison.ratio = candidate.tests[test].median / base.tests[test].median;

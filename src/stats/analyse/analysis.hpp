@@ -56,7 +56,7 @@ using Warning = std::variant<FewRuns, WideInterval, VaryingClock, Interrupted>;
 struct SeriesReport {
   const Series *series = nullptr;
   // Per test, of the "It is" rates.
-  std::array<Summary, 3> tests;
+  PerTest<Summary> tests;
   std::vector<Warning> warnings;
 };
 
@@ -85,7 +85,7 @@ struct ComparisonNotes {
 struct ComparisonReport {
   SeriesReport base;
   SeriesReport candidate;
-  std::array<TestComparison, 3> tests;
+  PerTest<TestComparison> tests;
   ComparisonNotes notes;
 };
 
@@ -102,9 +102,9 @@ ComparisonReport compare_series(const Series &base, const Series &candidate,
 // compare_series' comparisons of the three tests, from the two series'
 // reports and each test's ratio interval, for a caller that draws the
 // bootstrap its own way.
-std::array<TestComparison, 3>
-compare_tests(const SeriesReport &base, const SeriesReport &candidate,
-              const std::array<Interval, 3> &ratio_intervals);
+PerTest<TestComparison> compare_tests(const SeriesReport &base,
+                                      const SeriesReport &candidate,
+                                      const PerTest<Interval> &ratio_intervals);
 
 // Faster or slower only when both the p-value and the ratio's interval say
 // so; too far apart when the ratio or its interval is not finite.

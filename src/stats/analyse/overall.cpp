@@ -32,7 +32,7 @@ public:
 
   // Draws as many runs as the series holds, with replacement, and returns
   // the three tests' medians over them.
-  std::array<double, 3> medians(SplitMix64 &generator) {
+  PerTest<double> medians(SplitMix64 &generator) {
     std::fill(draws_.begin(), draws_.end(), 0);
     indexes_.count_draws(generator, draws_.data());
     return medians_of([this](std::size_t run) { return draws_[run]; });
@@ -40,9 +40,8 @@ public:
 
   // The three tests' medians of a resample in which drawn(run) is how often
   // the run was drawn.
-  template <typename Drawn>
-  std::array<double, 3> medians_of(Drawn drawn) const {
-    std::array<double, 3> medians{};
+  template <typename Drawn> PerTest<double> medians_of(Drawn drawn) const {
+    PerTest<double> medians{};
     for (std::size_t test = 0; test < medians.size(); ++test) {
       const std::vector<std::uint32_t> &order = order_[test];
       const std::vector<double> &rates = rates_[test];
@@ -55,8 +54,8 @@ public:
   }
 
 private:
-  std::array<std::vector<double>, 3> rates_;
-  std::array<std::vector<std::uint32_t>, 3> order_;
+  PerTest<std::vector<double>> rates_;
+  PerTest<std::vector<std::uint32_t>> order_;
   std::vector<std::uint32_t> draws_;
   IndexRange indexes_;
 };
@@ -68,10 +67,9 @@ constexpr double order_margin = 0x1p-32;
 
 } // namespace
 
-// The cube roots of every resample would cost more than its draws: they are
+// The roots of every resample would cost more than its draws: they are
 // taken only of the resamples whose product lies near a percentile's.
-Interval
-geometric_mean_interval(const std::vector<std::array<double, 3>> &ratios) {
+Interval geometric_mean_interval(const std::vector<PerTest<double>> &ratios) {
   auto geometric_means_near = [&ratios](const std::vector<double> &products,
                                         double lowest, double highest,
                                         std::size_t &below) {
@@ -81,8 +79,7 @@ geometric_mean_interval(const std::vector<std::array<double, 3>> &ratios) {
       if (products[k] < lowest)
         ++below;
       else if (products[k] <= highest)
-        means.push_back(
-            geometric_mean(ratios[k][0], ratios[k][1], ratios[k][2]));
+        means.push_back(geometric_mean(ratios[k]));
     }
     std::sort(means.begin(), means.end());
     return means;
@@ -90,18 +87,21 @@ geometric_mean_interval(const std::vector<std::array<double, 3>> &ratios) {
   auto every_geometric_mean = [&ratios] {
     std::vector<double> means;
     means.reserve(ratios.size());
-    for (const std::array<double, 3> &three : ratios)
-      means.push_back(geometric_mean(three[0], three[1], three[2]));
+    for (const PerTest<double> &figures : ratios)
+      means.push_back(geometric_mean(figures));
     return percentile_interval(means);
   };
 
   std::vector<double> products;
   products.reserve(ratios.size());
-  for (const std::array<double, 3> &three : ratios) {
-    const double product = three[0] * three[1] * three[2];
+  for (const PerTest<double> &figures : ratios) {
+    double product = 1;
+    for (const double figure : figures)
+      product *= figure;
     // Beyond a double's normal range, or of figures not all positive, a
     // product no longer orders the means.
-    if (!(three[0] > 0 && three[1] > 0 && three[2] > 0) ||
+    if (!std::all_of(figures.begin(), figures.end(),
+                     [](double figure) { return figure > 0; }) ||
         !std::isnormal(product))
       return every_geometric_mean();
     products.push_back(product);
@@ -131,15 +131,27 @@ geometric_mean_interval(const std::vector<std::array<double, 3>> &ratios) {
   return {bounds[0], bounds[1]};
 }
 
-double geometric_mean(double first, double second, double third) {
-  return std::cbrt(first) * std::cbrt(second) * std::cbrt(third);
+double geometric_mean(const PerTest<double> &figures) {
+  double mean = 1;
+  for (const double figure : figures) {
+    // cbrt is exact where pow(figure, 1.0 / 3) is not.
+    if constexpr (test_count == 3)
+      mean *= std::cbrt(figure);
+    else
+      mean *= std::pow(figure, 1.0 / static_cast<double>(test_count));
+  }
+  return mean;
 }
 
 std::vector<double> run_scores(const Series &series) {
   std::vector<double> scores;
   scores.reserve(series.runs.size());
-  for (const RunFigures &run : series.runs)
-    scores.push_back(geometric_mean(run[0].rate, run[1].rate, run[2].rate));
+  for (const RunFigures &run : series.runs) {
+    PerTest<double> rates{};
+    for (std::size_t test = 0; test < test_count; ++test)
+      rates[test] = run[test].rate;
+    scores.push_back(geometric_mean(rates));
+  }
   return scores;
 }
 
@@ -148,11 +160,10 @@ Interval overall_interval(const Series &base, const Series &candidate,
   SplitMix64 generator(seed);
   RunResampler base_resampler(base);
   RunResampler candidate_resampler(candidate);
-  std::vector<std::array<double, 3>> ratios(resamples);
-  for (std::array<double, 3> &three : ratios) {
-    const std::array<double, 3> base_medians =
-        base_resampler.medians(generator);
-    const std::array<double, 3> candidate_medians =
+  std::vector<PerTest<double>> ratios(resamples);
+  for (PerTest<double> &three : ratios) {
+    const PerTest<double> base_medians = base_resampler.medians(generator);
+    const PerTest<double> candidate_medians =
         candidate_resampler.medians(generator);
     for (std::size_t test = 0; test < three.size(); ++test)
       three[test] = candidate_medians[test] / base_medians[test];
@@ -174,28 +185,30 @@ SharedBaseRuns::SharedBaseRuns(const Series &base, std::size_t candidate_runs,
 
 Interval SharedBaseRuns::interval(const Series &candidate) const {
   const RunResampler resampler(candidate);
-  std::vector<std::array<double, 3>> ratios(medians_.size());
+  std::vector<PerTest<double>> ratios(medians_.size());
   candidate_sides_.visit([&](std::size_t resample, auto drawn) {
-    const std::array<double, 3> candidate_medians = resampler.medians_of(drawn);
-    const std::array<double, 3> &base_medians = medians_[resample];
-    for (std::size_t test = 0; test < 3; ++test)
+    const PerTest<double> candidate_medians = resampler.medians_of(drawn);
+    const PerTest<double> &base_medians = medians_[resample];
+    for (std::size_t test = 0; test < test_count; ++test)
       ratios[resample][test] = candidate_medians[test] / base_medians[test];
   });
   return geometric_mean_interval(ratios);
 }
 
 OverallComparison compare_overall(const Series &base, const Series &candidate,
-                                  const std::array<TestComparison, 3> &tests) {
+                                  const PerTest<TestComparison> &tests) {
   return compare_overall(base, candidate, tests,
                          overall_interval(base, candidate));
 }
 
 OverallComparison compare_overall(const Series &base, const Series &candidate,
-                                  const std::array<TestComparison, 3> &tests,
+                                  const PerTest<TestComparison> &tests,
                                   const Interval &ratio_interval) {
   OverallComparison overall;
-  overall.ratio =
-      geometric_mean(tests[0].ratio, tests[1].ratio, tests[2].ratio);
+  PerTest<double> ratios{};
+  for (std::size_t test = 0; test < test_count; ++test)
+    ratios[test] = tests[test].ratio;
+  overall.ratio = geometric_mean(ratios);
   overall.ratio_interval = ratio_interval;
   overall.p_value =
       mann_whitney_p_value(run_scores(base), run_scores(candidate));

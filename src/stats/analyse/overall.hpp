@@ -1,9 +1,8 @@
 #pragma once
 
-// A machine's three tests in one figure, the way suites of benchmarks sum
-// up: the geometric mean of its three ratios to a base. The three figures
-// of one run share a process and a moment, so the interval resamples whole
-// runs.
+// A machine's tests in one figure, the way suites of benchmarks sum up: the
+// geometric mean of its tests' ratios to a base. The figures of one run
+// share a process and a moment, so the interval resamples whole runs.
 
 #include "analyse/analysis.hpp"
 #include "analyse/statistics.hpp"
@@ -31,15 +30,14 @@ struct OverallComparison {
 // tests' (bootstrap_seed + 0, 1 and 2).
 inline constexpr std::uint64_t overall_seed = bootstrap_seed + 3;
 
-// The geometric mean of three positive figures, taken as the product of
-// their cube roots so that no product of the figures overflows.
-double geometric_mean(double first, double second, double third);
+// The geometric mean of a positive figure of each test, taken as the
+// product of their roots so that no product of the figures overflows.
+double geometric_mean(const PerTest<double> &figures);
 
 // The 2.5th and 97.5th percentiles of the geometric means of each set of
 // three ratios, as percentile_interval gives them of every mean, to the
 // last bit; cube roots are taken only near the two percentiles.
-Interval
-geometric_mean_interval(const std::vector<std::array<double, 3>> &ratios);
+Interval geometric_mean_interval(const std::vector<PerTest<double>> &ratios);
 
 // Each run's score: the geometric mean of its three rates.
 std::vector<double> run_scores(const Series &series);
@@ -65,16 +63,16 @@ public:
   Interval interval(const Series &candidate) const;
 
 private:
-  std::vector<std::array<double, 3>> medians_;
+  std::vector<PerTest<double>> medians_;
   SecondSides candidate_sides_;
 };
 
 // The overall ratio from the comparisons of the three tests, its interval
 // (overall_interval's unless given) and its p-value.
 OverallComparison compare_overall(const Series &base, const Series &candidate,
-                                  const std::array<TestComparison, 3> &tests);
+                                  const PerTest<TestComparison> &tests);
 OverallComparison compare_overall(const Series &base, const Series &candidate,
-                                  const std::array<TestComparison, 3> &tests,
+                                  const PerTest<TestComparison> &tests,
                                   const Interval &ratio_interval);
 
 } // namespace complex32dynamic_stats

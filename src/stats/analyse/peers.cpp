@@ -10,12 +10,14 @@ namespace complex32dynamic_stats {
 
 namespace {
 
-// The figures a machine is tested on against its peers: the three tests'
-// rates, then the runs' scores.
-constexpr std::size_t measures = 4;
+// The figures a machine is tested on against its peers: each test's rates,
+// then the runs' scores, the overall measure.
+constexpr std::size_t overall_measure = test_count;
+constexpr std::size_t measures = overall_measure + 1;
 
 std::vector<double> measure_of(const Series &series, std::size_t measure) {
-  return measure < 3 ? rates_of(series, measure) : run_scores(series);
+  return measure == overall_measure ? run_scores(series)
+                                    : rates_of(series, measure);
 }
 
 std::vector<PeerGroup> peer_groups(const std::vector<Series> &series) {
@@ -166,7 +168,7 @@ PeerReport compare_peers(const std::vector<Series> &series,
   // The machines of all groups, one after the other: (group, machine).
   std::vector<std::pair<std::size_t, std::size_t>> positions;
   std::vector<Hypothesis> hypotheses;
-  std::vector<std::array<double, 3>> ratios;
+  std::vector<PerTest<double>> ratios;
   for (std::size_t g = 0; g < report.groups.size(); ++g) {
     const PeerGroup &group = report.groups[g];
     const std::size_t first_position = positions.size();
@@ -182,12 +184,11 @@ PeerReport compare_peers(const std::vector<Series> &series,
         const std::size_t position = first_position + k;
         Hypothesis hypothesis{position, measure, pooled.p_value(values[k])};
         double ratio = 0;
-        if (measure < 3) {
+        if (measure == overall_measure) {
+          ratio = geometric_mean(ratios[position]);
+        } else {
           ratio = test_ratio(values[k], pooled);
           ratios[position][measure] = ratio;
-        } else {
-          const std::array<double, 3> &tests = ratios[position];
-          ratio = geometric_mean(tests[0], tests[1], tests[2]);
         }
         // Only a slowdown can be found: a faster twin is no fault.
         if (!(ratio < 1 && ratio <= 1 - smallest_slowdown))
@@ -211,8 +212,8 @@ PeerReport compare_peers(const std::vector<Series> &series,
     PeerComparison comparison;
     comparison.machine = machine;
     comparison.group = g;
-    comparison.slower_overall = flags[3];
-    comparison.slower_tests = {flags[0], flags[1], flags[2]};
+    comparison.slower_overall = flags[overall_measure];
+    std::copy_n(flags.begin(), test_count, comparison.slower_tests.begin());
     report.slower.push_back(comparison);
   }
   run_tasks(report.slower.size(), jobs, [&](std::size_t k) {

@@ -35,11 +35,11 @@ struct PeerComparison {
   // An index into the report's groups.
   std::size_t group = 0;
   OverallComparison overall;
-  std::array<TestComparison, 3> tests;
+  PerTest<TestComparison> tests;
   // Which of its figures are slower than its peers': significant after
   // Holm's correction and slower by at least the smallest slowdown.
   bool slower_overall = false;
-  std::array<bool, 3> slower_tests{};
+  PerTest<bool> slower_tests{};
 };
 
 struct PeerReport {

@@ -38,7 +38,7 @@ struct SharedBaseline {
 SharedBaseline share_baseline(const Series &base, std::size_t runs,
                               unsigned jobs) {
   SharedBaseline shared;
-  shared.tests.resize(3);
+  shared.tests.resize(test_count);
   run_tasks(shared.tests.size() + 1, jobs, [&](std::size_t part) {
     if (part < shared.tests.size())
       shared.tests[part] = std::make_unique<SharedFirstSample>(
@@ -77,7 +77,7 @@ void compare_with_baseline(const std::vector<Series> &series,
     run_tasks(group.size(), jobs, [&](std::size_t member) {
       const Series &candidate = series[group[member]];
       RankedMachine &machine = machines[group[member]];
-      std::array<Interval, 3> intervals;
+      PerTest<Interval> intervals;
       for (std::size_t test = 0; test < intervals.size(); ++test)
         intervals[test] =
             shared.tests[test]->ratio_interval(rates_of(candidate, test));

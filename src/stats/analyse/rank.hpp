@@ -21,7 +21,7 @@ struct RankedMachine {
   SeriesReport report;
   // Against the baseline, as compare states NEW against BASE; the
   // baseline's own entries are left as they are.
-  std::array<TestComparison, 3> against_baseline;
+  PerTest<TestComparison> against_baseline;
   OverallComparison overall;
 };
 
@@ -49,7 +49,7 @@ struct RankReport {
   // The machines' indices by overall ratio, fastest first.
   std::vector<std::size_t> overall_order;
   // Per test, the machines' indices by median, fastest first.
-  std::array<std::vector<std::size_t>, 3> order;
+  PerTest<std::vector<std::size_t>> order;
   PeerReport peers;
   RankNotes notes;
 };

@@ -138,6 +138,7 @@ std::vector<std::string> ranking_note_texts(const RankReport &report,
 
 std::string overall_rule_text(const RankReport &report, NameStyle style) {
   static_assert(bootstrap_resamples == 10000, "the words give the count");
+  static_assert(test_count == 3, "the words count the tests");
   return "Overall: the geometric mean of a machine's three ratios to the "
          "baseline, " +
          style(report.machines[report.baseline].name) +
