@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report/labels.hpp"
+#include "pictures/labels.hpp"
 
 #include <string>
 #include <vector>

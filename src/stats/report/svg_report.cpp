@@ -1,6 +1,6 @@
 #include "report/svg_report.hpp"
 
-#include "report/svg_plot.hpp"
+#include "pictures/svg_plot.hpp"
 #include "report/wording.hpp"
 #include "text/number_text.hpp"
 

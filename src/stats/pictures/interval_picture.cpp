@@ -1,7 +1,7 @@
-#include "report/interval_picture.hpp"
+#include "pictures/interval_picture.hpp"
 
-#include "report/axis.hpp"
-#include "report/labels.hpp"
+#include "pictures/axis.hpp"
+#include "pictures/labels.hpp"
 #include "text/markup.hpp"
 #include "text/number_text.hpp"
 

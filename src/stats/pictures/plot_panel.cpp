@@ -1,33 +1,17 @@
-#include "report/svg_plot.hpp"
+#include "pictures/plot_panel.hpp"
 
-#include "report/axis.hpp"
-#include "report/labels.hpp"
-#include "report/picture_key.hpp"
+#include "pictures/axis.hpp"
+#include "pictures/labels.hpp"
 #include "text/markup.hpp"
 #include "text/number_text.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <string_view>
 
 namespace complex32dynamic_stats {
 
-namespace {
+using namespace plot_layout;
 
-constexpr double width = 900;
-constexpr double label_width = 200;
-constexpr double plot_left = label_width + 20;
-constexpr double plot_right = width - 40;
-constexpr double panel_head = 56;
-constexpr double row_height = 44;
-constexpr double axis_height = 56;
-constexpr double legend_line = 20;
-constexpr std::size_t longest_label = 26;
-constexpr std::size_t longest_legend_name = 100;
-// The first two are BASE's and NEW's.
-constexpr const char *colours[] = {base_colour, candidate_colour, "#2e8b57",
-                                   "#8e44ad", "#d4820a"};
+namespace {
 
 // Where a figure lies on the panel's axis: itself, or its difference from
 // the panel's reference in percent.
@@ -37,22 +21,11 @@ double axis_value(const PlotPanel &panel, double value) {
   return (value / panel.reference - 1) * 100;
 }
 
-struct Scale {
-  double low = HUGE_VAL;
-  double high = -HUGE_VAL;
-  double x(double value) const {
-    return plot_left + (value - low) / (high - low) * (plot_right - plot_left);
-  }
-  void widen(double value) {
-    low = std::min(low, value);
-    high = std::max(high, value);
-  }
-};
-
 // What the axis must show of a row: its median and interval, and its runs
 // unless they lie far out. A single cold run would otherwise squeeze every
 // band into a sliver; such runs are counted at the axis' edge instead.
-void widen_for_row(Scale &scale, const PlotPanel &panel, const PlotRow &row) {
+void widen_for_row(PlotScale &scale, const PlotPanel &panel,
+                   const PlotRow &row) {
   const Summary &s = row.summary;
   const double spread = s.p90 - s.p10;
   for (double value :
@@ -61,36 +34,17 @@ void widen_for_row(Scale &scale, const PlotPanel &panel, const PlotRow &row) {
     scale.widen(axis_value(panel, value));
 }
 
-Scale with_margin(Scale scale, bool relative) {
+PlotScale with_margin(PlotScale scale, bool relative) {
   const double floor = relative ? 0.5 : std::fabs(scale.high) * 0.01;
   const double margin = std::max((scale.high - scale.low) * 0.05, floor);
   return {scale.low - margin, scale.high + margin};
 }
 
-Scale panel_scale(const PlotPanel &panel) {
-  Scale scale;
+PlotScale panel_scale(const PlotPanel &panel) {
+  PlotScale scale;
   for (const PlotRow &row : panel.rows)
     widen_for_row(scale, panel, row);
   return with_margin(scale, panel.reference != 0);
-}
-
-// Panels drawn relative to a reference share one axis, so that a small
-// change looks small beside a large one.
-std::vector<Scale> panel_scales(const std::vector<PlotPanel> &panels) {
-  const bool relative =
-      !panels.empty() &&
-      std::all_of(panels.begin(), panels.end(),
-                  [](const PlotPanel &panel) { return panel.reference != 0; });
-  std::vector<Scale> scales;
-  for (const PlotPanel &panel : panels)
-    scales.push_back(panel_scale(panel));
-  if (!relative)
-    return scales;
-  Scale common;
-  for (const PlotPanel &panel : panels)
-    for (const PlotRow &row : panel.rows)
-      widen_for_row(common, panel, row);
-  return std::vector<Scale>(panels.size(), with_margin(common, true));
 }
 
 std::string beyond_marker(double edge, double middle, std::size_t count,
@@ -108,13 +62,9 @@ std::string beyond_marker(double edge, double middle, std::size_t count,
          "\" fill=\"" + colour + "\">" + std::to_string(count) + "</text>\n";
 }
 
-bool has_band(const PlotRow &row) {
-  return row.summary.median_interval_coverage >= 0.95;
-}
-
 std::string row_svg(const PlotPanel &panel, const PlotRow &row,
-                    const std::string &label, const Scale &scale, double middle,
-                    const std::string &colour) {
+                    const std::string &label, const PlotScale &scale,
+                    double middle, const std::string &colour) {
   std::string svg =
       "<text x=\"" + coordinate_text(label_width) + "\" y=\"" +
       coordinate_text(middle + 5) + "\" class=\"label\">" +
@@ -174,7 +124,33 @@ std::string relative_tick_label(double value, double step) {
              : figure;
 }
 
-std::string panel_svg(const PlotPanel &panel, const Scale &scale, double top) {
+} // namespace
+
+// Panels drawn relative to a reference share one axis, so that a small
+// change looks small beside a large one.
+std::vector<PlotScale> panel_scales(const std::vector<PlotPanel> &panels) {
+  const bool relative =
+      !panels.empty() &&
+      std::all_of(panels.begin(), panels.end(),
+                  [](const PlotPanel &panel) { return panel.reference != 0; });
+  std::vector<PlotScale> scales;
+  for (const PlotPanel &panel : panels)
+    scales.push_back(panel_scale(panel));
+  if (!relative)
+    return scales;
+  PlotScale common;
+  for (const PlotPanel &panel : panels)
+    for (const PlotRow &row : panel.rows)
+      widen_for_row(common, panel, row);
+  return std::vector<PlotScale>(panels.size(), with_margin(common, true));
+}
+
+bool has_band(const PlotRow &row) {
+  return row.summary.median_interval_coverage >= 0.95;
+}
+
+std::string panel_svg(const PlotPanel &panel, const PlotScale &scale,
+                      double top) {
   const double rows_top = top + panel_head;
   const double rows_bottom =
       rows_top + row_height * static_cast<double>(panel.rows.size());
@@ -222,95 +198,6 @@ std::string panel_svg(const PlotPanel &panel, const Scale &scale, double top) {
                    colours[k % std::size(colours)]);
   }
   return svg + "</g>\n";
-}
-
-// Each series by its colour and whole name, then how to read the picture.
-std::vector<std::string> legend_lines(const std::vector<PlotPanel> &panels,
-                                      double top) {
-  std::vector<std::string> lines;
-  const std::vector<PlotRow> &rows = panels.front().rows;
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    const double y = top + legend_line * static_cast<double>(k);
-    const std::string colour = colours[k % std::size(colours)];
-    lines.push_back(
-        "<rect x=\"20\" y=\"" + coordinate_text(y - 10) +
-        "\" width=\"12\" height=\"12\" fill=\"" + colour +
-        "\" fill-opacity=\"0.65\"/>\n<text x=\"40\" y=\"" + coordinate_text(y) +
-        "\" class=\"legend\">" +
-        (rows[k].role.empty() ? std::string()
-                              : "<tspan class=\"role\">" +
-                                    xml_escaped(rows[k].role) + "</tspan> ") +
-        svg_name(shortened(rows[k].label, longest_legend_name)) + "</text>\n");
-  }
-  std::vector<std::string> notes = {
-      std::string("Dots: the runs; runs beyond the axis are counted at its "
-                  "edge. ") +
-          median_mark_words + " Higher is faster.",
-      median_band_words};
-  const bool bandless =
-      std::any_of(panels.begin(), panels.end(), [](const PlotPanel &panel) {
-        return std::any_of(panel.rows.begin(), panel.rows.end(),
-                           [](const PlotRow &row) { return !has_band(row); });
-      });
-  if (bandless)
-    notes.push_back("No band: fewer than 6 runs, too few for a 95 % "
-                    "interval of the median.");
-  if (panels.front().reference != 0)
-    notes.push_back("Every test on one axis: percent above or below its BASE "
-                    "median.");
-  for (std::size_t k = 0; k < notes.size(); ++k) {
-    const double y =
-        top + legend_line * static_cast<double>(rows.size() + k) + 6;
-    lines.push_back("<text x=\"20\" y=\"" + coordinate_text(y) +
-                    "\" class=\"legend\">" + xml_escaped(notes[k]) +
-                    "</text>\n");
-  }
-  return lines;
-}
-
-} // namespace
-
-std::string svg_plot(const std::vector<PlotPanel> &panels) {
-  std::vector<double> tops;
-  double height = 10;
-  for (const PlotPanel &panel : panels) {
-    tops.push_back(height);
-    height += panel_head + row_height * static_cast<double>(panel.rows.size()) +
-              axis_height + 10;
-  }
-  const double legend_top = height + 12;
-  const std::vector<std::string> legend =
-      panels.empty() ? std::vector<std::string>()
-                     : legend_lines(panels, legend_top);
-  height = legend_top + legend_line * static_cast<double>(legend.size()) + 10;
-
-  // No width or height: the picture scales to the width it is shown at,
-  // a phone's as a desktop's.
-  std::string svg =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
-      coordinate_text(width) + " " + coordinate_text(height) +
-      "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n"
-      "<style>\n"
-      ".title { font-size: 17px; font-weight: bold; fill: #111; }\n"
-      ".caption { font-size: 13px; fill: #333; }\n"
-      ".label { font-size: 13px; fill: #111; text-anchor: end; }\n"
-      ".role { font-weight: bold; }\n"
-      ".tick { font-size: 12px; fill: #444; text-anchor: middle; }\n"
-      ".axis-label { font-size: 12px; fill: #444; text-anchor: middle; }\n"
-      ".legend { font-size: 12px; fill: #333; }\n"
-      ".beyond { font-size: 11px; font-weight: bold; }\n"
-      ".grid { stroke: #ddd; stroke-width: 1; }\n"
-      ".reference { stroke: #888; stroke-width: 1; stroke-dasharray: 4 3; }\n"
-      ".axis { stroke: #888; stroke-width: 1; }\n"
-      "</style>\n"
-      "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
-  const std::vector<Scale> scales = panel_scales(panels);
-  for (std::size_t k = 0; k < panels.size(); ++k)
-    svg += panel_svg(panels[k], scales[k], tops[k]);
-  for (const std::string &line : legend)
-    svg += line;
-  return svg + "</svg>\n";
 }
 
 } // namespace complex32dynamic_stats

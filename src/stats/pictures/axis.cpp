@@ -1,4 +1,4 @@
-#include "report/axis.hpp"
+#include "pictures/axis.hpp"
 
 #include <charconv>
 #include <cmath>

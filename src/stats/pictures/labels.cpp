@@ -1,4 +1,4 @@
-#include "report/labels.hpp"
+#include "pictures/labels.hpp"
 
 #include "text/utf8.hpp"
 
