@@ -167,7 +167,7 @@ std::string against_cells(double ratio, const Interval &interval,
            cell("");
   return cell(fixed_text(ratio, 3), "ratio") +
          cell(xml_escaped(verdict_text(verdict)), "verdict") +
-         cell(p_value_text(p_value), "p") +
+         cell(xml_escaped(p_value_text(p_value)), "p") +
          cell(ratio_interval_text(interval.low, interval.high), "interval");
 }
 
