@@ -27,6 +27,7 @@ Column interval_column(const std::string &header, const std::string &key,
   Column column = figure_column(header, key, audience);
   column.kind = kind;
   column.values = 2;
+  column.meaning = Meaning::interval;
   return column;
 }
 

@@ -37,6 +37,9 @@ using Exact =
 // right, as figures.
 enum class ColumnKind { word, figure };
 
+// What a column holds, for a format that gives each its own look.
+enum class Meaning { plain, name, ratio, p_value, interval, verdict };
+
 // Who reads a column: people (text, markdown, the page), rows of a
 // spreadsheet, and records (nested fields). A column may be for any of
 // them.
@@ -63,6 +66,14 @@ struct Column {
   unsigned audience = everyone;
   // The exact values of each cell: two for an interval.
   std::size_t values = 1;
+  Meaning meaning = Meaning::plain;
+  // The header where there is room for a longer one, such as a page's;
+  // empty for the header.
+  std::string long_header;
+  // Where a narrow screen shows the column, lowest first; columns of one
+  // rank keep their order. What tells the rows apart and how they compare
+  // come first, so that a phone keeps them in view.
+  unsigned narrow_order = 9;
 };
 
 struct Cell {
@@ -81,6 +92,8 @@ enum class Fold { under_headers, labelled };
 struct DocumentTable {
   std::vector<Column> columns;
   std::vector<CellRow> rows;
+  // The origin each row is about, if each is about one.
+  std::vector<std::size_t> row_origins;
   // 0: the row never breaks.
   std::size_t fold_at = 0;
   Fold fold = Fold::labelled;
@@ -142,6 +155,8 @@ Record section_rows_record(std::size_t section);
 
 struct Document {
   std::vector<Origin> origins;
+  // The origin the others are measured against, if any.
+  std::optional<std::size_t> base_origin;
   std::vector<Section> sections;
   // How programs name the sections when their rows share one table; empty
   // where a document has a single table.

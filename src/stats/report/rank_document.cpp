@@ -48,27 +48,50 @@ Against against(const Comparison &comparison, bool base) {
 }
 
 // The columns that say how a machine stands against the baseline.
+// On a narrow screen the ratio and the verdict come first.
 std::vector<ColumnOf<Placed>>
 against_columns(const std::function<Against(const Placed &)> &of) {
-  return {
+  Column interval = interval_column("ratio interval", "ratio_ci");
+  interval.long_header = "ratio's 95 % interval";
+  std::vector<ColumnOf<Placed>> columns = {
       {figure_column("ratio", "ratio"),
        [of](const Placed &row) { return ratio_cell(of(row)); }},
-      {interval_column("ratio interval", "ratio_ci"),
+      {interval,
        [of](const Placed &row) { return ratio_interval_cell(of(row)); }},
       {figure_column("p", "p_value"),
        [of](const Placed &row) { return p_value_cell(of(row)); }},
       {word_column("verdict", "verdict"),
        [of](const Placed &row) { return verdict_cell(of(row)); }},
   };
+  const Meaning meanings[] = {Meaning::ratio, Meaning::interval,
+                              Meaning::p_value, Meaning::verdict};
+  const unsigned narrow_orders[] = {1, 4, 3, 2};
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    columns[k].column.meaning = meanings[k];
+    columns[k].column.narrow_order = narrow_orders[k];
+  }
+  return columns;
 }
 
 std::vector<ColumnOf<Placed>> machine_columns() {
+  Column place = word_column("#", "rank", readers | rows);
+  place.narrow_order = 0;
+  Column machine = word_column("machine", "machine");
+  machine.meaning = Meaning::name;
+  machine.narrow_order = 0;
   return {
-      {word_column("#", "rank", readers | rows),
-       [](const Placed &row) { return count_cell(row.place); }},
-      {word_column("machine", "machine"),
-       [](const Placed &row) { return name_cell(row.ranked().name); }},
+      {place, [](const Placed &row) { return count_cell(row.place); }},
+      {machine, [](const Placed &row) { return name_cell(row.ranked().name); }},
   };
+}
+
+DocumentTable ranking_table(const std::vector<ColumnOf<Placed>> &columns,
+                            const std::vector<Placed> &rows) {
+  DocumentTable table = table_of(columns, rows);
+  for (const Placed &row : rows)
+    table.row_origins.push_back(row.machine);
+  table.fold_at = column_at(columns, "ratio");
+  return table;
 }
 
 template <typename Item>
@@ -95,8 +118,7 @@ Section overall_section(const RankReport &report) {
   section.title = "Overall, fastest first";
   section.key = "overall";
   section.headline = true;
-  section.table = table_of(columns, placed(report, report.overall_order));
-  section.table->fold_at = column_at(columns, "ratio");
+  section.table = ranking_table(columns, placed(report, report.overall_order));
   return section;
 }
 
@@ -110,6 +132,8 @@ Section test_section(const RankReport &report, std::size_t test) {
                               return exact_cell(summary(row).*figure);
                             }};
   };
+  Column median_interval = interval_column("median interval", "ci");
+  median_interval.long_header = "median's 95 % interval";
   std::vector<ColumnOf<Placed>> columns = machine_columns();
   append(columns,
          {
@@ -121,7 +145,7 @@ Section test_section(const RankReport &report, std::size_t test) {
               [summary](const Placed &row) {
                 return figure_cell(summary(row).median);
               }},
-             {interval_column("median interval", "ci"),
+             {median_interval,
               [summary](const Placed &row) {
                 return median_interval_cell(summary(row));
               }},
@@ -145,8 +169,7 @@ Section test_section(const RankReport &report, std::size_t test) {
   Section section;
   section.title = std::string(test_names[test]) + ", fastest first";
   section.key = test_names[test];
-  section.table = table_of(columns, placed(report, report.order[test]));
-  section.table->fold_at = column_at(columns, "ratio");
+  section.table = ranking_table(columns, placed(report, report.order[test]));
   return section;
 }
 
@@ -163,6 +186,7 @@ Section peers_section(const RankReport &report) {
 
 Document rank_document(const RankReport &report) {
   Document document;
+  document.base_origin = report.baseline;
   for (const RankedMachine &machine : report.machines)
     document.origins.push_back(
         {marked_name(machine.name), false, machine.report.series});

@@ -1,0 +1,154 @@
+#include "report/page_machines.hpp"
+
+#include "read/context_fields.hpp"
+#include "report/contents.hpp"
+#include "report/page_markup.hpp"
+#include "text/markup.hpp"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+// The field of the report key with the fields joined to it on its line,
+// such as a system with its version.
+std::string field_text(const SeriesContext &context,
+                       std::string_view report_key) {
+  std::string text;
+  bool on_line = false;
+  for (const ContextField &field : context_fields) {
+    if (field.page_line != PageLine::joined)
+      on_line = report_key == field.report_key;
+    if (!on_line)
+      continue;
+    const std::string value = value_text(value_of(field, context));
+    if (!value.empty())
+      text += (text.empty() ? "" : " ") + value;
+  }
+  return text;
+}
+
+// The fields of the compact table, a column each by their report keys; a
+// system and a C library with their versions.
+struct Column {
+  const char *heading;
+  const char *key;
+};
+constexpr Column context_columns[] = {
+    {"processor", "cpu"},
+    {"logical processors", "logical_processors"},
+    {"system", "os"},
+    {"C library", "c_library"},
+};
+
+bool programs_differ(const RankReport &report) {
+  std::set<std::string> programs;
+  for (const RankedMachine &machine : report.machines)
+    if (machine.report.series->context)
+      programs.insert(machine.report.series->context->program_sha256);
+  return programs.size() > 1;
+}
+
+std::string context_table(const RankReport &report) {
+  const bool programs = programs_differ(report);
+  std::string html = "<div class=\"scroll\"><table class=\"context\">\n<tr>"
+                     "<th class=\"name\">machine</th>";
+  for (const Column &column : context_columns)
+    html += element("th", column.heading);
+  html += "<th>runs</th><th>date</th>";
+  if (programs)
+    html += "<th>program (SHA-256)</th>";
+  html += "</tr>\n";
+  for (std::size_t k = 0; k < report.machines.size(); ++k) {
+    const Series &series = *report.machines[k].report.series;
+    html += "<tr id=\"" + anchor_of(k) + "\"" +
+            (k == report.baseline ? " class=\"baseline\">" : ">") +
+            cell(html_name(report.machines[k].name), "name");
+    if (!series.context) {
+      html += "<td colspan=\"" + std::to_string(std::size(context_columns)) +
+              "\">a folder of result files: no machine recorded</td>" +
+              cell(std::to_string(series.runs.size())) + cell("");
+      if (programs)
+        html += cell("");
+      html += "</tr>\n";
+      continue;
+    }
+    for (const Column &column : context_columns)
+      html += cell(xml_escaped(field_text(*series.context, column.key)));
+    html += cell(std::to_string(series.runs.size())) +
+            cell(xml_escaped(series.context->date), "date");
+    if (programs)
+      html += cell(xml_escaped(series.context->program_sha256.substr(0, 12)));
+    html += "</tr>\n";
+  }
+  return html + "</table></div>\n";
+}
+
+// What else each series records, a row per machine, for the few who look.
+std::string recorded_table(const RankReport &report) {
+  std::vector<const ContextField *> fields;
+  for (const ContextField &field : context_fields)
+    if (field.page_line == PageLine::own &&
+        std::none_of(std::begin(context_columns), std::end(context_columns),
+                     [&field](const Column &column) {
+                       return std::string_view(column.key) == field.report_key;
+                     }) &&
+        std::string_view(field.report_key) != "date")
+      fields.push_back(&field);
+  std::string html = "<div class=\"scroll\"><table class=\"context\">\n<tr>"
+                     "<th class=\"name\">machine</th><th>read from</th>";
+  for (const ContextField *field : fields)
+    html += element("th", field->label);
+  html += "</tr>\n";
+  for (std::size_t k = 0; k < report.machines.size(); ++k) {
+    const Series &series = *report.machines[k].report.series;
+    html += "<tr>" + cell(name_link(report, k), "name") +
+            cell(xml_escaped(series.name));
+    for (const ContextField *field : fields)
+      html +=
+          cell(series.context
+                   ? xml_escaped(value_text(value_of(*field, *series.context)))
+                   : "");
+    html += "</tr>\n";
+  }
+  return html + "</table></div>\n";
+}
+
+// One line per machine with warnings: the machine's name, leading to its
+// row, then what is wrong with its series.
+std::string warnings_section(const RankReport &report) {
+  std::string list;
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < report.machines.size(); ++k) {
+    const std::vector<std::string> texts =
+        warning_texts(report.machines[k].report, isolated_name);
+    if (texts.empty())
+      continue;
+    std::string line;
+    for (const std::string &text : texts)
+      line += (line.empty() ? "" : "; ") + text;
+    list +=
+        "<li>" + name_link(report, k) + ": " + xml_escaped(line) + "</li>\n";
+    ++count;
+  }
+  if (count == 0)
+    return "";
+  list = "<ul class=\"warning\">\n" + list + "</ul>\n";
+  const std::string summary =
+      "Warnings on " + count_text(count, "machine", "machines");
+  return count <= most_lines_shown ? element("p", summary + ":") + "\n" + list
+                                   : folded(summary, list);
+}
+
+} // namespace
+
+std::string machines_section(const RankReport &report) {
+  return "<h2 id=\"machines\">The machines</h2>\n" + warnings_section(report) +
+         context_table(report) +
+         folded("Everything else each series records", recorded_table(report));
+}
+
+} // namespace complex32dynamic_stats

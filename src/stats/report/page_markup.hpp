@@ -1,0 +1,45 @@
+#pragma once
+
+// What the parts of rank's page share: its style sheet, elements and
+// cells, the anchors of the machines' rows and the folds that keep a long
+// list or ranking from pushing the rest off the screen.
+
+#include "analyse/rank.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace complex32dynamic_stats {
+
+// A ranking longer than this shows its top and bottom, and the whole of it
+// one click away.
+inline constexpr std::size_t most_rows_shown = 12;
+inline constexpr std::size_t top_and_bottom_rows = 5;
+// More notes or warnings than this are folded away.
+inline constexpr std::size_t most_lines_shown = 6;
+
+std::string style_sheet();
+
+// The element around the text, escaped.
+std::string element(const std::string &name, const std::string &text,
+                    const std::string &attributes = "");
+// A cell of markup already made.
+std::string cell(const std::string &html, const std::string &cell_class = "");
+
+std::string anchor_of(std::size_t machine);
+// The machine's name, leading to its row of the machines' table.
+std::string name_link(const RankReport &report, std::size_t machine);
+
+// "1 machine", "12 machines".
+std::string count_text(std::size_t count, const char *one, const char *many);
+
+std::string folded(const std::string &summary, const std::string &html,
+                   bool open = false);
+
+// Where each machine's notes and warnings go: under a fold when there are
+// many, so that they do not push the ranking off the page.
+std::string remarks(const std::vector<std::string> &lines,
+                    const std::string &summary);
+
+} // namespace complex32dynamic_stats
