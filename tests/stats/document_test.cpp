@@ -1,0 +1,139 @@
+// The document that every report is, and its renderers on a small document
+// made by hand: no renderer knows which verb built what it lays out.
+
+#include "report/cells.hpp"
+#include "report/csv_format.hpp"
+#include "report/document.hpp"
+#include "report/json_format.hpp"
+#include "report/markdown_format.hpp"
+#include "report/text_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+TEST(MarkedName, ComesBackWhateverBytesItHolds) {
+  // A name that holds the marks themselves, a NUL and a byte that is not
+  // UTF-8.
+  const std::string names[] = {"", "lab1",
+                               std::string("a\x0e"
+                                           "b\x0f"),
+                               std::string("\xff\0z", 3), "x\ny|z"};
+  for (const std::string &name : names) {
+    // Appended apart: GCC 12 takes "<" + a string for an overlapping copy
+    // (-Wrestrict).
+    Prose prose = marked_name(name);
+    prose.insert(0, 1, '<');
+    prose += "> and " + marked_name("k");
+    std::string expected = name;
+    expected.insert(0, 1, '<');
+    EXPECT_EQ(written(prose, name_as_is), expected + "> and k");
+  }
+  EXPECT_EQ(written("p|q " + marked_name("r|s"), markdown_name), "p|q r\\|s");
+}
+
+// A headline of lines; a table that breaks in two beyond 80 columns, with
+// an interval, a field only records hold and one of a group; a second table
+// whose one field programs see falls between the first's.
+Document small_document() {
+  Document document;
+  Section headline;
+  headline.title = "Headline";
+  headline.key = "top";
+  headline.headline = true;
+  headline.lines = {"first " + marked_name("x|y")};
+
+  Column count = figure_column("count", "count", programs);
+  count.group = "g";
+  DocumentTable figures;
+  figures.columns = {word_column("name", "name"),
+                     figure_column("value", "value"),
+                     interval_column("span", "span"),
+                     figure_column("hidden", "hidden", records), count};
+  figures.rows = {{name_cell(std::string(70, 'n')),
+                   figure_cell(1.5),
+                   {"[1, 2]", {1.0, 2.0}},
+                   exact_cell(0.25),
+                   count_cell(3)},
+                  {name_cell("p|q"), figure_cell(2), empty_cell(2),
+                   exact_cell(0.5), count_cell(4)}};
+  figures.fold_at = 1;
+  Section first;
+  first.title = "Figures";
+  first.key = "figures";
+  first.table = figures;
+
+  DocumentTable more;
+  more.columns = {word_column("name", "name"),
+                  figure_column("extra", "extra", rows)};
+  more.rows = {{name_cell("r"), count_cell(7)}};
+  Section second;
+  second.title = "More";
+  second.key = "more";
+  second.table = more;
+
+  document.sections = {headline, first, second};
+  document.section_key_heading = "part";
+  document.unit = "Unit.";
+  document.explanations = {"Read it so.", "And so."};
+  document.notes = {"A note on " + marked_name("x|y") + "."};
+  document.record = object_record({{"figures", section_rows_record(1)},
+                                   {"notes", texts_record(document.notes)}});
+  return document;
+}
+
+TEST(Renderers, LayOutAnyDocument) {
+  const std::string long_name(70, 'n');
+  struct Case {
+    const char *format;
+    std::string (*render)(const Document &document);
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"text", text_format,
+       "Figures\n"
+       "name\n" +
+           long_name +
+           "\n     value 1.5  [1, 2]\np|q\n     value 2\n\n"
+           "More\nname\nr\n\n"
+           "Unit.\nRead it so.\nAnd so.\nNote: A note on x|y.\n\n"
+           "Headline\nfirst x|y\n"},
+      {"markdown", markdown_format,
+       "### Headline\n\n- first x\\|y\n\n"
+       "### Figures\n\n| name | value | span |\n|---|---:|---|\n| " +
+           long_name +
+           " | 1.5 | [1, 2] |\n| p\\|q | 2 |  |\n\n"
+           "### More\n\n| name |\n|---|\n| r |\n\n"
+           "Unit. Read it so.\n\nAnd so.\n\n- Note: A note on x\\|y.\n"},
+      {"csv", csv_format,
+       "part,name,extra,value,span_low,span_high,g_count\n"
+       "figures," +
+           long_name +
+           ",,1.5,1,2,3\n"
+           "figures,p|q,,2,,,4\n"
+           "more,r,7,,,,\n"},
+      {"json", json_format,
+       "{\n  \"figures\": [\n    {\n      \"name\": \"" + long_name +
+           "\",\n      \"value\": 1.5,\n      \"span_low\": 1.0,\n"
+           "      \"span_high\": 2.0,\n      \"hidden\": 0.25,\n"
+           "      \"g\": {\n        \"count\": 3\n      }\n    },\n"
+           "    {\n      \"name\": \"p|q\",\n      \"value\": 2.0,\n"
+           "      \"span_low\": null,\n      \"span_high\": null,\n"
+           "      \"hidden\": 0.5,\n      \"g\": {\n        \"count\": 4\n"
+           "      }\n    }\n  ],\n  \"notes\": [\n"
+           "    \"A note on x|y.\"\n  ]\n}\n"},
+  };
+  const Document document = small_document();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.format);
+    EXPECT_EQ(c.render(document), c.expected);
+  }
+}
+
+} // namespace
+
+} // namespace complex32dynamic_stats
