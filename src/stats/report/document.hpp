@@ -4,6 +4,10 @@
 // origins), its sections (a title, a table of typed columns or a list of
 // lines), the legend that says how to read it, its notes and warnings, and
 // the record a program reads. A verb builds one; each format renders any.
+//
+// So a new statistic is one column in one builder (show_document,
+// compare_document, rank_document), a new format one renderer listed in
+// formats.cpp, and a new verb one builder.
 
 #include "read/series.hpp"
 #include "text/name_text.hpp"
