@@ -85,11 +85,11 @@ std::string rules(const RankReport &report, const Document &document) {
   auto rule = [](const std::string &text) {
     return element("p", text, "class=\"rule\"") + "\n";
   };
-  std::string html = rule(page_text(document.explanations[1]));
+  std::string html = rule(page_text(document.explanations[overall_rule_index]));
   if (!report.peers.groups.empty())
-    html += rule(page_text(document.explanations[2]));
+    html += rule(page_text(document.explanations[peers_rule_index]));
   html += rule(page_text(document.unit) + " " +
-               page_text(document.explanations[0]));
+               page_text(document.explanations[ratio_rule_index]));
   for (const Prose &note : document.footnotes)
     html += rule(page_text(note));
   std::vector<std::string> notes;

@@ -17,5 +17,10 @@ Document rank_document(const RankReport &report);
 Record rank_record(const RankReport &report, const Document &document);
 inline constexpr std::size_t overall_section_index = 1;
 inline constexpr std::size_t first_test_section_index = 2;
+// Its explanations: how the ratios read, then the rules of the overall
+// figure and of the peers.
+inline constexpr std::size_t ratio_rule_index = 0;
+inline constexpr std::size_t overall_rule_index = 1;
+inline constexpr std::size_t peers_rule_index = 2;
 
 } // namespace complex32dynamic_stats
