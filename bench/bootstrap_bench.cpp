@@ -6,6 +6,7 @@
 // the method: the same draws, each reduced to an index and counted, and
 // nothing else (no medians, no ratios, no percentiles).
 
+#include "analyse/bootstrap.hpp"
 #include "analyse/statistics.hpp"
 
 #include <benchmark/benchmark.h>

@@ -5,6 +5,7 @@
 // three tests and the overall interval, 10,000 resamples of both series, each
 // draw reduced to an index and counted, and nothing else.
 
+#include "analyse/bootstrap.hpp"
 #include "analyse/rank.hpp"
 #include "analyse/statistics.hpp"
 #include "report/html_page.hpp"

@@ -1,5 +1,6 @@
 // The statistics against values known from their definitions.
 
+#include "analyse/bootstrap.hpp"
 #include "analyse/statistics.hpp"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 // What show and compare state about series, before any of it is written.
 
+#include "analyse/bootstrap.hpp"
 #include "analyse/statistics.hpp"
 #include "read/series.hpp"
 

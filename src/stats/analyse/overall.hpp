@@ -5,6 +5,7 @@
 // share a process and a moment, so the interval resamples whole runs.
 
 #include "analyse/analysis.hpp"
+#include "analyse/bootstrap.hpp"
 #include "analyse/statistics.hpp"
 #include "read/series.hpp"
 
