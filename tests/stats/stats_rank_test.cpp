@@ -186,6 +186,23 @@ TEST_F(Rank, NamesTheMachineSlowerThanItsPeersAndChecksThemOnRequest) {
       << healthy.output;
 }
 
+// A name beyond ASCII is isolated on the page; the line of a machine
+// slower than its peers still names it once, as the link to its row.
+TEST_F(Rank, PageNamesAMachineSlowerThanItsPeersOnceWhateverItsScript) {
+  const std::string name = "l\xc3\xa4" "b4";
+  write("fleet/lab1.json", series_of("lab1", 0.00100, 30));
+  write("fleet/lab2.json", series_of("lab2", 0.00101, 30));
+  write("fleet/lab3.json", series_of("lab3", 0.00100, 30));
+  write("fleet/lab4.json", series_of(name, 0.00125, 30));
+  ASSERT_EQ(stats({"rank", "--html", "rank.html", "fleet"}).exit_code, 0);
+  const std::string page = read("rank.html");
+  const std::size_t line = page.find("<li><a href=\"#machine-3\">");
+  ASSERT_NE(line, std::string::npos) << page;
+  const std::string item = page.substr(line, page.find("</li>", line) - line);
+  EXPECT_NE(item.find("</a>: 0.8"), std::string::npos) << item;
+  EXPECT_EQ(item.find(name), item.rfind(name)) << item;
+}
+
 TEST_F(Rank, TenMachinesFitEightyColumns) {
   std::vector<std::string> arguments = {"rank"};
   for (int machine = 0; machine < 10; ++machine) {

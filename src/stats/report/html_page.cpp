@@ -17,7 +17,9 @@ namespace {
 // The shared words of a slower machine, its name leading to its row.
 std::string slower_line(const RankReport &report, const PeerComparison &slow) {
   const std::string text = slower_peer_text(report, slow, isolated_name);
-  const std::string &name = report.machines[slow.machine].name;
+  // The words begin with the name as isolated_name writes it, which the
+  // link stands for.
+  const std::string name = isolated_name(report.machines[slow.machine].name);
   const std::string rest =
       text.starts_with(name) ? text.substr(name.size()) : ": " + text;
   return name_link(report, slow.machine) + xml_escaped(rest);
