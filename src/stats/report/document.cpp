@@ -29,21 +29,31 @@ std::string marked_name(const std::string &name) {
   return marked + name_end;
 }
 
-std::string written(const Prose &prose, NameStyle style) {
-  std::string text;
+std::vector<ProsePiece> pieces_of(const Prose &prose) {
+  std::vector<ProsePiece> pieces;
   std::size_t start = 0;
   for (std::size_t open = prose.find(name_start); open != std::string::npos;
        open = prose.find(name_start, start)) {
     const std::size_t close = prose.find(name_end, open);
-    text.append(prose, start, open - start);
+    if (open > start)
+      pieces.push_back({prose.substr(start, open - start), false});
     std::string name;
     for (std::size_t k = open + 1; k + 1 < close; k += 2)
       name +=
           static_cast<char>(hex_value(prose[k]) * 16 + hex_value(prose[k + 1]));
-    text += style(name);
+    pieces.push_back({name, true});
     start = close + 1;
   }
-  return text.append(prose, start);
+  if (start < prose.size())
+    pieces.push_back({prose.substr(start), false});
+  return pieces;
+}
+
+std::string written(const Prose &prose, NameStyle style) {
+  std::string text;
+  for (const ProsePiece &piece : pieces_of(prose))
+    text += piece.name ? style(piece.text) : piece.text;
+  return text;
 }
 
 Record value_record(Exact value) {

@@ -32,6 +32,13 @@ std::string marked_name(const std::string &name);
 // The prose with each name written in the style of a format.
 std::string written(const Prose &prose, NameStyle style);
 
+// The prose in its parts: words, and names as they came.
+struct ProsePiece {
+  std::string text;
+  bool name = false;
+};
+std::vector<ProsePiece> pieces_of(const Prose &prose);
+
 // A value as a program reads it: nothing known, a figure, a count, a word
 // or a yes or no.
 using Exact =
@@ -158,6 +165,10 @@ Record texts_record(const std::vector<Prose> &texts);
 Record section_rows_record(std::size_t section);
 
 struct Document {
+  // What the report is, for a format that shows a title, such as a page;
+  // then the facts a reader needs first. Either may be empty.
+  Prose title;
+  Prose facts;
   std::vector<Origin> origins;
   // The origin the others are measured against, if any.
   std::optional<std::size_t> base_origin;

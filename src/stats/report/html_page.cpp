@@ -14,42 +14,24 @@ namespace complex32dynamic_stats {
 
 namespace {
 
-// The shared words of a slower machine, its name leading to its row.
-std::string slower_line(const RankReport &report, const PeerComparison &slow) {
-  const std::string text = slower_peer_text(report, slow, isolated_name);
-  // The words begin with the name as isolated_name writes it, which the
-  // link stands for.
-  const std::string name = isolated_name(report.machines[slow.machine].name);
-  const std::string rest =
-      text.starts_with(name) ? text.substr(name.size()) : ": " + text;
-  return name_link(report, slow.machine) + xml_escaped(rest);
-}
-
-std::string peers_section(const RankReport &report) {
-  std::string html = "<h2 id=\"peers\">Slower than their peers</h2>\n";
-  const PeerReport &peers = report.peers;
-  if (peers.slower.empty())
-    html += element("p", no_slower_peer_text(peers));
-  std::string lines;
-  for (const PeerComparison &slow : peers.slower)
-    lines += "<li>" + slower_line(report, slow) + "</li>\n";
-  if (!lines.empty()) {
-    lines = "<ul>\n" + lines + "</ul>\n";
-    html +=
-        peers.slower.size() <= most_lines_shown
-            ? lines
-            : folded(count_text(peers.slower.size(), "machine", "machines") +
-                         " slower than their peers",
-                     lines, true);
-  }
-  return html;
-}
-
-std::size_t run_count(const RankReport &report) {
-  std::size_t runs = 0;
-  for (const RankedMachine &machine : report.machines)
-    runs += machine.report.series->runs.size();
-  return runs;
+// Each machine slower than its peers, its name leading to its row; or the
+// sentence that says none is.
+std::string peers_section(const RankReport &report, const Document &document) {
+  const Section &section = document.sections[peers_section_index];
+  std::string html = "<h2 id=\"" + section.key + "\">" +
+                     page_prose(document, section.title) + "</h2>\n";
+  if (report.peers.slower.empty())
+    return html + "<p>" + page_prose(document, section.lines.front()) + "</p>";
+  std::string lines = "<ul>\n";
+  for (const Prose &line : section.lines)
+    lines += "<li>" + page_prose(document, line) + "</li>\n";
+  lines += "</ul>\n";
+  const std::size_t count = section.lines.size();
+  return html + (count <= most_lines_shown
+                     ? lines
+                     : folded(count_text(count, "machine", "machines") +
+                                  " slower than their peers",
+                              lines, true));
 }
 
 // The words of the document with its names written for a page.
@@ -66,18 +48,14 @@ std::string whole_ranking(const Section &section, std::size_t machines) {
 // peers beside the picture of the overall ratios.
 std::string first_screen(const RankReport &report, const Document &document) {
   const Section &overall = document.sections[overall_section_index];
-  std::string html = "<p class=\"facts\">" +
-                     count_text(report.machines.size(), "machine", "machines") +
-                     ", " + count_text(test_count, "test", "tests") + ", " +
-                     count_text(run_count(report), "run", "runs") +
-                     ". Baseline: " + name_link(report, report.baseline) +
-                     ". Higher is faster.</p>\n";
+  std::string html =
+      "<p class=\"facts\">" + page_prose(document, document.facts) + "</p>\n";
   html += "<div class=\"pair\">\n<div>\n<h2 id=\"" + overall.key + "\">" +
           xml_escaped(page_text(overall.title)) + "</h2>\n" +
           page_table(document, *overall.table,
                      whole_ranking(overall, report.machines.size())) +
-          peers_section(report) + "</div>\n" + overall_picture(report) +
-          "</div>\n";
+          peers_section(report, document) + "</div>\n" +
+          overall_picture(report) + "</div>\n";
   return html;
 }
 
@@ -118,8 +96,7 @@ std::string test_sections(const RankReport &report, const Document &document) {
 
 std::string rank_html(const RankReport &report) {
   const Document document = rank_document(report);
-  const std::string title = std::to_string(report.machines.size()) +
-                            " machines ranked by complex32dynamic";
+  const std::string title = page_text(document.title);
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta "
          "charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, "
@@ -129,7 +106,7 @@ std::string rank_html(const RankReport &report) {
          element("title", title) + "\n<style>" + style_sheet() +
          "</style>\n</head>\n<body>\n" + element("h1", title) + "\n" +
          first_screen(report, document) + rules(report, document) +
-         test_sections(report, document) + machines_section(report) +
+         test_sections(report, document) + machines_section(report, document) +
          "</body>\n</html>\n";
 }
 

@@ -119,19 +119,19 @@ std::string recorded_table(const RankReport &report) {
 
 // One line per machine with warnings: the machine's name, leading to its
 // row, then what is wrong with its series.
-std::string warnings_section(const RankReport &report) {
+std::string warnings_section(const Document &document) {
+  std::vector<std::string> lines(document.origins.size());
+  for (const Remark &remark : document.warnings) {
+    std::string &line = lines.at(remark.origin);
+    line += (line.empty() ? "" : "; ") + written(remark.text, isolated_name);
+  }
   std::string list;
   std::size_t count = 0;
-  for (std::size_t k = 0; k < report.machines.size(); ++k) {
-    const std::vector<std::string> texts =
-        warning_texts(report.machines[k].report, isolated_name);
-    if (texts.empty())
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k].empty())
       continue;
-    std::string line;
-    for (const std::string &text : texts)
-      line += (line.empty() ? "" : "; ") + text;
-    list +=
-        "<li>" + name_link(report, k) + ": " + xml_escaped(line) + "</li>\n";
+    list += "<li>" + page_prose(document, document.origins[k].label) + ": " +
+            xml_escaped(lines[k]) + "</li>\n";
     ++count;
   }
   if (count == 0)
@@ -145,9 +145,10 @@ std::string warnings_section(const RankReport &report) {
 
 } // namespace
 
-std::string machines_section(const RankReport &report) {
-  return "<h2 id=\"machines\">The machines</h2>\n" + warnings_section(report) +
-         context_table(report) +
+std::string machines_section(const RankReport &report,
+                             const Document &document) {
+  return "<h2 id=\"machines\">The machines</h2>\n" +
+         warnings_section(document) + context_table(report) +
          folded("Everything else each series records", recorded_table(report));
 }
 

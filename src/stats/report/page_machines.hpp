@@ -5,11 +5,14 @@
 // of it folded away.
 
 #include "analyse/rank.hpp"
+#include "report/document.hpp"
 
 #include <string>
 
 namespace complex32dynamic_stats {
 
-std::string machines_section(const RankReport &report);
+// Its warnings come from the document.
+std::string machines_section(const RankReport &report,
+                             const Document &document);
 
 } // namespace complex32dynamic_stats

@@ -1,6 +1,9 @@
 #include "report/page_markup.hpp"
 
+#include <algorithm>
+
 #include "text/markup.hpp"
+#include "text/name_text.hpp"
 
 namespace complex32dynamic_stats {
 
@@ -27,6 +30,29 @@ std::string name_link(const RankReport &report, std::size_t machine) {
 
 std::string count_text(std::size_t count, const char *one, const char *many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string page_prose(const Document &document, const Prose &prose) {
+  std::string html;
+  for (const ProsePiece &piece : pieces_of(prose)) {
+    if (!piece.name) {
+      html += xml_escaped(piece.text);
+      continue;
+    }
+    const Prose label = marked_name(piece.text);
+    const auto origin =
+        std::find_if(document.origins.begin(), document.origins.end(),
+                     [&label](const Origin &one) {
+                       return !one.role && one.label == label;
+                     });
+    html += origin == document.origins.end()
+                ? xml_escaped(isolated_name(piece.text))
+                : "<a href=\"#" +
+                      anchor_of(static_cast<std::size_t>(
+                          origin - document.origins.begin())) +
+                      "\">" + html_name(piece.text) + "</a>";
+  }
+  return html;
 }
 
 std::string folded(const std::string &summary, const std::string &html,

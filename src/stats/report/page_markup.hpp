@@ -5,6 +5,7 @@
 // list or ranking from pushing the rest off the screen.
 
 #include "analyse/rank.hpp"
+#include "report/document.hpp"
 
 #include <cstddef>
 #include <string>
@@ -30,6 +31,10 @@ std::string cell(const std::string &html, const std::string &cell_class = "");
 std::string anchor_of(std::size_t machine);
 // The machine's name, leading to its row of the machines' table.
 std::string name_link(const RankReport &report, std::size_t machine);
+
+// The prose escaped, each name of one of the document's origins leading to
+// its row of the machines' table, any other isolated.
+std::string page_prose(const Document &document, const Prose &prose);
 
 // "1 machine", "12 machines".
 std::string count_text(std::size_t count, const char *one, const char *many);

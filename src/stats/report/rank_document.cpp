@@ -182,10 +182,29 @@ Section peers_section(const RankReport &report) {
   return section;
 }
 
+std::string counted(std::size_t count, const char *one, const char *many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// How many machines, tests and runs, and the baseline.
+Prose facts(const RankReport &report) {
+  std::size_t runs = 0;
+  for (const RankedMachine &machine : report.machines)
+    runs += machine.report.series->runs.size();
+  return counted(report.machines.size(), "machine", "machines") + ", " +
+         counted(test_count, "test", "tests") + ", " +
+         counted(runs, "run", "runs") +
+         ". Baseline: " + marked_name(report.machines[report.baseline].name) +
+         ". Higher is faster.";
+}
+
 } // namespace
 
 Document rank_document(const RankReport &report) {
   Document document;
+  document.title = std::to_string(report.machines.size()) +
+                   " machines ranked by complex32dynamic";
+  document.facts = facts(report);
   document.base_origin = report.baseline;
   for (const RankedMachine &machine : report.machines)
     document.origins.push_back(

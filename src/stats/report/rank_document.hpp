@@ -15,6 +15,7 @@ Document rank_document(const RankReport &report);
 // sections: the peers section first, then the overall ranking, then each
 // test's.
 Record rank_record(const RankReport &report, const Document &document);
+inline constexpr std::size_t peers_section_index = 0;
 inline constexpr std::size_t overall_section_index = 1;
 inline constexpr std::size_t first_test_section_index = 2;
 // Its explanations: how the ratios read, then the rules of the overall
