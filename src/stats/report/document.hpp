@@ -110,6 +110,25 @@ struct DocumentTable {
   Fold fold = Fold::labelled;
 };
 
+// A picture of a section's table: each row's figure (from its value
+// column, whose text labels it) with its interval, against a reference
+// drawn as a dashed line, some rows marked.
+struct SectionPicture {
+  // What a reader who cannot see the picture is told it shows.
+  Prose description;
+  Prose axis_label;
+  std::size_t value_column = 0;
+  // A row whose interval is unknown, such as the base's ratio to itself,
+  // has its value's.
+  std::size_t interval_column = 0;
+  double reference = 1;
+  // How to read the bars, the bands and the dashed line.
+  Prose key;
+  // Which rows are marked, and what a mark means; empty where none is.
+  std::vector<bool> marked;
+  Prose mark_meaning;
+};
+
 struct Section {
   // For readers; empty for a section that needs none.
   Prose title;
@@ -124,6 +143,7 @@ struct Section {
   std::optional<std::size_t> origin;
   std::vector<Prose> lines;
   std::optional<DocumentTable> table;
+  std::optional<SectionPicture> picture;
 };
 
 // A series that was read, as the report calls it.

@@ -55,7 +55,7 @@ std::string first_screen(const RankReport &report, const Document &document) {
           page_table(document, *overall.table,
                      whole_ranking(overall, report.machines.size())) +
           peers_section(report, document) + "</div>\n" +
-          overall_picture(report) + "</div>\n";
+          section_picture(document, overall) + "</div>\n";
   return html;
 }
 
@@ -87,7 +87,7 @@ std::string test_sections(const RankReport &report, const Document &document) {
     html += "<div class=\"pair\">\n<div class=\"tables\">\n" +
             page_table(document, *section.table,
                        whole_ranking(section, report.machines.size())) +
-            "</div>\n" + test_picture(report, test) + "</div>\n";
+            "</div>\n" + section_picture(document, section) + "</div>\n";
   }
   return html;
 }

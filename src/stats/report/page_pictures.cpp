@@ -1,88 +1,67 @@
 #include "report/page_pictures.hpp"
 
 #include "pictures/interval_picture.hpp"
-#include "pictures/picture_key.hpp"
 #include "report/page_markup.hpp"
 #include "text/markup.hpp"
-#include "text/number_text.hpp"
 
 namespace complex32dynamic_stats {
 
 namespace {
 
-// The machine's comparison with its peers, where it is slower than they.
-const PeerComparison *slower_than_peers(const RankReport &report,
-                                        std::size_t machine) {
-  for (const PeerComparison &slow : report.peers.slower)
-    if (slow.machine == machine)
-      return &slow;
-  return nullptr;
+double figure_of(const Exact &value, double otherwise) {
+  const auto *figure = std::get_if<double>(&value);
+  return figure != nullptr ? *figure : otherwise;
 }
 
-PictureRow picture_row(const RankReport &report, std::size_t k) {
-  PictureRow row;
-  row.name = report.machines[k].name;
-  row.anchor = anchor_of(k);
-  row.base = k == report.baseline;
-  return row;
+PictureRow picture_row(const Document &document, const Section &section,
+                       std::size_t row) {
+  const SectionPicture &picture = *section.picture;
+  const DocumentTable &table = *section.table;
+  const std::size_t origin = table.row_origins.at(row);
+  const Cell &value = table.rows[row][picture.value_column];
+  const Cell &interval = table.rows[row][picture.interval_column];
+  PictureRow drawn;
+  drawn.name = written(document.origins.at(origin).label, name_as_is);
+  drawn.anchor = anchor_of(origin);
+  drawn.base = document.base_origin == origin;
+  drawn.value = figure_of(value.exact.at(0), 0);
+  drawn.interval = {figure_of(interval.exact.at(0), drawn.value),
+                    figure_of(interval.exact.at(1), drawn.value)};
+  drawn.figure = written(value.text, name_as_is);
+  drawn.marked = row < picture.marked.size() && picture.marked[row];
+  return drawn;
 }
 
-std::string legend(const RankReport &report, const std::string &marks) {
+// The base's colour and name, the others', then how to read the marks.
+std::string legend(const Document &document, const SectionPicture &picture) {
+  std::string base;
+  if (document.base_origin)
+    base = html_name(
+        written(document.origins[*document.base_origin].label, name_as_is));
   return "<figcaption><span class=\"swatch base\"></span> the baseline, " +
-         html_name(report.machines[report.baseline].name) +
-         "; <span class=\"swatch other\"></span> the other machines. " +
-         xml_escaped(marks) +
-         (report.peers.slower.empty() ? std::string()
-                                      : " &#9654;: slower than its peers.") +
+         base + "; <span class=\"swatch other\"></span> the other machines. " +
+         xml_escaped(written(picture.key, isolated_name)) +
+         (picture.mark_meaning.empty()
+              ? std::string()
+              : " &#9654;: " +
+                    xml_escaped(written(picture.mark_meaning, isolated_name))) +
          "</figcaption>\n";
 }
 
 } // namespace
 
-std::string overall_picture(const RankReport &report) {
+std::string section_picture(const Document &document, const Section &section) {
+  if (!section.picture || !section.table)
+    return "";
+  const SectionPicture &described = *section.picture;
   IntervalPicture picture;
-  picture.description = "Every machine's overall ratio to the baseline with "
-                        "its 95 % interval, fastest first";
-  picture.axis_label = "overall ratio to the baseline (above 1, faster)";
-  picture.reference = 1;
-  for (const std::size_t k : report.overall_order) {
-    PictureRow row = picture_row(report, k);
-    const OverallComparison &o = report.machines[k].overall;
-    row.value = o.ratio;
-    row.interval = o.ratio_interval;
-    row.figure = fixed_text(o.ratio, 3);
-    row.marked = slower_than_peers(report, k) != nullptr;
-    picture.rows.push_back(row);
-  }
+  picture.description = written(described.description, name_as_is);
+  picture.axis_label = written(described.axis_label, name_as_is);
+  picture.reference = described.reference;
+  for (std::size_t row = 0; row < section.table->rows.size(); ++row)
+    picture.rows.push_back(picture_row(document, section, row));
   return "<figure>\n" + interval_picture(picture) +
-         legend(report, "Black bar: the overall ratio. Band: its 95 % "
-                        "interval. Dashed line: the baseline.") +
-         "</figure>\n";
-}
-
-std::string test_picture(const RankReport &report, std::size_t test) {
-  IntervalPicture picture;
-  picture.description = std::string(test_names[test]) +
-                        ": each machine's median and its 95 % interval, "
-                        "fastest first";
-  picture.axis_label = "It is, M Executions/Secs";
-  picture.reference =
-      report.machines[report.baseline].report.tests[test].median;
-  for (const std::size_t k : report.order[test]) {
-    PictureRow row = picture_row(report, k);
-    const Summary &summary = report.machines[k].report.tests[test];
-    row.value = summary.median;
-    row.interval = summary.median_interval;
-    row.figure = significant_text(summary.median);
-    const PeerComparison *slow = slower_than_peers(report, k);
-    row.marked = slow != nullptr && slow->slower_tests[test];
-    picture.rows.push_back(row);
-  }
-  return "<figure>\n" + interval_picture(picture) +
-         legend(report, std::string(median_mark_words) + " " +
-                            median_band_words +
-                            " Dashed line: the baseline's median.") +
-         "</figure>\n";
+         legend(document, described) + "</figure>\n";
 }
 
 } // namespace complex32dynamic_stats

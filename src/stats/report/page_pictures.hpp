@@ -1,16 +1,16 @@
 #pragma once
 
-// The page's pictures: every machine's overall ratio, and each test's
-// medians, with their intervals and the baseline's figure as a dashed line.
+// A section's picture on the page: each row's figure with its interval,
+// the base's in its colour and the reference as a dashed line, each row's
+// name leading to its origin's row, and the key beneath.
 
-#include "analyse/rank.hpp"
+#include "report/document.hpp"
 
-#include <cstddef>
 #include <string>
 
 namespace complex32dynamic_stats {
 
-std::string overall_picture(const RankReport &report);
-std::string test_picture(const RankReport &report, std::size_t test);
+// Empty for a section without a picture.
+std::string section_picture(const Document &document, const Section &section);
 
 } // namespace complex32dynamic_stats

@@ -1,5 +1,6 @@
 #include "report/rank_document.hpp"
 
+#include "pictures/picture_key.hpp"
 #include "report/cells.hpp"
 #include "report/contents.hpp"
 #include "report/records.hpp"
@@ -100,6 +101,34 @@ void append(std::vector<ColumnOf<Item>> &columns,
   columns.insert(columns.end(), more.begin(), more.end());
 }
 
+// The rows of the machines named slower than their peers: in the overall
+// picture every such machine's, in a test's those slower in that test.
+std::vector<bool> marked_rows(const RankReport &report,
+                              const std::vector<std::size_t> &order,
+                              std::optional<std::size_t> test) {
+  std::vector<bool> marked;
+  for (const std::size_t k : order) {
+    bool slower = false;
+    for (const PeerComparison &comparison : report.peers.slower)
+      if (comparison.machine == k)
+        slower = !test || comparison.slower_tests[*test];
+    marked.push_back(slower);
+  }
+  return marked;
+}
+
+SectionPicture ranking_picture(const RankReport &report,
+                               const std::vector<ColumnOf<Placed>> &columns,
+                               const char *value_key,
+                               const char *interval_key) {
+  SectionPicture picture;
+  picture.value_column = column_at(columns, value_key);
+  picture.interval_column = column_at(columns, interval_key);
+  if (!report.peers.slower.empty())
+    picture.mark_meaning = "slower than its peers.";
+  return picture;
+}
+
 Section overall_section(const RankReport &report) {
   std::vector<ColumnOf<Placed>> columns = machine_columns();
   columns.push_back(
@@ -119,6 +148,15 @@ Section overall_section(const RankReport &report) {
   section.key = "overall";
   section.headline = true;
   section.table = ranking_table(columns, placed(report, report.overall_order));
+  SectionPicture picture =
+      ranking_picture(report, columns, "ratio", "ratio_ci");
+  picture.description = "Every machine's overall ratio to the baseline with "
+                        "its 95 % interval, fastest first";
+  picture.axis_label = "overall ratio to the baseline (above 1, faster)";
+  picture.key = "Black bar: the overall ratio. Band: its 95 % interval. "
+                "Dashed line: the baseline.";
+  picture.marked = marked_rows(report, report.overall_order, std::nullopt);
+  section.picture = picture;
   return section;
 }
 
@@ -170,6 +208,17 @@ Section test_section(const RankReport &report, std::size_t test) {
   section.title = std::string(test_names[test]) + ", fastest first";
   section.key = test_names[test];
   section.table = ranking_table(columns, placed(report, report.order[test]));
+  SectionPicture picture = ranking_picture(report, columns, "median", "ci");
+  picture.description = std::string(test_names[test]) +
+                        ": each machine's median and its 95 % interval, "
+                        "fastest first";
+  picture.axis_label = "It is, M Executions/Secs";
+  picture.reference =
+      report.machines[report.baseline].report.tests[test].median;
+  picture.key = std::string(median_mark_words) + " " + median_band_words +
+                " Dashed line: the baseline's median.";
+  picture.marked = marked_rows(report, report.order[test], test);
+  section.picture = picture;
   return section;
 }
 
