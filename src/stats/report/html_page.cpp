@@ -53,7 +53,7 @@ std::string first_screen(const RankReport &report, const Document &document) {
   html += "<div class=\"pair\">\n<div>\n<h2 id=\"" + overall.key + "\">" +
           xml_escaped(page_text(overall.title)) + "</h2>\n" +
           page_table(document, *overall.table,
-                     whole_ranking(overall, report.machines.size())) +
+                     whole_ranking(overall, document.origins.size())) +
           peers_section(report, document) + "</div>\n" +
           section_picture(document, overall) + "</div>\n";
   return html;
@@ -78,7 +78,7 @@ std::string rules(const RankReport &report, const Document &document) {
   return html + remarks(notes, "Notes on the ranking");
 }
 
-std::string test_sections(const RankReport &report, const Document &document) {
+std::string test_sections(const Document &document) {
   std::string html;
   for (std::size_t test = 0; test < test_count; ++test) {
     const Section &section = document.sections[first_test_section_index + test];
@@ -86,7 +86,7 @@ std::string test_sections(const RankReport &report, const Document &document) {
             "\">" + xml_escaped(page_text(section.title)) + "</h2>\n";
     html += "<div class=\"pair\">\n<div class=\"tables\">\n" +
             page_table(document, *section.table,
-                       whole_ranking(section, report.machines.size())) +
+                       whole_ranking(section, document.origins.size())) +
             "</div>\n" + section_picture(document, section) + "</div>\n";
   }
   return html;
@@ -106,7 +106,7 @@ std::string rank_html(const RankReport &report) {
          element("title", title) + "\n<style>" + style_sheet() +
          "</style>\n</head>\n<body>\n" + element("h1", title) + "\n" +
          first_screen(report, document) + rules(report, document) +
-         test_sections(report, document) + machines_section(report, document) +
+         test_sections(document) + machines_section(document) +
          "</body>\n</html>\n";
 }
 

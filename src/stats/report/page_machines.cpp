@@ -44,16 +44,21 @@ constexpr Column context_columns[] = {
     {"C library", "c_library"},
 };
 
-bool programs_differ(const RankReport &report) {
+bool programs_differ(const Document &document) {
   std::set<std::string> programs;
-  for (const RankedMachine &machine : report.machines)
-    if (machine.report.series->context)
-      programs.insert(machine.report.series->context->program_sha256);
+  for (const Origin &origin : document.origins)
+    if (origin.series->context)
+      programs.insert(origin.series->context->program_sha256);
   return programs.size() > 1;
 }
 
-std::string context_table(const RankReport &report) {
-  const bool programs = programs_differ(report);
+// An origin's name as it came.
+std::string name_of(const Origin &origin) {
+  return written(origin.label, name_as_is);
+}
+
+std::string context_table(const Document &document) {
+  const bool programs = programs_differ(document);
   std::string html = "<div class=\"scroll\"><table class=\"context\">\n<tr>"
                      "<th class=\"name\">machine</th>";
   for (const Column &column : context_columns)
@@ -62,11 +67,11 @@ std::string context_table(const RankReport &report) {
   if (programs)
     html += "<th>program (SHA-256)</th>";
   html += "</tr>\n";
-  for (std::size_t k = 0; k < report.machines.size(); ++k) {
-    const Series &series = *report.machines[k].report.series;
+  for (std::size_t k = 0; k < document.origins.size(); ++k) {
+    const Series &series = *document.origins[k].series;
     html += "<tr id=\"" + anchor_of(k) + "\"" +
-            (k == report.baseline ? " class=\"baseline\">" : ">") +
-            cell(html_name(report.machines[k].name), "name");
+            (document.base_origin == k ? " class=\"baseline\">" : ">") +
+            cell(html_name(name_of(document.origins[k])), "name");
     if (!series.context) {
       html += "<td colspan=\"" + std::to_string(std::size(context_columns)) +
               "\">a folder of result files: no machine recorded</td>" +
@@ -88,7 +93,7 @@ std::string context_table(const RankReport &report) {
 }
 
 // What else each series records, a row per machine, for the few who look.
-std::string recorded_table(const RankReport &report) {
+std::string recorded_table(const Document &document) {
   std::vector<const ContextField *> fields;
   for (const ContextField &field : context_fields)
     if (field.page_line == PageLine::own &&
@@ -103,9 +108,9 @@ std::string recorded_table(const RankReport &report) {
   for (const ContextField *field : fields)
     html += element("th", field->label);
   html += "</tr>\n";
-  for (std::size_t k = 0; k < report.machines.size(); ++k) {
-    const Series &series = *report.machines[k].report.series;
-    html += "<tr>" + cell(name_link(report, k), "name") +
+  for (const Origin &origin : document.origins) {
+    const Series &series = *origin.series;
+    html += "<tr>" + cell(page_prose(document, origin.label), "name") +
             cell(xml_escaped(series.name));
     for (const ContextField *field : fields)
       html +=
@@ -145,11 +150,11 @@ std::string warnings_section(const Document &document) {
 
 } // namespace
 
-std::string machines_section(const RankReport &report,
-                             const Document &document) {
+std::string machines_section(const Document &document) {
   return "<h2 id=\"machines\">The machines</h2>\n" +
-         warnings_section(document) + context_table(report) +
-         folded("Everything else each series records", recorded_table(report));
+         warnings_section(document) + context_table(document) +
+         folded("Everything else each series records",
+                recorded_table(document));
 }
 
 } // namespace complex32dynamic_stats

@@ -23,11 +23,6 @@ std::string anchor_of(std::size_t machine) {
 }
 
 // The machine's name, leading to its row of the machines' table.
-std::string name_link(const RankReport &report, std::size_t machine) {
-  return "<a href=\"#" + anchor_of(machine) + "\">" +
-         html_name(report.machines[machine].name) + "</a>";
-}
-
 std::string count_text(std::size_t count, const char *one, const char *many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }

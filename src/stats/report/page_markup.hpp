@@ -4,7 +4,6 @@
 // cells, the anchors of the machines' rows and the folds that keep a long
 // list or ranking from pushing the rest off the screen.
 
-#include "analyse/rank.hpp"
 #include "report/document.hpp"
 
 #include <cstddef>
@@ -29,8 +28,6 @@ std::string element(const std::string &name, const std::string &text,
 std::string cell(const std::string &html, const std::string &cell_class = "");
 
 std::string anchor_of(std::size_t machine);
-// The machine's name, leading to its row of the machines' table.
-std::string name_link(const RankReport &report, std::size_t machine);
 
 // The prose escaped, each name of one of the document's origins leading to
 // its row of the machines' table, any other isolated.
