@@ -28,38 +28,38 @@ std::vector<std::string> texts(const std::vector<Prose> &prose) {
 }
 
 // The readers' columns from first to last (not included).
-struct Part {
+struct Slice {
   Row header;
   std::vector<Row> rows;
   std::vector<bool> words;
 };
 
-Part part_of(const DocumentTable &table,
-             const std::vector<std::size_t> &columns, std::size_t first,
-             std::size_t last, bool short_headers) {
-  Part part;
+Slice slice_of(const DocumentTable &table,
+               const std::vector<std::size_t> &columns, std::size_t first,
+               std::size_t last, bool short_headers) {
+  Slice slice;
   for (std::size_t k = first; k < last; ++k) {
     const Column &column = table.columns[columns[k]];
-    part.header.push_back(short_headers && !column.short_header.empty()
-                              ? column.short_header
-                              : column.header);
-    part.words.push_back(column.kind == ColumnKind::word);
+    slice.header.push_back(short_headers && !column.short_header.empty()
+                               ? column.short_header
+                               : column.header);
+    slice.words.push_back(column.kind == ColumnKind::word);
   }
   for (const CellRow &cells : table.rows) {
     Row row;
     for (std::size_t k = first; k < last; ++k)
       row.push_back(written(cells[columns[k]].text, text_name));
-    part.rows.push_back(row);
+    slice.rows.push_back(row);
   }
-  return part;
+  return slice;
 }
 
-std::string part_text(const Part &part) {
-  return text_table({part.header, part.rows}, part.words);
+std::string slice_text(const Slice &slice) {
+  return text_table({slice.header, slice.rows}, slice.words);
 }
 
-// The row folded under two rows of headers, its two parts aligned.
-std::string under_headers(const Part &before, const Part &after) {
+// The row folded under two rows of headers, its two halves aligned.
+std::string under_headers(const Slice &before, const Slice &after) {
   Table table{before.header, {}};
   Row second_header = after.header;
   second_header.insert(second_header.begin(), "");
@@ -73,9 +73,9 @@ std::string under_headers(const Part &before, const Part &after) {
   return text_table(table, before.words);
 }
 
-// The folded part of a row as a line of its own: each figure after its
+// The folded slice of a row as a line of its own: each figure after its
 // header, each word alone, what is empty left out.
-std::string labelled_line(const Part &after, const Row &row) {
+std::string labelled_line(const Slice &after, const Row &row) {
   std::string line = "   ";
   for (std::size_t k = 0; k < row.size(); ++k) {
     if (row[k].empty())
@@ -86,8 +86,8 @@ std::string labelled_line(const Part &after, const Row &row) {
   return line + "\n";
 }
 
-std::string labelled(const Part &before, const Part &after) {
-  const std::string first_lines = part_text(before);
+std::string labelled(const Slice &before, const Slice &after) {
+  const std::string first_lines = slice_text(before);
   std::string text;
   std::size_t row = 0;
   std::size_t start = 0;
@@ -105,15 +105,15 @@ std::string labelled(const Part &before, const Part &after) {
 std::string table_text(const DocumentTable &table) {
   const std::vector<std::size_t> columns = columns_for(table, readers);
   const std::string one_line =
-      part_text(part_of(table, columns, 0, columns.size(), false));
+      slice_text(slice_of(table, columns, 0, columns.size(), false));
   if (table.fold_at == 0 || widest_line(one_line) <= terminal_width)
     return one_line;
   const auto fold = static_cast<std::size_t>(
       std::lower_bound(columns.begin(), columns.end(), table.fold_at) -
       columns.begin());
   const bool aligned = table.fold == Fold::under_headers;
-  const Part before = part_of(table, columns, 0, fold, aligned);
-  const Part after = part_of(table, columns, fold, columns.size(), aligned);
+  const Slice before = slice_of(table, columns, 0, fold, aligned);
+  const Slice after = slice_of(table, columns, fold, columns.size(), aligned);
   return aligned ? under_headers(before, after) : labelled(before, after);
 }
 
