@@ -189,7 +189,8 @@ TEST_F(Rank, NamesTheMachineSlowerThanItsPeersAndChecksThemOnRequest) {
 // A name beyond ASCII is isolated on the page; the line of a machine
 // slower than its peers still names it once, as the link to its row.
 TEST_F(Rank, PageNamesAMachineSlowerThanItsPeersOnceWhateverItsScript) {
-  const std::string name = "l\xc3\xa4" "b4";
+  const std::string name = "l\xc3\xa4"
+                           "b4";
   write("fleet/lab1.json", series_of("lab1", 0.00100, 30));
   write("fleet/lab2.json", series_of("lab2", 0.00101, 30));
   write("fleet/lab3.json", series_of("lab3", 0.00100, 30));
