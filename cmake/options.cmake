@@ -23,7 +23,7 @@ set_property(CACHE COMPLEX32DYNAMIC_STATS PROPERTY STRINGS AUTO ON OFF)
 # The statistics tool's own tests: its parts, its verbs end to end and what
 # a hostile neighbour plants. A build that makes the tool only to ship it
 # (the portable archives) or to see it compile (gcc-lto) leaves them to the
-# builds that run them; its own tests and the packages' still run.
+# builds that run them; the benchmark's tests and the packages' still run.
 option(COMPLEX32DYNAMIC_STATS_TESTS
   "Build and run the statistics tool's own tests, where the tool is built" ON)
 

@@ -73,9 +73,12 @@ std::string context_table(const Document &document) {
             (document.base_origin == k ? " class=\"baseline\">" : ">") +
             cell(html_name(name_of(document.origins[k])), "name");
     if (!series.context) {
-      html += "<td colspan=\"" + std::to_string(std::size(context_columns)) +
-              "\">a folder of result files: no machine recorded</td>" +
-              cell(std::to_string(series.runs.size())) + cell("");
+      // Appended piece by piece: GCC 12 at -O3 for 32-bit x86 takes a
+      // literal added to a fresh number's text for an overlapping copy.
+      html += "<td colspan=\"";
+      html += std::to_string(std::size(context_columns));
+      html += "\">a folder of result files: no machine recorded</td>";
+      html += cell(std::to_string(series.runs.size())) + cell("");
       if (programs)
         html += cell("");
       html += "</tr>\n";
