@@ -98,6 +98,8 @@ start_scratch_sshd "$scratch" "$mounts"
 use_scratch_ansible_files "$scratch"
 ANSIBLE_CALLBACK_PLUGINS=$(cd "$(dirname "$0")" && pwd)/callback_plugins
 export ANSIBLE_CALLBACK_PLUGINS ANSIBLE_CALLBACKS_ENABLED=host_ends
+# Every host of the play at once, as an administrator's -f would.
+export ANSIBLE_FORKS=10
 uid=$(id -u)
 folder() { echo "$1/complex32dynamic-fleet-$uid-$2"; }
 
@@ -212,7 +214,9 @@ for place in noexec full; do
     "$(id -un)@127.0.0.1" ls -A "$scratch/$place")
   [[ -z $left ]] || fail "left in the $place folder: $left"
 done
-# Every session the play opened has ended: the server has no child left.
+# Every session the play opened ends with the ssh masters Ansible kept: the
+# server has no child left.
+close_ansible_masters
 for attempt in $(seq 25); do
   pgrep -P "$sshd_pid" >/dev/null || break
   ((attempt < 25)) || fail "ssh sessions still open: $(pgrep -a -P "$sshd_pid")"

@@ -15,6 +15,7 @@ scratch_sshd_missing() {
 }
 
 stop_scratch_sshd() {
+  close_ansible_masters
   kill "$sshd_pid" 2>/dev/null || true
   wait "$sshd_pid" 2>/dev/null || true
 }
@@ -76,14 +77,23 @@ CONFIG
   exit 1
 }
 
-# Ansible's own files go to the folder, not the user's home, and no
-# connection outlives the play: Ansible's ssh masters would keep their
-# sessions, and so processes of the sshd, running after it.
+# Ansible's own files go to the folder, not the user's home, its ssh
+# masters' sockets too.
 use_scratch_ansible_files() {
   local scratch=$1
   export ANSIBLE_HOME=$scratch/ansible ANSIBLE_LOCAL_TEMP=$scratch/ansible/local
   export ANSIBLE_REMOTE_TEMP=$scratch/ansible/remote
   export ANSIBLE_SSH_CONTROL_PATH_DIR=$scratch/ansible/cp ANSIBLE_NOCOLOR=1
   export ANSIBLE_CONFIG=$scratch/no-ansible.cfg ANSIBLE_RETRY_FILES_ENABLED=0
-  export ANSIBLE_SSH_ARGS="-o ControlMaster=no"
+}
+
+# Ends the ssh masters that Ansible keeps, one a host for a minute after its
+# last task, as it does for any user, and with them their sessions and the
+# sshd's processes that serve them.
+close_ansible_masters() {
+  local socket
+  for socket in "${ANSIBLE_SSH_CONTROL_PATH_DIR:-}"/*; do
+    [[ -S $socket ]] || continue
+    ssh -o ControlPath="$socket" -O exit ansible-master 2>/dev/null || true
+  done
 }
