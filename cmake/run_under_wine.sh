@@ -3,9 +3,9 @@
 # standard error: run_under_wine.sh WINE WINESERVER PROGRAM [ARGUMENT...].
 #
 # Wine's server, and the Windows services it starts, stay up between
-# programs, for a minute after the last one ends: started for each program,
-# they took three seconds of it, and a program that finds them running
-# starts in a fifth of a second. The first program to find no server starts
+# programs, for a minute after the last one ends: starting them took most of
+# a short program's time, and a program that finds them running starts at
+# once. The first program to find no server starts
 # it, and the services, with their output elsewhere: whatever holds a
 # program's output keeps the one that reads it waiting, such as ctest.
 wine=$1
