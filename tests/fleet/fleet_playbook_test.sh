@@ -114,11 +114,14 @@ echo '{"cut": ' >"$scratch/results/.beta.json.part"
 echo keep >"$scratch/victim/file"
 ln -s "$scratch/victim" "$(folder "$hosts" delta)"
 
+# The hosts' Python is the one Ansible's discovery finds, as on an
+# administrator's hosts: not a version manager's shim that the test's own
+# PATH may put first, which costs a shell's start for every task.
 connection="ansible_port=$ssh_port
 ansible_user=$(id -un)
 ansible_ssh_private_key_file=$scratch/client_key
 ansible_ssh_common_args='$ssh_options'
-ansible_python_interpreter=$(command -v python3)"
+ansible_python_interpreter=auto_silent"
 cat >"$scratch/inventory.ini" <<INVENTORY
 [fleet]
 alpha ansible_host=127.0.0.1

@@ -54,10 +54,17 @@ CONFIG
 
   # The root's sshd wants /run/sshd, which only its service makes: it gets
   # one of its own in a mount namespace, and the system's /run stays as is.
+  # In the same namespace the sessions find the user's ~/.bashrc empty:
+  # Debian's bash reads it for every command sshd runs, every task of every
+  # host, and what it holds (a version manager's set-up, say) is the user's,
+  # not what a test of the play is about.
   if ((EUID == 0)); then
+    local bashrc hide_bashrc=true
+    bashrc=$(getent passwd "$(id -un)" | cut -d: -f6)/.bashrc
+    [[ ! -f $bashrc ]] || hide_bashrc="mount --bind /dev/null $(printf %q "$bashrc")"
     unshare --mount --propagation private sh -c \
       "mount -t tmpfs tmpfs /run && mkdir -m 755 /run/sshd && $mounts &&
-       exec $sshd -D -e -f $scratch/sshd_config" 2>"$scratch/sshd.log" &
+       $hide_bashrc && exec $sshd -D -e -f $scratch/sshd_config" 2>"$scratch/sshd.log" &
   else
     "$sshd" -D -e -f "$scratch/sshd_config" 2>"$scratch/sshd.log" &
   fi
