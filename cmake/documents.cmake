@@ -3,6 +3,14 @@
 # path; the users' text there is written in Windows' words and has the
 # system's line ends.
 set(companion_document docs/tolvane_complex_dynamic_32_readme.htm)
+# The fleet's files, from fleet/; the package tests expect these and no
+# others.
+set(fleet_files benchmark.yml README.md inventory.example.ini)
+foreach(file defaults/main.yml meta/argument_specs.yml meta/main.yml
+    tasks/archive.yml tasks/folder.yml tasks/main.yml tasks/preflight.yml
+    tasks/series.yml tasks/unpack.yml vars/main.yml)
+  list(APPEND fleet_files roles/complex32dynamic/${file})
+endforeach()
 set(users_text ${PROJECT_BINARY_DIR}/README.txt)
 if(WIN32)
   set(users_text_source docs/README-windows.txt)
@@ -22,9 +30,12 @@ else()
   add_gzipped_file(docs/changelog changelog)
   install(FILES ${companion_document} ${users_text} docs/copyright ${changelog}
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # The fleet's playbook, its README and the example inventory, where Debian
-  # keeps a package's examples. A controller runs Ansible on Linux, so the
-  # Windows packages leave them out.
-  install(FILES fleet/benchmark.yml fleet/README.md fleet/inventory.example.ini
-    DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/fleet)
+  # The fleet's playbook and its role, its README and the example inventory,
+  # where Debian keeps a package's examples. A controller runs Ansible on
+  # Linux, so the Windows packages leave them out.
+  foreach(file IN LISTS fleet_files)
+    get_filename_component(folder ${file} DIRECTORY)
+    install(FILES fleet/${file}
+      DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/fleet/${folder})
+  endforeach()
 endif()

@@ -259,8 +259,9 @@ done <<CASES
 check-mode|-i one.ini --check|does not run in check mode
 path-names|-i ../escape,lab/pc7,|[\"../escape\", \"lab/pc7\"] are not plain file names
 runs-zero|-i one.ini -e complex32dynamic_runs=0|alpha: complex32dynamic_runs is \"0\", not a whole number from 1 to 1000000
-runs-text|-i one.ini -e complex32dynamic_runs=many|complex32dynamic_runs is \"many\"
-warmup-fraction|-i one.ini -e complex32dynamic_warmup=1.5|complex32dynamic_warmup is \"1.5\"
+runs-text|-i one.ini -e complex32dynamic_runs=many|argument 'complex32dynamic_runs' is of type <class 'str'> and we were unable to convert to int
+runs-sign|-i one.ini -e complex32dynamic_runs=+5|complex32dynamic_runs is \"+5\", not a whole number
+warmup-fraction|-i one.ini -e complex32dynamic_warmup=1.5|argument 'complex32dynamic_warmup' is of type <class 'str'> and we were unable to convert to int
 cpu-negative|-i one.ini -e complex32dynamic_cpu=-1|complex32dynamic_cpu is \"-1\"
 temporary-relative|-i one.ini -e complex32dynamic_temporary=tmp|complex32dynamic_temporary is \"tmp\", not an absolute path
 no-archive|-i one.ini -e complex32dynamic_archives=$scratch/victim|no complex32dynamic-*-linux-*.tar.gz in $scratch/victim

@@ -29,6 +29,7 @@ function(require text in what)
 endfunction()
 
 string(REPLACE "|" ";" programs "${PROGRAMS}")
+string(REPLACE "|" ";" fleet_files "${FLEET_FILES}")
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 run(${CPACK} --config ${CPACK_CONFIG} -G DEB -B ${OUTPUT_DIR})
 file(GLOB package ${OUTPUT_DIR}/*_${ARCHITECTURE}.deb)
@@ -56,10 +57,12 @@ run(dpkg-deb --contents ${package})
 string(REGEX REPLACE "[^\n]* \\./" "./" contents "${output}")
 set(doc ./usr/share/doc/complex32dynamic)
 set(fleet ${doc}/examples/fleet)
-foreach(path
-    ${doc}/README.txt ${doc}/copyright ${doc}/changelog.gz
-    ${doc}/tolvane_complex_dynamic_32_readme.htm
-    ${fleet}/benchmark.yml ${fleet}/README.md ${fleet}/inventory.example.ini)
+set(paths ${doc}/README.txt ${doc}/copyright ${doc}/changelog.gz
+  ${doc}/tolvane_complex_dynamic_32_readme.htm)
+foreach(file IN LISTS fleet_files)
+  list(APPEND paths ${fleet}/${file})
+endforeach()
+foreach(path IN LISTS paths)
   require("${path}\n" "${contents}" "the package")
 endforeach()
 foreach(program IN LISTS programs)

@@ -5,13 +5,14 @@ cmake_minimum_required(VERSION 3.25)
 # there is one) accepts as it lies there; then runs the benchmark from it
 # with no library of the host, by itself and through its statistics tool.
 # Run with -D CPACK=... -D CPACK_CONFIG=... -D OUTPUT_DIR=... -D NAME=...
-# -D PROGRAMS=a|b -D READELF=... -D RUNNER=chroot|qemu-i386
+# -D PROGRAMS=a|b -D FLEET_FILES=a|b/c -D READELF=... -D RUNNER=chroot|qemu-i386
 # [-D ANSIBLE_PLAYBOOK=...].
 
 include(${CMAKE_CURRENT_LIST_DIR}/../support/run_without_host_libraries.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/playbook_accepted.cmake)
 
 string(REPLACE "|" ";" programs "${PROGRAMS}")
+string(REPLACE "|" ";" fleet_files "${FLEET_FILES}")
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 execute_process(COMMAND ${CPACK} --config ${CPACK_CONFIG} -G TGZ -B ${OUTPUT_DIR}
   OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
@@ -35,8 +36,10 @@ set(doc ${NAME}/share/doc/complex32dynamic)
 set(fleet ${doc}/examples/fleet)
 set(expected
   ${doc}/README.txt ${doc}/changelog.gz ${doc}/copyright
-  ${doc}/tolvane_complex_dynamic_32_readme.htm
-  ${fleet}/benchmark.yml ${fleet}/README.md ${fleet}/inventory.example.ini)
+  ${doc}/tolvane_complex_dynamic_32_readme.htm)
+foreach(file IN LISTS fleet_files)
+  list(APPEND expected ${fleet}/${file})
+endforeach()
 foreach(program IN LISTS programs)
   list(APPEND expected
     ${NAME}/bin/${program} ${NAME}/share/man/man1/${program}.1.gz)
