@@ -5,7 +5,8 @@
 # systems (O_PATH), but not which platform it is on.
 # SOURCE_DIR: src.
 
-file(GLOB sources ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.hpp)
+file(GLOB sources ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.hpp
+  ${SOURCE_DIR}/common/*.cpp ${SOURCE_DIR}/common/*.hpp)
 set(faults "")
 foreach(source IN LISTS sources)
   get_filename_component(name ${source} NAME)

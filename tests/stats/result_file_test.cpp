@@ -1,7 +1,7 @@
 // Reading one result file: what the benchmark writes on any platform, and
 // everything else turned away with the file and line named.
 
-#include "read/input_error.hpp"
+#include "errors/input_error.hpp"
 #include "read/result_file.hpp"
 #include "support/report.hpp"
 #include "support/result_file_fixture.hpp"

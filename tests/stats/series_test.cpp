@@ -1,9 +1,10 @@
 // Series files written and read back, folders of result files, and the
 // inputs that are neither.
 
-#include "read/input_error.hpp"
+#include "errors/input_error.hpp"
 #include "read/inputs.hpp"
 #include "read/series.hpp"
+#include "read/series_writer.hpp"
 #include "support/report.hpp"
 #include "support/series_builder.hpp"
 #include "support/subprocess.hpp"

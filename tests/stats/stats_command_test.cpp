@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "analyse/analysis.hpp"
+#include "model/series.hpp"
 #include "read/context_fields.hpp"
-#include "read/series.hpp"
+#include "read/series_writer.hpp"
 #include "support/series_builder.hpp"
 #include "support/stats_tool.hpp"
 
@@ -642,16 +643,8 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
       {{"run", "--name", "lab\n7", "-o", "s.json"},
        "--name: must not hold control characters"},
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.message);
-    const ChildResult result = stats(c.arguments);
-    EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(result.output, "") << "no partial table";
-    EXPECT_EQ(result.error.rfind("complex32dynamic-stats: ", 0), 0u)
-        << result.error;
-    EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
-    EXPECT_EQ(line_count(result.error), 1u) << result.error;
-  }
+  for (const Case &c : cases)
+    expect_refused(c.arguments, c.message);
 }
 
 } // namespace

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/series.hpp"
 #include "read/inputs.hpp"
-#include "read/series.hpp"
+#include "read/series_writer.hpp"
 #include "support/stats_tool.hpp"
 
 #include <algorithm>
@@ -283,7 +284,7 @@ void expect_nothing_left_running(const Hostile &test) {
 }
 
 struct Attack {
-  const char *name;
+  std::string name;
   // Plants what the attack needs; gives the tool's arguments.
   std::function<std::vector<std::string>(const Hostile &)> plant;
   int exit_code;
@@ -444,35 +445,105 @@ std::vector<std::string> picture_arguments(const std::string &picture) {
   return {"show", "--plot", picture, "base"};
 }
 
-std::vector<Attack> attacks() {
+// A file the tool writes whole under a temporary name, which the attacks on
+// a shared folder's names meet alike: run's series, show --plot's picture.
+struct WrittenFile {
+  // As the attacks' names speak of it, such as "series'".
+  const char *owner;
+  // Its name in the shared folder.
+  const char *name;
+  // The tool's arguments that write it at the path.
+  std::vector<std::string> (*arguments)(const Hostile &, const std::string &);
+  // That the file is whole and the tool's own.
+  void (*expect_written)(const fs::path &);
+  // The tool's status when it refuses to write the file.
+  int refused_exit_code;
+};
+
+const WrittenFile series_file = {.owner = "series'",
+                                 .name = "out.json",
+                                 .arguments = run_arguments,
+                                 .expect_written = expect_series,
+                                 .refused_exit_code = 2};
+const WrittenFile picture_file = {
+    .owner = "picture's",
+    .name = "x.svg",
+    .arguments =
+        [](const Hostile &, const std::string &picture) {
+          return picture_arguments(picture);
+        },
+    .expect_written = expect_picture,
+    // The report itself was printed.
+    .refused_exit_code = 1};
+
+// What another user may plant in a shared folder, met by each file written.
+std::vector<Attack> attacks_on(const WrittenFile &file) {
+  const std::string shared_name = std::string("shared/") + file.name;
+  const std::string sub_name = std::string("shared/sub/") + file.name;
   return {
-      {.name = "links of another user at the series' temporary names",
+      {.name = std::string("links of another user at the ") + file.owner +
+               " temporary names",
        .plant =
-           [](const Hostile &test) {
-             plant_links_to_victim(test, test.shared() / "out.json");
-             return run_arguments(test, "shared/out.json");
+           [=](const Hostile &test) {
+             plant_links_to_victim(test, test.shared() / file.name);
+             return file.arguments(test, shared_name);
            },
        .exit_code = 0,
        .check =
-           [](const Hostile &test) {
+           [=](const Hostile &test) {
              EXPECT_EQ(read_file(test.victim()), victim_text);
-             expect_planted_left(test.shared() / "out.json");
-             expect_series(test.shared() / "out.json");
+             expect_planted_left(test.shared() / file.name);
+             file.expect_written(test.shared() / file.name);
            },
        .needs_root = true,
        .act = run_meeting_planted_names},
-      {.name = "FIFOs at the series' temporary names",
+      {.name = std::string("FIFOs at the ") + file.owner + " temporary names",
        .plant =
-           [](const Hostile &test) {
-             plant_fifos(test.shared() / "out.json");
-             return run_arguments(test, "shared/out.json");
+           [=](const Hostile &test) {
+             plant_fifos(test.shared() / file.name);
+             return file.arguments(test, shared_name);
            },
        .exit_code = 0,
        .check =
-           [](const Hostile &test) {
-             expect_series(test.shared() / "out.json");
+           [=](const Hostile &test) {
+             file.expect_written(test.shared() / file.name);
            },
        .act = run_meeting_planted_names},
+      {.name =
+           std::string("link of another user at the ") + file.owner + " name",
+       .plant =
+           [=](const Hostile &test) {
+             fs::create_symlink(test.victim(), test.shared() / file.name);
+             give_to_other_user(test.shared() / file.name);
+             return file.arguments(test, shared_name);
+           },
+       .exit_code = file.refused_exit_code,
+       .message = "cannot write " + shared_name +
+                  ": link of another user in a shared folder",
+       .check =
+           [](const Hostile &test) {
+             EXPECT_EQ(read_file(test.victim()), victim_text);
+           },
+       .needs_root = true},
+      {.name = std::string("link of another user on the way to the ") +
+               file.owner + " name",
+       .plant =
+           [=](const Hostile &test) {
+             plant_link_to_elsewhere(test, test.shared() / "sub", true);
+             return file.arguments(test, sub_name);
+           },
+       .exit_code = file.refused_exit_code,
+       .message = "cannot write " + sub_name +
+                  ": link of another user in a shared folder",
+       .check = expect_nothing_elsewhere,
+       .needs_root = true},
+  };
+}
+
+// The attacks that run's series alone meets, beside those of attacks_on, and
+// every other attack.
+std::vector<Attack> other_attacks() {
+  return {
       {.name = "open files of another user at the series' temporary names",
        .plant =
            [](const Hostile &test) {
@@ -487,21 +558,6 @@ std::vector<Attack> attacks() {
            },
        .needs_root = true,
        .act = run_meeting_planted_names},
-      {.name = "link of another user at the series' name",
-       .plant =
-           [](const Hostile &test) {
-             fs::create_symlink(test.victim(), test.shared() / "out.json");
-             give_to_other_user(test.shared() / "out.json");
-             return run_arguments(test, "shared/out.json");
-           },
-       .exit_code = 2,
-       .message = "cannot write shared/out.json: link of another user in a "
-                  "shared folder",
-       .check =
-           [](const Hostile &test) {
-             EXPECT_EQ(read_file(test.victim()), victim_text);
-           },
-       .needs_root = true},
       {.name = "file of another user at the series' name",
        .plant =
            [](const Hostile &test) {
@@ -516,17 +572,6 @@ std::vector<Attack> attacks() {
            [](const Hostile &test) {
              EXPECT_EQ(read_file(test.shared() / "out.json"), victim_text);
            },
-       .needs_root = true},
-      {.name = "link of another user on the way to the series' name",
-       .plant =
-           [](const Hostile &test) {
-             plant_link_to_elsewhere(test, test.shared() / "sub", true);
-             return run_arguments(test, "shared/sub/out.json");
-           },
-       .exit_code = 2,
-       .message = "cannot write shared/sub/out.json: link of another user in "
-                  "a shared folder",
-       .check = expect_nothing_elsewhere,
        .needs_root = true},
       {.name = "the user's link to another user's link on the way to the "
                "series' name",
@@ -564,57 +609,6 @@ std::vector<Attack> attacks() {
            [](const Hostile &test) {
              expect_series(test.elsewhere() / "out.json");
            },
-       .needs_root = true},
-      {.name = "links of another user at the picture's temporary names",
-       .plant =
-           [](const Hostile &test) {
-             plant_links_to_victim(test, test.shared() / "x.svg");
-             return picture_arguments("shared/x.svg");
-           },
-       .exit_code = 0,
-       .check =
-           [](const Hostile &test) {
-             EXPECT_EQ(read_file(test.victim()), victim_text);
-             expect_planted_left(test.shared() / "x.svg");
-             expect_picture(test.shared() / "x.svg");
-           },
-       .needs_root = true,
-       .act = run_meeting_planted_names},
-      {.name = "FIFOs at the picture's temporary names",
-       .plant =
-           [](const Hostile &test) {
-             plant_fifos(test.shared() / "x.svg");
-             return picture_arguments("shared/x.svg");
-           },
-       .exit_code = 0,
-       .check =
-           [](const Hostile &test) { expect_picture(test.shared() / "x.svg"); },
-       .act = run_meeting_planted_names},
-      {.name = "link of another user at the picture's name",
-       .plant =
-           [](const Hostile &test) {
-             fs::create_symlink(test.victim(), test.shared() / "x.svg");
-             give_to_other_user(test.shared() / "x.svg");
-             return picture_arguments("shared/x.svg");
-           },
-       .exit_code = 1,
-       .message =
-           "cannot write shared/x.svg: link of another user in a shared folder",
-       .check =
-           [](const Hostile &test) {
-             EXPECT_EQ(read_file(test.victim()), victim_text);
-           },
-       .needs_root = true},
-      {.name = "link of another user on the way to the picture's name",
-       .plant =
-           [](const Hostile &test) {
-             plant_link_to_elsewhere(test, test.shared() / "sub", true);
-             return picture_arguments("shared/sub/x.svg");
-           },
-       .exit_code = 1,
-       .message = "cannot write shared/sub/x.svg: link of another user in a "
-                  "shared folder",
-       .check = expect_nothing_elsewhere,
        .needs_root = true},
       {.name = "a run that hangs, and its children",
        .plant =
@@ -1008,14 +1002,17 @@ TEST_P(HostileAttack,
 // Each attack's name, in the letters and digits a test's name may hold.
 std::string name_of(const testing::TestParamInfo<Attack> &info) {
   std::string name;
-  for (const char c : std::string(info.param.name))
+  for (const char c : info.param.name)
     name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
   return name;
 }
 
 std::vector<Attack> attacks_of_size(bool large) {
+  std::vector<Attack> all = attacks_on(series_file);
+  for (std::vector<Attack> more : {attacks_on(picture_file), other_attacks()})
+    all.insert(all.end(), more.begin(), more.end());
   std::vector<Attack> chosen;
-  for (const Attack &attack : attacks())
+  for (const Attack &attack : all)
     if (attack.large == large)
       chosen.push_back(attack);
   return chosen;

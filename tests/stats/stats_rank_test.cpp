@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "read/series.hpp"
+#include "model/series.hpp"
+#include "read/series_writer.hpp"
 #include "support/report.hpp"
 #include "support/stats_tool.hpp"
 
@@ -353,17 +354,8 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
       {{"compare", "lone", "ok.json"},
        "lone: holds 1 series file: name it, as lone/only.json"},
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.message);
-    const ChildResult result = stats(c.arguments);
-    EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(result.output, "") << "no partial table";
-    EXPECT_EQ(result.error.rfind("complex32dynamic-stats: ", 0), 0u)
-        << result.error;
-    EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
-    EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 1)
-        << result.error;
-  }
+  for (const Case &c : cases)
+    expect_refused(c.arguments, c.message);
 }
 
 // On a terminal the report's last screen, 24 lines, holds the machines

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/series.hpp"
 #include "read/inputs.hpp"
-#include "read/series.hpp"
 #include "run/progress.hpp"
 #include "run/sha256.hpp"
 #include "support/stats_tool.hpp"

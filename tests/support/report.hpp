@@ -2,7 +2,7 @@
 
 // The report that a run should produce, for comparing with what it did.
 
-#include "../../src/result_format.hpp"
+#include "result_format.hpp"
 
 #include <array>
 #include <string>

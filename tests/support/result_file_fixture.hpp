@@ -1,10 +1,10 @@
 #pragma once
 
-// A result file spelt out byte for byte, apart from src/result_format.hpp
-// that the benchmark, the reader and the rest of the tests' support take it
-// from: what the build with the scripted clock writes, with Linux's line
-// ends. The tests that hold the benchmark's file and the reader to it fail
-// on any change of the format.
+// A result file spelt out byte for byte, apart from
+// src/common/result_format.hpp that the benchmark, the reader and the rest of
+// the tests' support take it from: what the build with the scripted clock
+// writes, with Linux's line ends. The tests that hold the benchmark's file and
+// the reader to it fail on any change of the format.
 
 #include <string_view>
 

@@ -4,7 +4,7 @@
 
 #include "analyse/bootstrap.hpp"
 #include "analyse/statistics.hpp"
-#include "read/series.hpp"
+#include "model/series.hpp"
 
 #include <array>
 #include <cstddef>

@@ -7,7 +7,7 @@
 #include "analyse/analysis.hpp"
 #include "analyse/bootstrap.hpp"
 #include "analyse/statistics.hpp"
-#include "read/series.hpp"
+#include "model/series.hpp"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include "analyse/analysis.hpp"
 #include "analyse/overall.hpp"
-#include "read/series.hpp"
+#include "model/series.hpp"
 
 #include <array>
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "command/messages.hpp"
 #include "command/options.hpp"
 #include "command/verbs.hpp"
-#include "read/input_error.hpp"
+#include "errors/input_error.hpp"
 
 #include <CLI/CLI.hpp>
 

@@ -3,9 +3,10 @@
 
 #include "command/messages.hpp"
 #include "command/verbs.hpp"
+#include "errors/input_error.hpp"
 #include "files/file_output.hpp"
-#include "read/input_error.hpp"
-#include "read/series.hpp"
+#include "model/series.hpp"
+#include "read/series_writer.hpp"
 #include "run/benchmark_search.hpp"
 #include "run/progress.hpp"
 #include "run/run_process.hpp"

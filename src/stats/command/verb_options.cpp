@@ -5,7 +5,7 @@
 #include "command/command_line.hpp"
 #include "command/options.hpp"
 #include "command/verbs.hpp"
-#include "read/series.hpp"
+#include "model/series.hpp"
 #include "report/formats.hpp"
 #include "text/control_characters.hpp"
 #include "text/table_layout.hpp"

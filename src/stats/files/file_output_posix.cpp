@@ -2,7 +2,7 @@
 #include "files/file_output_parts.hpp"
 #include "files/output_folder_posix.hpp"
 
-#include "../../shared_folder.hpp"
+#include "shared_folder.hpp"
 
 #include <cerrno>
 #include <csignal>

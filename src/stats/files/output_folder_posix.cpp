@@ -2,7 +2,7 @@
 
 #include "files/file_output.hpp"
 
-#include "../../shared_folder.hpp"
+#include "shared_folder.hpp"
 
 #include <cerrno>
 #include <cstring>

@@ -4,7 +4,7 @@
 // written and read from this table, and the JSON report and the page show
 // what it holds. A new field is one more entry.
 
-#include "read/series.hpp"
+#include "model/series.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,6 +1,6 @@
 #include "read/input_file.hpp"
 
-#include "read/input_error.hpp"
+#include "errors/input_error.hpp"
 #include "read_file.hpp"
 
 #include <cstdint>

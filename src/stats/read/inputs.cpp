@@ -1,6 +1,7 @@
 #include "read/inputs.hpp"
+#include "read/series.hpp"
 
-#include "read/input_error.hpp"
+#include "errors/input_error.hpp"
 #include "read/input_file.hpp"
 #include "read/result_file.hpp"
 

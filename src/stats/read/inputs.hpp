@@ -4,8 +4,8 @@
 // verb: a series file, a folder of result files (one series), a folder of
 // series files (one series each), or nothing the tool can use.
 
+#include "model/series.hpp"
 #include "read/input_file.hpp"
-#include "read/series.hpp"
 
 #include <filesystem>
 #include <string>

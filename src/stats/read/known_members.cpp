@@ -1,7 +1,7 @@
 #include "read/known_members.hpp"
 
+#include "model/figures.hpp"
 #include "read/context_fields.hpp"
-#include "read/result_file.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "read/result_file.hpp"
 
-#include "read/input_error.hpp"
+#include "errors/input_error.hpp"
 
 #include <charconv>
 #include <cmath>

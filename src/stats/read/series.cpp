@@ -1,7 +1,7 @@
 #include "read/series.hpp"
 
+#include "errors/input_error.hpp"
 #include "read/context_fields.hpp"
-#include "read/input_error.hpp"
 #include "read/input_file.hpp"
 #include "read/known_members.hpp"
 
@@ -18,18 +18,10 @@
 namespace complex32dynamic_stats {
 
 namespace fs = std::filesystem;
-// Read and written alike; ordered, so that a file is written version first.
+// Ordered, as the writer writes it (series_writer.cpp).
 using json = nlohmann::ordered_json;
 
 namespace {
-
-json run_json(const RunFigures &figures) {
-  json run = json::object();
-  for (std::size_t test = 0; test < figures.size(); ++test)
-    run[test_names[test]] = {{"seconds", figures[test].seconds},
-                             {"rate", figures[test].rate}};
-  return run;
-}
 
 // Reads the members of a parsed series file, naming what is wrong by its
 // place in the file, such as results[3].float.rate.
@@ -161,24 +153,6 @@ bool is_binary(std::string_view text) {
 }
 
 } // namespace
-
-std::string series_file_text(const Series &series) {
-  // Written in the order a reader expects: the version first.
-  // A series without one, such as a test builds, says nothing is known.
-  const SeriesContext context = series.context.value_or(SeriesContext{});
-  json file = {{"format_version", series_format_version},
-               {"tool", {{"name", "complex32dynamic-stats"}}}};
-  for (const ContextField &field : context_fields) {
-    json &object = *field.group == '\0' ? file : file[field.group];
-    object[field.key] = json_of(value_of(field, context));
-  }
-  json &runs = file["results"] = json::array();
-  for (const RunFigures &figures : series.runs)
-    runs.push_back(run_json(figures));
-  // A name that is not UTF-8, such as a host name in another encoding, has
-  // U+FFFD in place of its stray bytes rather than costing the series.
-  return file.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-}
 
 Series parse_series_file(std::string_view text, const std::string &file_name) {
   if (text.size() > largest_series_file)

@@ -2,7 +2,7 @@
 
 // The provenance lines of the text reports: where a series came from.
 
-#include "read/series.hpp"
+#include "model/series.hpp"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // programs: a series' context, the bootstrap's settings and a comparison.
 
 #include "analyse/analysis.hpp"
-#include "read/series.hpp"
+#include "model/series.hpp"
 #include "report/cells.hpp"
 #include "report/document.hpp"
 

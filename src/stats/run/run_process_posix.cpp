@@ -1,6 +1,6 @@
 #include "run/run_process.hpp"
 
-#include "read/input_error.hpp"
+#include "errors/input_error.hpp"
 #include "read/input_file.hpp"
 #include "start_process.hpp"
 

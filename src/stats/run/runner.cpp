@@ -1,7 +1,8 @@
 #include "run/runner.hpp"
 
-#include "read/input_error.hpp"
+#include "errors/input_error.hpp"
 #include "read/input_file.hpp"
+#include "read/result_file.hpp"
 #include "run/progress.hpp"
 #include "run/run_folder.hpp"
 #include "run/run_process.hpp"

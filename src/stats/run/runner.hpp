@@ -4,7 +4,7 @@
 // temporary folder, its input at its end, its output discarded; its figures
 // come from the result file it leaves.
 
-#include "read/series.hpp"
+#include "model/series.hpp"
 
 #include <cstddef>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // What the tool can learn of the machine it runs on, and the keeping of its
 // runs to one processor of it.
 
-#include "read/series.hpp"
+#include "model/series.hpp"
 
 #include <optional>
 #include <string>

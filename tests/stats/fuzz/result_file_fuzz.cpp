@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes given to the result file parser come back as
 // figures it can use, or as an InputError; nothing else.
 
-#include "read/input_error.hpp"
+#include "errors/input_error.hpp"
 #include "read/result_file.hpp"
 
 #include <cmath>

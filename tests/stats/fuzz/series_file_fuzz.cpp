@@ -2,8 +2,9 @@
 // a series or as an InputError; a series it accepts, written again, reads
 // back the same.
 
-#include "read/input_error.hpp"
+#include "errors/input_error.hpp"
 #include "read/series.hpp"
+#include "read/series_writer.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // Series built in memory, as `run` records them, for the tests to read,
 // write, show and compare.
 
-#include "read/series.hpp"
+#include "model/series.hpp"
 
 #include <vector>
 

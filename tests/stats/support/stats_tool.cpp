@@ -2,6 +2,7 @@
 
 #include "support/report.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -61,6 +62,19 @@ StatsTool::stats_spec(const std::vector<std::string> &arguments) const {
 
 ChildResult StatsTool::stats(const std::vector<std::string> &arguments) const {
   return run_child(stats_spec(arguments), "");
+}
+
+void StatsTool::expect_refused(const std::vector<std::string> &arguments,
+                               const std::string &message) const {
+  SCOPED_TRACE(message);
+  const ChildResult result = stats(arguments);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.output, "") << "no partial table";
+  EXPECT_EQ(result.error.rfind("complex32dynamic-stats: ", 0), 0u)
+      << result.error;
+  EXPECT_NE(result.error.find(message), std::string::npos) << result.error;
+  EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 1)
+      << result.error;
 }
 
 void StatsTool::write(const std::string &relative_path,

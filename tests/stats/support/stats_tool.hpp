@@ -56,6 +56,11 @@ protected:
 
   // Runs the tool with these arguments in the scratch folder.
   ChildResult stats(const std::vector<std::string> &arguments) const;
+  // Runs the tool with arguments it must refuse: status 2, nothing on
+  // standard output, and one line on standard error, after the tool's
+  // name, that holds the message.
+  void expect_refused(const std::vector<std::string> &arguments,
+                      const std::string &message) const;
   // The same, for a test that starts the tool and waits for it itself.
   ChildSpec stats_spec(const std::vector<std::string> &arguments) const;
   void write(const std::string &relative_path, const std::string &text) const;

@@ -8,7 +8,8 @@
 
 #include "series_builder.hpp"
 
-#include "read/series.hpp"
+#include "model/series.hpp"
+#include "read/series_writer.hpp"
 
 #include <nlohmann/json.hpp>
 

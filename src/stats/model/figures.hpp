@@ -1,0 +1,32 @@
+#pragma once
+
+// The figures of one run of the benchmark: two for each of its three tests,
+// as its result file gives them.
+
+#include "result_format.hpp"
+
+#include <array>
+#include <cstddef>
+
+namespace complex32dynamic_stats {
+
+// The tests in the order of the result file, by the names the tool uses:
+// the one list of them that every count of tests comes from.
+inline constexpr std::array<const char *,
+                            complex32dynamic::section_titles.size()>
+    test_names = {"integer", "float", "dna"};
+inline constexpr std::size_t test_count = test_names.size();
+
+// A value for each test, in the order of test_names.
+template <typename Value> using PerTest = std::array<Value, test_count>;
+
+struct TestFigures {
+  // "It spends": seconds for the whole test.
+  double seconds = 0;
+  // "It is": millions of iterations per second.
+  double rate = 0;
+};
+
+using RunFigures = PerTest<TestFigures>;
+
+} // namespace complex32dynamic_stats
