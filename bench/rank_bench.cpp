@@ -52,8 +52,9 @@ void rank_fleet(benchmark::State &state) {
             static_cast<std::size_t>(state.range(1)));
   for (auto _ : state) {
     const RankReport report = rank_machines(series, machine_names(series), 0);
-    std::string text = text_format(rank_document(report));
-    std::string page = rank_html(report);
+    const Document document = rank_document(report);
+    std::string text = text_format(document);
+    std::string page = html_page(document);
     benchmark::DoNotOptimize(text);
     benchmark::DoNotOptimize(page);
   }

@@ -115,9 +115,10 @@ int rank_verb(const Options &options) {
   const RankReport report =
       rank_machines(series, names, baseline_index(names, options.baseline),
                     options.slower_by / 100.0, jobs_of(options));
+  const Document document = rank_document(report);
   const int status = write_report_and_file(
-      report_formats[options.format].render(rank_document(report)),
-      options.html, [&report] { return rank_html(report); });
+      report_formats[options.format].render(document), options.html,
+      [&document] { return html_page(document); });
   if (status == success && options.check_peers && !report.peers.slower.empty())
     return slower_than_peers;
   return status;

@@ -9,7 +9,7 @@
 // compare_document, rank_document), a new format one renderer listed in
 // formats.cpp, and a new verb one builder.
 
-#include "read/series.hpp"
+#include "model/series.hpp"
 #include "text/name_text.hpp"
 
 #include <cstddef>
@@ -142,6 +142,9 @@ struct Section {
   // are written out; an index into the document's origins.
   std::optional<std::size_t> origin;
   std::vector<Prose> lines;
+  // Whether the lines are items of a list, such as the machines named, or
+  // a sentence that stands in for one, such as that none is.
+  bool itemised = false;
   std::optional<DocumentTable> table;
   std::optional<SectionPicture> picture;
 };

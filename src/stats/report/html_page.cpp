@@ -1,12 +1,9 @@
 #include "report/html_page.hpp"
 
-#include "report/contents.hpp"
 #include "report/page_machines.hpp"
 #include "report/page_markup.hpp"
 #include "report/page_pictures.hpp"
 #include "report/page_tables.hpp"
-#include "report/rank_document.hpp"
-#include "report/wording.hpp"
 #include "text/markup.hpp"
 #include "text/name_text.hpp"
 
@@ -14,14 +11,21 @@ namespace complex32dynamic_stats {
 
 namespace {
 
-// Each machine slower than its peers, its name leading to its row; or the
-// sentence that says none is.
-std::string peers_section(const RankReport &report, const Document &document) {
-  const Section &section = document.sections[peers_section_index];
+// The words of the document with its names written for a page.
+std::string page_text(const Prose &prose) {
+  return written(prose, isolated_name);
+}
+
+// A section of lines alone, such as the machines slower than their peers:
+// a list of its items, or its one sentence.
+std::string lines_section(const Document &document, const Section &section) {
   std::string html = "<h2 id=\"" + section.key + "\">" +
                      page_prose(document, section.title) + "</h2>\n";
-  if (report.peers.slower.empty())
-    return html + "<p>" + page_prose(document, section.lines.front()) + "</p>";
+  if (!section.itemised) {
+    for (const Prose &line : section.lines)
+      html += "<p>" + page_prose(document, line) + "</p>";
+    return html;
+  }
   std::string lines = "<ul>\n";
   for (const Prose &line : section.lines)
     lines += "<li>" + page_prose(document, line) + "</li>\n";
@@ -29,14 +33,9 @@ std::string peers_section(const RankReport &report, const Document &document) {
   const std::size_t count = section.lines.size();
   return html + (count <= most_lines_shown
                      ? lines
-                     : folded(count_text(count, "machine", "machines") +
-                                  " slower than their peers",
+                     : folded(page_text(section.title) + " (" +
+                                  std::to_string(count) + ")",
                               lines, true));
-}
-
-// The words of the document with its names written for a page.
-std::string page_text(const Prose &prose) {
-  return written(prose, isolated_name);
 }
 
 std::string whole_ranking(const Section &section, std::size_t machines) {
@@ -44,32 +43,44 @@ std::string whole_ranking(const Section &section, std::size_t machines) {
          count_text(machines, "machine", "machines");
 }
 
-// The facts, then the overall ranking and the machines slower than their
-// peers beside the picture of the overall ratios.
-std::string first_screen(const RankReport &report, const Document &document) {
-  const Section &overall = document.sections[overall_section_index];
+// The facts, then what the reader came for: each headline table (the
+// overall ranking) and each headline without one (the machines slower than
+// their peers), beside the picture of the first table.
+std::string first_screen(const Document &document) {
   std::string html =
       "<p class=\"facts\">" + page_prose(document, document.facts) + "</p>\n";
-  html += "<div class=\"pair\">\n<div>\n<h2 id=\"" + overall.key + "\">" +
-          xml_escaped(page_text(overall.title)) + "</h2>\n" +
-          page_table(document, *overall.table,
-                     whole_ranking(overall, document.origins.size())) +
-          peers_section(report, document) + "</div>\n" +
-          section_picture(document, overall) + "</div>\n";
-  return html;
+  const Section *pictured = nullptr;
+  std::string column;
+  for (const bool tabled : {true, false})
+    for (const Section &section : document.sections) {
+      if (!section.headline || section.table.has_value() != tabled)
+        continue;
+      if (!tabled) {
+        column += lines_section(document, section);
+        continue;
+      }
+      column += "<h2 id=\"" + section.key + "\">" +
+                xml_escaped(page_text(section.title)) + "</h2>\n" +
+                page_table(document, *section.table,
+                           whole_ranking(section, document.origins.size()));
+      if (pictured == nullptr)
+        pictured = &section;
+    }
+  html += "<div class=\"pair\">\n<div>\n" + column + "</div>\n";
+  if (pictured != nullptr)
+    html += section_picture(document, *pictured);
+  return html + "</div>\n";
 }
 
-// How to read the page: the overall rule, the peers' where there are
-// peers, the unit with the ratio's rule, and the marks' footnotes.
-std::string rules(const RankReport &report, const Document &document) {
+// How to read the page: the unit and the rules, the marks' footnotes, then
+// the notes.
+std::string rules(const Document &document) {
   auto rule = [](const std::string &text) {
     return element("p", text, "class=\"rule\"") + "\n";
   };
-  std::string html = rule(page_text(document.explanations[overall_rule_index]));
-  if (!report.peers.groups.empty())
-    html += rule(page_text(document.explanations[peers_rule_index]));
-  html += rule(page_text(document.unit) + " " +
-               page_text(document.explanations[ratio_rule_index]));
+  std::string html = rule(page_text(document.unit));
+  for (const Prose &explanation : document.explanations)
+    html += rule(page_text(explanation));
   for (const Prose &note : document.footnotes)
     html += rule(page_text(note));
   std::vector<std::string> notes;
@@ -78,10 +89,12 @@ std::string rules(const RankReport &report, const Document &document) {
   return html + remarks(notes, "Notes on the ranking");
 }
 
-std::string test_sections(const Document &document) {
+// Every table that is not a headline, each beside its picture.
+std::string other_sections(const Document &document) {
   std::string html;
-  for (std::size_t test = 0; test < test_count; ++test) {
-    const Section &section = document.sections[first_test_section_index + test];
+  for (const Section &section : document.sections) {
+    if (section.headline || !section.table)
+      continue;
     html += "<h2 id=\"" + document.section_key_heading + "-" + section.key +
             "\">" + xml_escaped(page_text(section.title)) + "</h2>\n";
     html += "<div class=\"pair\">\n<div class=\"tables\">\n" +
@@ -94,8 +107,7 @@ std::string test_sections(const Document &document) {
 
 } // namespace
 
-std::string rank_html(const RankReport &report) {
-  const Document document = rank_document(report);
+std::string html_page(const Document &document) {
   const std::string title = page_text(document.title);
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta "
          "charset=\"utf-8\">\n"
@@ -105,9 +117,8 @@ std::string rank_html(const RankReport &report) {
          "'none'; style-src 'unsafe-inline'\">\n" +
          element("title", title) + "\n<style>" + style_sheet() +
          "</style>\n</head>\n<body>\n" + element("h1", title) + "\n" +
-         first_screen(report, document) + rules(report, document) +
-         test_sections(document) + machines_section(document) +
-         "</body>\n</html>\n";
+         first_screen(document) + rules(document) + other_sections(document) +
+         machines_section(document) + "</body>\n</html>\n";
 }
 
 } // namespace complex32dynamic_stats

@@ -1,14 +1,16 @@
 #pragma once
 
-// The ranking as one self-contained HTML page: the tables, a picture per
-// test and each machine's context, readable on a phone and a desktop.
+// A document as one self-contained HTML page, readable on a phone and a
+// desktop: its headlines first (the tables beside the picture of the
+// first), how to read it, its other tables each beside its picture, then
+// each series' context. rank --html writes rank's document so.
 
-#include "analyse/rank.hpp"
+#include "report/document.hpp"
 
 #include <string>
 
 namespace complex32dynamic_stats {
 
-std::string rank_html(const RankReport &report);
+std::string html_page(const Document &document);
 
 } // namespace complex32dynamic_stats

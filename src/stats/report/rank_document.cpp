@@ -228,6 +228,7 @@ Section peers_section(const RankReport &report) {
   section.key = "peers";
   section.headline = true;
   section.lines = peer_lines(report, marked_name);
+  section.itemised = !report.peers.slower.empty();
   return section;
 }
 
@@ -265,12 +266,11 @@ Document rank_document(const RankReport &report) {
   document.section_key_heading = "test";
   document.unit = unit_line;
   document.footnotes = ranking_coverage_notes(report);
-  document.explanations.resize(peers_rule_index + 1);
-  document.explanations[ratio_rule_index] =
-      ranking_ratio_line(report, marked_name);
-  document.explanations[overall_rule_index] =
-      overall_rule_text(report, marked_name);
-  document.explanations[peers_rule_index] = peers_rule_text(report.peers);
+  document.explanations = {ranking_ratio_line(report, marked_name),
+                           overall_rule_text(report, marked_name)};
+  // A rule of peers that no group meets would only be read for one.
+  if (!report.peers.groups.empty())
+    document.explanations.emplace_back(peers_rule_text(report.peers));
   document.notes = ranking_note_texts(report, marked_name);
   for (std::size_t k = 0; k < report.machines.size(); ++k)
     for (const Prose &text :

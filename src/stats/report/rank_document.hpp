@@ -11,17 +11,10 @@ namespace complex32dynamic_stats {
 Document rank_document(const RankReport &report);
 
 // What programs read of it, its notes and warnings the document's, the
-// ranking's rows taken from the document's
-// sections: the peers section first, then the overall ranking, then each
-// test's.
+// ranking's rows taken from the document's sections: the peers section
+// first, then the overall ranking, then each test's.
 Record rank_record(const RankReport &report, const Document &document);
-inline constexpr std::size_t peers_section_index = 0;
 inline constexpr std::size_t overall_section_index = 1;
 inline constexpr std::size_t first_test_section_index = 2;
-// Its explanations: how the ratios read, then the rules of the overall
-// figure and of the peers.
-inline constexpr std::size_t ratio_rule_index = 0;
-inline constexpr std::size_t overall_rule_index = 1;
-inline constexpr std::size_t peers_rule_index = 2;
 
 } // namespace complex32dynamic_stats

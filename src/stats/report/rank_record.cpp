@@ -67,12 +67,12 @@ Record slower_record(const RankReport &report,
        {"tests", list_record(std::move(tests))}});
 }
 
-Record peers_record(const RankReport &report, const Document &document) {
+Record peers_record(const RankReport &report) {
   std::vector<Record> slower;
   for (const PeerComparison &comparison : report.peers.slower)
     slower.push_back(slower_record(report, comparison));
   return object_record(
-      {{"rule", text_record(document.explanations[peers_rule_index])},
+      {{"rule", text_record(peers_rule_text(report.peers))},
        {"smallest_slowdown", value_record(report.peers.smallest_slowdown)},
        {"comparisons", value_record(std::uint64_t{report.peers.hypotheses})},
        {"groups", groups_record(report)},
@@ -91,10 +91,10 @@ Record rank_record(const RankReport &report, const Document &document) {
       {{"baseline", value_record(report.machines[report.baseline].name)},
        {"bootstrap", bootstrap_record()},
        {"machines", machines_record(report)},
-       {"peers", peers_record(report, document)},
+       {"peers", peers_record(report)},
        {"overall",
         object_record(
-            {{"rule", text_record(document.explanations[overall_rule_index])},
+            {{"rule", text_record(overall_rule_text(report, marked_name))},
              {"seed", value_record(std::uint64_t{overall_seed})},
              {"ranking", section_rows_record(overall_section_index)}})},
        {"tests", list_record(std::move(tests))},
