@@ -5,9 +5,9 @@
 # Wine's server, and the Windows services it starts, stay up between
 # programs, for a minute after the last one ends: starting them took most of
 # a short program's time, and a program that finds them running starts at
-# once. The first program to find no server starts
-# it, and the services, with their output elsewhere: whatever holds a
-# program's output keeps the one that reads it waiting, such as ctest.
+# once. The first program to find no server starts it, and the services,
+# with their output elsewhere: whatever holds a program's output keeps the
+# one that reads it waiting, such as ctest.
 wine=$1
 wineserver=$2
 shift 2
