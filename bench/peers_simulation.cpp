@@ -54,9 +54,12 @@ struct Fleet {
 };
 
 // A run's spread as real series show it: about a per cent around its
-// machine, and one run in twenty slower by 5 to 20 %.
+// machine, a second mode 1.5 % slower that a third of the runs fall in,
+// and one run in twenty slower by 5 to 20 %.
 double run_factor(Draws &draws) {
   double factor = std::exp(0.01 * draws.normal());
+  if (draws.uniform() < 0.3)
+    factor /= 1.015;
   if (draws.uniform() < 0.05)
     factor /= 1.05 + 0.15 * draws.uniform();
   return factor;
@@ -109,7 +112,11 @@ Outcome simulate(const Fleet &fleet, std::size_t fleets, std::uint64_t seed) {
     if (fleet.liar_speed > 0)
       series.push_back(
           machine_series("liar", fleet.liar_speed, fleet.liar_runs, draws));
-    const PeerReport report = compare_peers(series, default_smallest_slowdown);
+    std::vector<SeriesReport> reports;
+    for (const Series &one : series)
+      reports.push_back(describe_series(one));
+    const PeerReport report =
+        compare_peers(series, reports, default_smallest_slowdown);
     bool false_name = false;
     for (const PeerComparison &named : report.slower) {
       if (named.machine < fleet.slow)
@@ -156,19 +163,28 @@ int main(int argc, char **argv) {
               "slow", "by%", "liar", "false names", "power", "ms/fleet");
   std::vector<Fleet> configurations;
   for (const std::size_t machines :
-       {std::size_t{3}, std::size_t{5}, std::size_t{12}, std::size_t{40}}) {
+       {std::size_t{3}, std::size_t{5}, std::size_t{12}, std::size_t{40},
+        std::size_t{1000}}) {
     for (const double spread : {0.0, 0.005, 0.01, 0.02})
       configurations.push_back(
           {.machines = machines, .machine_spread = spread});
     for (const double slowdown : {0.03, 0.05, 0.10, 0.20})
       configurations.push_back(
           {.machines = machines, .slow = 1, .slowdown = slowdown});
+    if (machines >= 5)
+      configurations.push_back(
+          {.machines = machines, .slow = 2, .slowdown = 0.10});
     if (machines >= 12)
       configurations.push_back(
           {.machines = machines, .slow = machines / 3, .slowdown = 0.10});
     for (const double liar : {1.5, 1.1, 0.9})
       configurations.push_back(
           {.machines = machines, .liar_speed = liar, .liar_runs = 3000});
+    configurations.push_back({.machines = machines,
+                              .slow = 1,
+                              .slowdown = 0.20,
+                              .liar_speed = 0.7,
+                              .liar_runs = 3000});
   }
   std::uint64_t seed = 1;
   for (const Fleet &fleet : configurations)

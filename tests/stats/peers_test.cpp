@@ -1,11 +1,14 @@
-// Twins: the machine slower than its peers, found without a fleet of
-// healthy machines raising false alarms.
+// Twins: the machine slower than its peers, found without a healthy machine
+// named for the spread between twins, for a peer that lies, or for a name
+// that differs by a space.
 
+#include "analyse/distributions.hpp"
 #include "analyse/peers.hpp"
 #include "support/series_builder.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,11 +16,11 @@ namespace complex32dynamic_stats {
 
 namespace {
 
-// A machine of the given model whose runs scatter by up to 4 % above the
-// rates, each test slowed by its factor.
-Series machine(const std::string &cpu, unsigned processors, std::uint64_t seed,
-               std::array<double, 3> factors = {1, 1, 1},
-               std::size_t runs = 30) {
+// A machine of the given model whose runs scatter by up to 4 % above its
+// speed times the rates, each test slowed by its factor.
+Series machine(const std::string &cpu, std::uint64_t seed, double speed = 1,
+               std::size_t runs = 30, std::array<double, 3> factors = {1, 1, 1},
+               unsigned processors = 40) {
   SplitMix64 noise(seed);
   std::vector<RunFigures> figures;
   const std::array<double, 3> rates = {9, 28, 69};
@@ -26,7 +29,7 @@ Series machine(const std::string &cpu, unsigned processors, std::uint64_t seed,
     for (std::size_t test = 0; test < 3; ++test) {
       const double scatter =
           1 + 0.04 * static_cast<double>(noise.next() >> 11) * 0x1p-53;
-      const double rate = rates[test] * factors[test] * scatter;
+      const double rate = rates[test] * speed * factors[test] * scatter;
       run[test] = {32768 / rate / 1e6, rate};
     }
     figures.push_back(run);
@@ -37,90 +40,247 @@ Series machine(const std::string &cpu, unsigned processors, std::uint64_t seed,
   return series;
 }
 
-std::vector<Series> twins(std::size_t count, std::uint64_t first_seed) {
+// Twins whose own speeds differ by up to spread, evenly.
+std::vector<Series> twins(std::size_t count, double spread = 0.01,
+                          std::uint64_t first_seed = 1) {
   std::vector<Series> fleet;
-  for (std::size_t k = 0; k < count; ++k)
-    fleet.push_back(machine("Xeon", 40, first_seed + k));
+  for (std::size_t k = 0; k < count; ++k) {
+    const double step =
+        count > 1 ? static_cast<double>(k) / static_cast<double>(count - 1) : 0;
+    fleet.push_back(
+        machine("Xeon", first_seed + k, 1 - spread / 2 + spread * step));
+  }
   return fleet;
 }
 
-TEST(Peers, GroupsMachinesOfOneProcessorAndCountThreeOrMore) {
-  std::vector<Series> fleet = {
-      machine("Xeon", 40, 1), machine("Xeon", 40, 2), machine("Xeon", 80, 3),
-      machine("Xeon", 40, 4), machine("EPYC", 64, 5), machine("EPYC", 64, 6),
-      machine("", 40, 7),     machine("Xeon", 0, 8),
+PeerReport peers_of(const std::vector<Series> &fleet,
+                    double smallest_slowdown = default_smallest_slowdown) {
+  std::vector<SeriesReport> reports;
+  for (const Series &series : fleet)
+    reports.push_back(describe_series(series));
+  return compare_peers(fleet, reports, smallest_slowdown);
+}
+
+std::vector<std::size_t> named(const PeerReport &report) {
+  std::vector<std::size_t> machines;
+  for (const PeerComparison &comparison : report.slower)
+    machines.push_back(comparison.machine);
+  return machines;
+}
+
+TEST(Peers, ProcessorNamesAreComparedWithoutWhatCannotBeSeen) {
+  const struct {
+    const char *cpu;
+    const char *key;
+  } cases[] = {
+      {"Intel(R) Xeon(R) Gold 6248", "intel(r) xeon(r) gold 6248"},
+      {"  Intel(R)\tXeon(R)   Gold 6248 ", "intel(r) xeon(r) gold 6248"},
+      {"Intel(R) Xeon(R) Gold 6248\xe2\x80\x8b", "intel(r) xeon(r) gold 6248"},
+      {"Intel(R)\xc2\xa0Xeon(R) Gold\xe2\x80\x83"
+       "6248",
+       "intel(r) xeon(r) gold 6248"},
+      {"\xef\xbb\xbfIntel(R) Xe\xc2\xadon(R) Gold 6248\x7f",
+       "intel(r) xeon(r) gold 6248"},
+      {"\xe2\x80\xae"
+       "8426 dloG\xe2\x80\xac",
+       "8426 dlog"},
+      {"Caf\xc3\xa9 \xc3\x89", "caf\xc3\xa9 \xc3\x89"},
+      {" \xe2\x80\x8b\t", ""},
+      {"bad \xff byte", "bad \xff byte"},
   };
-  fleet.push_back(machine("Xeon", 40, 9));
-  Series folder = machine("Xeon", 40, 10);
+  for (const auto &one : cases)
+    EXPECT_EQ(processor_key(one.cpu), one.key) << one.cpu;
+}
+
+TEST(Peers, GroupsByProcessorAndCountAndNamesTheMachinesLeftOut) {
+  std::vector<Series> fleet = {
+      machine("Xeon", 1),
+      machine("xeon ", 2),
+      machine("Xeon", 3, 1, 30, {1, 1, 1}, 80),
+      machine("XEON\xe2\x80\x8b", 4),
+      machine("EPYC", 5),
+      machine("EPYC", 6),
+      machine("", 7),
+      machine("Xeon", 8, 1, 30, {1, 1, 1}, 0),
+  };
+  Series folder = machine("Xeon", 10);
   folder.context.reset();
   fleet.push_back(folder);
+  fleet[3].context->program_sha256 = std::string(64, 'b');
 
-  const PeerReport report = compare_peers(fleet, default_smallest_slowdown);
-  ASSERT_EQ(report.groups.size(), 1u) << "EPYC has two machines only";
+  const PeerReport report = peers_of(fleet);
+  ASSERT_EQ(report.groups.size(), 1u);
   EXPECT_EQ(report.groups[0].cpu, "Xeon");
-  EXPECT_EQ(report.groups[0].logical_processors, 40u);
-  EXPECT_EQ(report.groups[0].machines, (std::vector<std::size_t>{0, 1, 3, 8}));
-  EXPECT_EQ(report.hypotheses, 16u) << "overall and three tests each";
+  EXPECT_EQ(report.groups[0].key, "xeon");
+  EXPECT_EQ(report.groups[0].machines, (std::vector<std::size_t>{0, 1, 3}));
+  EXPECT_TRUE(report.groups[0].different_programs);
+  EXPECT_EQ(report.hypotheses, 12u) << "overall and three tests each";
+  EXPECT_DOUBLE_EQ(report.tail, 0.05 / 12);
+  EXPECT_EQ(report.unknown_processor, (std::vector<std::size_t>{6, 7}));
+  EXPECT_EQ(report.too_few_peers, (std::vector<std::size_t>{2, 4, 5}));
   EXPECT_TRUE(report.slower.empty());
 }
 
-// The one slow twin, named alone, with the figures compare gives for it
-// against the pooled runs of the others.
-TEST(Peers, NamesTheSlowTwinWithWhatCompareSaysOfIt) {
-  std::vector<Series> fleet = twins(6, 20);
-  fleet[4] = machine("Xeon", 40, 99, {1, 0.94, 1});
-  const PeerReport report = compare_peers(fleet, default_smallest_slowdown);
-  ASSERT_EQ(report.slower.size(), 1u);
+// The named machine's figures are its medians over the median of its
+// peers' medians, its interval wholly on the slow side of the smallest
+// slowdown; a slow test named alone leaves the overall figure unnamed.
+TEST(Peers, NamesTheSlowTwinWithItsFiguresAgainstThePeersMedian) {
+  std::vector<Series> fleet = twins(12);
+  fleet[4] = machine("Xeon", 99, 1, 30, {1, 0.92, 1});
+  const PeerReport report = peers_of(fleet);
+  ASSERT_EQ(named(report), (std::vector<std::size_t>{4}));
   const PeerComparison &slow = report.slower[0];
-  EXPECT_EQ(slow.machine, 4u);
-  EXPECT_FALSE(slow.slower_overall) << "a 6 % slower test is 2 % overall";
-  EXPECT_EQ(slow.slower_tests, (std::array<bool, 3>{false, true, false}));
+  EXPECT_FALSE(slow.overall.slower)
+      << "an 8 % slower test is under 3 % overall";
+  EXPECT_FALSE(slow.tests[0].slower);
+  ASSERT_TRUE(slow.tests[1].slower);
+  EXPECT_LE(slow.tests[1].ratio_interval.high, 0.97);
+  EXPECT_LT(slow.tests[1].ratio_interval.low, slow.tests[1].ratio);
 
-  Series others;
+  std::vector<double> medians;
   for (std::size_t k = 0; k < fleet.size(); ++k)
     if (k != 4)
-      others.runs.insert(others.runs.end(), fleet[k].runs.begin(),
-                         fleet[k].runs.end());
-  const ComparisonReport pair = compare_series(others, fleet[4]);
-  for (std::size_t test = 0; test < 3; ++test) {
-    EXPECT_EQ(slow.tests[test].ratio, pair.tests[test].ratio);
-    EXPECT_EQ(slow.tests[test].ratio_interval.low,
-              pair.tests[test].ratio_interval.low);
-    EXPECT_EQ(slow.tests[test].p_value, pair.tests[test].p_value);
-  }
-  const OverallComparison overall =
-      compare_overall(others, fleet[4], pair.tests);
-  EXPECT_EQ(slow.overall.ratio, overall.ratio);
-  EXPECT_EQ(slow.overall.ratio_interval.high, overall.ratio_interval.high);
-  EXPECT_EQ(slow.overall.p_value, overall.p_value);
+      medians.push_back(describe_series(fleet[k]).tests[1].median);
+  std::sort(medians.begin(), medians.end());
+  const double ratio = describe_series(fleet[4]).tests[1].median / medians[5];
+  EXPECT_NEAR(slow.tests[1].ratio, ratio, 1e-12 * ratio);
 }
 
 TEST(Peers, NamesOnlyASlowdownOfTheSmallestSizeOrMore) {
-  std::vector<Series> fleet = twins(5, 40);
-  // 2 % slower in every test, over many runs: significant, but small.
-  fleet[0] = machine("Xeon", 40, 41, {0.98, 0.98, 0.98}, 400);
-  EXPECT_TRUE(compare_peers(fleet, 0.03).slower.empty());
-  const PeerReport small = compare_peers(fleet, 0.01);
-  ASSERT_EQ(small.slower.size(), 1u);
-  EXPECT_TRUE(small.slower[0].slower_overall);
+  std::vector<Series> fleet = twins(12, 0.002);
+  fleet[0] = machine("Xeon", 41, 0.95, 400);
+  EXPECT_TRUE(peers_of(fleet, 0.20).slower.empty());
+  const PeerReport named_at_3 = peers_of(fleet, 0.03);
+  ASSERT_EQ(named(named_at_3), (std::vector<std::size_t>{0}));
+  EXPECT_TRUE(named_at_3.slower[0].overall.slower);
   // A faster twin is no fault.
-  fleet[0] = machine("Xeon", 40, 41, {1.2, 1.2, 1.2});
-  for (const PeerComparison &named : compare_peers(fleet, 0).slower)
-    EXPECT_NE(named.machine, 0u);
+  fleet[0] = machine("Xeon", 41, 1.2);
+  EXPECT_TRUE(peers_of(fleet, 0).slower.empty());
 }
 
-// Identical machines, fleet after fleet: with the correction, a fleet
-// names a machine at most about as often as the level of 5 %, even with no
-// smallest slowdown; each machine tested alone at 5 % would name one in
-// nearly every fleet of this size.
+// A peer that lies about its processor, faster or slower and with any
+// number of runs, moves no healthy machine's reference far enough to name
+// it, and hides no slow machine; each row failed when peers were compared
+// with the pooled runs of the others.
+TEST(Peers, ALyingPeerNeitherFramesNorHides) {
+  const struct {
+    const char *what;
+    std::size_t honest;
+    double liar_speed;
+    std::size_t liar_runs;
+    // The honest machine at 0 runs this much slower; 1 for none.
+    double slow;
+    bool slow_named;
+  } cases[] = {
+      {"three honest, a liar 1.5 times as fast with 100,000 runs", 3, 1.5,
+       100000, 1, false},
+      {"two honest, a liar 1.1 times as fast with 30 runs", 2, 1.1, 30, 1,
+       false},
+      {"ten honest, a liar 1.06 times as fast", 10, 1.06, 30, 1, false},
+      {"eleven honest, one slow, a slow liar with 100,000 runs", 11, 0.8,
+       100000, 0.7, true},
+      {"eleven honest, one slow, a fast liar with 100,000 runs", 11, 1.5,
+       100000, 0.7, true},
+  };
+  for (const auto &one : cases) {
+    std::vector<Series> fleet = twins(one.honest);
+    if (one.slow < 1)
+      fleet[0] = machine("Xeon", 77, one.slow);
+    fleet.push_back(machine("Xeon", 500, one.liar_speed, one.liar_runs));
+    const PeerReport report = peers_of(fleet);
+    const std::size_t liar = fleet.size() - 1;
+    for (const std::size_t k : named(report))
+      EXPECT_TRUE(k == liar || (one.slow < 1 && k == 0))
+          << one.what << ": machine " << k << " named";
+    const std::vector<std::size_t> names = named(report);
+    EXPECT_EQ(std::find(names.begin(), names.end(), 0) != names.end(),
+              one.slow_named)
+        << one.what;
+  }
+}
+
+// A slow machine whose processor name differs by what cannot be seen is
+// still compared with its twins; one whose name is missing is named as
+// having no peers, not passed over.
+TEST(Peers, AProcessorNameCannotHideASlowMachine) {
+  for (const char *cpu : {"Xeon ", "Xeon\xe2\x80\x8b", "XEON", "\tXeon"}) {
+    std::vector<Series> fleet = twins(8);
+    fleet[2] = machine(cpu, 3, 0.7);
+    EXPECT_EQ(named(peers_of(fleet)), (std::vector<std::size_t>{2})) << cpu;
+  }
+  std::vector<Series> fleet = twins(8);
+  fleet[2] = machine("", 3, 0.7);
+  const PeerReport report = peers_of(fleet);
+  EXPECT_TRUE(report.slower.empty());
+  EXPECT_EQ(report.unknown_processor, (std::vector<std::size_t>{2}));
+}
+
+// Three machines: the two healthy ones are never named when the third is
+// sick, slower or faster; the sick one is named only when its two peers
+// agree closely, for they alone measure the spread between twins.
+TEST(Peers, AGroupOfThreeNamesOnlyAFarSlowerMachineBesidePeersThatAgree) {
+  for (const double sick : {0.5, 0.8, 0.95, 1.05, 1.5}) {
+    std::vector<Series> fleet = twins(2, 0.02);
+    fleet.push_back(machine("Xeon", 9, sick));
+    for (const std::size_t k : named(peers_of(fleet)))
+      EXPECT_EQ(k, 2u) << "sick at " << sick;
+  }
+  std::vector<Series> close = twins(2, 0.0005, 1);
+  close.push_back(machine("Xeon", 9, 0.5));
+  EXPECT_EQ(named(peers_of(close)), (std::vector<std::size_t>{2}));
+  std::vector<Series> apart = twins(2, 0.03, 1);
+  apart.push_back(machine("Xeon", 9, 0.8));
+  EXPECT_TRUE(peers_of(apart).slower.empty());
+}
+
+// Fleet after fleet of twins that differ by 2 %, in groups small and
+// large: a fleet names a healthy machine at most about as often as the
+// level of 5 %, even with no smallest slowdown.
 TEST(Peers, FleetsOfHealthyTwinsRaiseFalseAlarmsAtMostAtTheLevel) {
   constexpr std::size_t fleets = 100;
-  std::size_t alarmed = 0;
-  for (std::size_t fleet = 0; fleet < fleets; ++fleet)
-    if (!compare_peers(twins(25, 1000 * fleet), 0).slower.empty())
-      ++alarmed;
-  // At a true rate of 5 %, more than 12 of 100 happens once in a thousand.
-  EXPECT_LE(alarmed, 12u);
+  for (const std::size_t size : {3u, 5u, 12u, 40u}) {
+    std::size_t alarmed = 0;
+    SplitMix64 speeds(size);
+    for (std::size_t fleet = 0; fleet < fleets; ++fleet) {
+      std::vector<Series> machines;
+      for (std::size_t k = 0; k < size; ++k) {
+        const double uniform =
+            static_cast<double>(speeds.next() >> 11) * 0x1p-53;
+        machines.push_back(
+            machine("Xeon", 1000 * fleet + k, 0.98 + 0.04 * uniform));
+      }
+      if (!peers_of(machines, 0).slower.empty())
+        ++alarmed;
+    }
+    // At a true rate of 5 %, more than 12 of 100 happens once in a thousand.
+    EXPECT_LE(alarmed, 12u) << "groups of " << size;
+  }
+}
+
+TEST(Distributions, StudentAndNormalTailsAgreeWithTables) {
+  const struct {
+    double chance;
+    double degrees_of_freedom;
+    double point;
+  } cases[] = {
+      {0.025, 1, 12.706204736},
+      {0.005, 2, 9.924843201},
+      {0.025, 10, 2.228138852},
+      {0.0005, 30, 3.645958635},
+      {0.25, 1, 1},
+  };
+  for (const auto &one : cases) {
+    const double point = student_t_above(one.chance, one.degrees_of_freedom);
+    EXPECT_NEAR(point, one.point, 1e-8 * one.point)
+        << one.chance << " with " << one.degrees_of_freedom;
+  }
+  EXPECT_NEAR(normal_above(0.025), 1.959963985, 1e-9);
+  EXPECT_NEAR(normal_above(1e-7), 5.199337582, 1e-8);
+  // Far in the tail, where the test of a thousand machines looks.
+  EXPECT_NEAR(student_t_upper_tail(std::sqrt(3.0) * 30, 3),
+              1.0 / 2 -
+                  (std::atan(30.0) + 30.0 / (1 + 900.0)) / 3.14159265358979,
+              1e-15);
 }
 
 } // namespace

@@ -187,6 +187,52 @@ TEST_F(Rank, NamesTheMachineSlowerThanItsPeersAndChecksThemOnRequest) {
       << healthy.output;
 }
 
+// What keeps a machine from its peers, or its peers from being compared
+// as if measured together, is said, not passed over: a processor not
+// recorded, too few twins, programs that differ, dates far apart.
+TEST_F(Rank, SaysWhatKeepsMachinesFromTheirPeers) {
+  auto dated = [](std::string text, const std::string &date) {
+    const std::string recorded = "2026-12-15T10:20:00Z";
+    text.replace(text.find(recorded), recorded.size(), date);
+    return text;
+  };
+  write("fleet/lab1.json", series_of("lab1", 0.00100, 30));
+  write("fleet/lab2.json", series_of("lab2", 0.00101, 30));
+  write("fleet/lab3.json",
+        dated(series_of("lab3", 0.00100, 30, std::string(64, 'b')),
+              "2026-12-18T11:00:00Z"));
+  std::string unknown = series_of("lab4", 0.00100, 30);
+  const std::string cpu = "\"Example Processor\"";
+  unknown.replace(unknown.find(cpu), cpu.size(), "\"\"");
+  write("fleet/lab4.json", unknown);
+  std::string alone = series_of("lab5", 0.00100, 30);
+  alone.replace(alone.find(cpu), cpu.size(), "\"Other Processor\"");
+  write("fleet/lab5.json", alone);
+
+  const ChildResult text = stats({"rank", "fleet"});
+  ASSERT_EQ(text.exit_code, 0) << text.error;
+  // Lines wrapped at 80 columns go on indented by two spaces.
+  std::string unwrapped = text.output;
+  const std::string wrap = std::string(line_end) + "  ";
+  for (std::size_t at; (at = unwrapped.find(wrap)) != std::string::npos;)
+    unwrapped.replace(at, wrap.size(), " ");
+  for (const char *said :
+       {"No peers, processor or count not recorded: lab4.",
+        "No peers, fewer than 3 machines of their processor and count: lab5.",
+        "The peers of Example Processor, 4 logical processors ran different "
+        "program files",
+        "The peers of Example Processor, 4 logical processors were measured "
+        "3.0 days apart",
+        "lab3 (2026-12-18T11:00:00Z); a machine's load"})
+    EXPECT_NE(unwrapped.find(said), std::string::npos) << said << "\n"
+                                                       << text.output;
+  const json report =
+      json::parse(stats({"rank", "--format", "json", "fleet"}).output);
+  EXPECT_EQ(report["peers"]["unknown_processor"], json::array({"lab4"}));
+  EXPECT_EQ(report["peers"]["too_few_peers"], json::array({"lab5"}));
+  EXPECT_EQ(report["peers"]["groups"][0]["key"], "example processor");
+}
+
 // A name beyond ASCII is isolated on the page; the line of a machine
 // slower than its peers still names it once, as the link to its row.
 TEST_F(Rank, PageNamesAMachineSlowerThanItsPeersOnceWhateverItsScript) {

@@ -1,229 +1,361 @@
 #include "analyse/peers.hpp"
 
-#include "analyse/parallel.hpp"
+#include "analyse/dates.hpp"
+#include "analyse/distributions.hpp"
+#include "text/utf8.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace complex32dynamic_stats {
 
 namespace {
 
-// The figures a machine is tested on against its peers: each test's rates,
-// then the runs' scores, the overall measure.
+constexpr double pi = 3.14159265358979323846;
+
+// The figures a machine is measured on against its peers: each test's
+// median, then the geometric mean of the three.
 constexpr std::size_t overall_measure = test_count;
 constexpr std::size_t measures = overall_measure + 1;
 
-std::vector<double> measure_of(const Series &series, std::size_t measure) {
-  return measure == overall_measure ? run_scores(series)
-                                    : rates_of(series, measure);
+// 1.4826 times the median absolute deviation of normal values measures
+// their standard deviation.
+constexpr double normal_mad_scale = 1.4826;
+
+std::uint32_t code_point_of(std::string_view character) {
+  const auto first = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1)
+    return first;
+  std::uint32_t point = first & (0xffu >> (character.size() + 1));
+  for (std::size_t k = 1; k < character.size(); ++k)
+    point = (point << 6) | (static_cast<unsigned char>(character[k]) & 0x3fu);
+  return point;
 }
 
-std::vector<PeerGroup> peer_groups(const std::vector<Series> &series) {
-  std::vector<PeerGroup> groups;
+bool is_white_space(std::uint32_t point) {
+  return point == ' ' || (point >= '\t' && point <= '\r') || point == 0x85 ||
+         point == 0xa0 || point == 0x1680 ||
+         (point >= 0x2000 && point <= 0x200a) || point == 0x2028 ||
+         point == 0x2029 || point == 0x202f || point == 0x205f ||
+         point == 0x3000;
+}
+
+// Control characters and those that print as nothing: joiners, marks of
+// direction, the byte-order mark, variation selectors, tags.
+bool is_invisible(std::uint32_t point) {
+  return point < 0x20 || (point >= 0x7f && point <= 0x9f) || point == 0xad ||
+         point == 0x34f || point == 0x61c || point == 0x115f ||
+         point == 0x1160 || point == 0x17b4 || point == 0x17b5 ||
+         (point >= 0x180b && point <= 0x180f) ||
+         (point >= 0x200b && point <= 0x200f) ||
+         (point >= 0x202a && point <= 0x202e) ||
+         (point >= 0x2060 && point <= 0x206f) || point == 0x3164 ||
+         (point >= 0xfe00 && point <= 0xfe0f) || point == 0xfeff ||
+         point == 0xffa0 || (point >= 0xfff0 && point <= 0xfff8) ||
+         (point >= 0xe0000 && point <= 0xe0fff);
+}
+
+std::int64_t seconds_apart(const std::vector<Series> &series,
+                           const std::vector<std::size_t> &machines) {
+  std::optional<std::int64_t> first;
+  std::optional<std::int64_t> last;
+  for (const std::size_t k : machines) {
+    const auto seconds = utc_seconds(series[k].context->date);
+    if (!seconds)
+      continue;
+    first = first ? std::min(*first, *seconds) : *seconds;
+    last = last ? std::max(*last, *seconds) : *seconds;
+  }
+  return first ? *last - *first : 0;
+}
+
+// Machines by processor key and count, smallest groups dropped; the
+// machines left out are named in the report.
+void group_machines(const std::vector<Series> &series, PeerReport &report) {
   std::map<std::pair<std::string, unsigned>, std::size_t> group_of;
+  std::vector<PeerGroup> groups;
   for (std::size_t k = 0; k < series.size(); ++k) {
     if (!series[k].context)
       continue;
     const Machine &machine = series[k].context->machine;
-    if (machine.cpu.empty() || machine.logical_processors == 0)
+    std::string key = processor_key(machine.cpu);
+    if (key.empty() || machine.logical_processors == 0) {
+      report.unknown_processor.push_back(k);
       continue;
-    const auto key = std::make_pair(machine.cpu, machine.logical_processors);
-    const auto [found, added] = group_of.try_emplace(key, groups.size());
+    }
+    const auto [found, added] = group_of.try_emplace(
+        std::make_pair(key, machine.logical_processors), groups.size());
     if (added)
-      groups.push_back({machine.cpu, machine.logical_processors, {}});
-    groups[found->second].machines.push_back(k);
+      groups.push_back({machine.cpu,
+                        std::move(key),
+                        machine.logical_processors,
+                        {},
+                        false,
+                        0});
+    PeerGroup &group = groups[found->second];
+    if (!group.machines.empty() &&
+        series[group.machines.front()].context->program_sha256 !=
+            series[k].context->program_sha256)
+      group.different_programs = true;
+    group.machines.push_back(k);
   }
-  std::erase_if(groups, [](const PeerGroup &group) {
-    return group.machines.size() < smallest_peer_group;
-  });
-  return groups;
+  for (PeerGroup &group : groups) {
+    group.seconds_apart = seconds_apart(series, group.machines);
+    if (group.machines.size() >= smallest_peer_group) {
+      report.groups.push_back(std::move(group));
+      continue;
+    }
+    report.too_few_peers.insert(report.too_few_peers.end(),
+                                group.machines.begin(), group.machines.end());
+  }
+  std::sort(report.too_few_peers.begin(), report.too_few_peers.end());
 }
 
-// One machine's figure against the pooled others', as far as the
-// correction needs it.
-struct Hypothesis {
-  // Into the machines of all groups, in order.
-  std::size_t position = 0;
-  std::size_t measure = 0;
-  double p_value = 1;
-  bool slower = false;
+// The median of sorted values without one equal to value, which they hold.
+double median_without(const std::vector<double> &sorted, double value) {
+  const auto left_out = static_cast<std::size_t>(
+      std::lower_bound(sorted.begin(), sorted.end(), value) - sorted.begin());
+  const std::size_t n = sorted.size() - 1;
+  auto at = [&](std::size_t rank) {
+    return sorted[rank < left_out ? rank : rank + 1];
+  };
+  return n % 2 == 1 ? at(n / 2) : (at(n / 2 - 1) + at(n / 2)) / 2;
+}
+
+std::vector<double> sorted(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+// The logarithm of a machine's median of one figure, and how far it may
+// stray by chance: the half width of its median interval over the normal
+// point of the interval's coverage.
+struct LogFigure {
+  double value = 0;
+  double uncertainty = 0;
 };
 
-// Every figure of a group's machines, pooled and sorted, so that each
-// machine's rank sum and the others' median come from it without sorting
-// the others again for every machine: a group may hold a thousand.
-class PooledMeasure {
+class CoveragePoints {
 public:
-  PooledMeasure(const std::vector<std::vector<double>> &values) {
-    for (const std::vector<double> &one : values)
-      pooled_.insert(pooled_.end(), one.begin(), one.end());
-    std::sort(pooled_.begin(), pooled_.end());
-    for (std::size_t start = 0; start < pooled_.size();) {
-      const auto end = static_cast<std::size_t>(
-          std::upper_bound(pooled_.begin(), pooled_.end(), pooled_[start]) -
-          pooled_.begin());
-      const auto tied = static_cast<double>(end - start);
-      tie_sum_ += tied * tied * tied - tied;
-      start = end;
-    }
-  }
-
-  // The p-value of compare's test with the others first, the machine
-  // second: the others' rank sum is what the machine's leaves of the whole.
-  double p_value(const std::vector<double> &machine) const {
-    double machine_rank_sum = 0;
-    for (double value : machine) {
-      const auto start =
-          std::lower_bound(pooled_.begin(), pooled_.end(), value) -
-          pooled_.begin();
-      const auto end = std::upper_bound(pooled_.begin(), pooled_.end(), value) -
-                       pooled_.begin();
-      machine_rank_sum += static_cast<double>(start + 1 + end) / 2;
-    }
-    const auto n = static_cast<double>(pooled_.size());
-    const double others_rank_sum = n * (n + 1) / 2 - machine_rank_sum;
-    return mann_whitney_p_of_ranks(others_rank_sum,
-                                   pooled_.size() - machine.size(),
-                                   machine.size(), tie_sum_);
-  }
-
-  // The median of the pooled figures without the machine's, which are
-  // sorted.
-  double others_median(const std::vector<double> &machine_sorted) const {
-    const std::size_t n = pooled_.size() - machine_sorted.size();
-    const std::size_t high = n / 2;
-    const std::size_t low = n % 2 == 1 ? high : high - 1;
-    double low_value = 0;
-    std::size_t rank = 0;
-    std::size_t skipped = 0;
-    for (double value : pooled_) {
-      if (skipped < machine_sorted.size() && machine_sorted[skipped] == value) {
-        ++skipped;
-        continue;
-      }
-      if (rank == low)
-        low_value = value;
-      if (rank == high)
-        return n % 2 == 1 ? value : (low_value + value) / 2;
-      ++rank;
-    }
-    return low_value;
+  double point(double coverage) {
+    const auto [found, added] = points_.try_emplace(coverage, 0);
+    if (added)
+      found->second =
+          coverage > 0 && coverage < 1 ? normal_above((1 - coverage) / 2) : 0;
+    return found->second;
   }
 
 private:
-  std::vector<double> pooled_;
-  double tie_sum_ = 0;
+  std::map<double, double> points_;
 };
 
-// The ratio of a machine's median to its peers' for one measure; for the
-// scores, the overall ratio is the geometric mean of the tests'.
-double test_ratio(const std::vector<double> &machine,
-                  const PooledMeasure &pooled) {
-  std::vector<double> sorted = machine;
-  std::sort(sorted.begin(), sorted.end());
-  return median_of_sorted(sorted) / pooled.others_median(sorted);
+LogFigure log_figure(const Summary &summary, CoveragePoints &points) {
+  const double point = points.point(summary.median_interval_coverage);
+  const double width = std::log(summary.median_interval.high) -
+                       std::log(summary.median_interval.low);
+  return {std::log(summary.median), point > 0 ? width / (2 * point) : HUGE_VAL};
 }
 
-// Holm's step-down method: the p-values from the smallest, each against
-// the level divided by the number not yet rejected, until one is not
-// below it.
-void reject_by_holm(std::vector<Hypothesis> &hypotheses) {
-  std::vector<std::size_t> order(hypotheses.size());
-  for (std::size_t k = 0; k < order.size(); ++k)
-    order[k] = k;
-  std::stable_sort(order.begin(), order.end(),
-                   [&hypotheses](std::size_t a, std::size_t b) {
-                     return hypotheses[a].p_value < hypotheses[b].p_value;
-                   });
-  const auto count = static_cast<double>(order.size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    Hypothesis &hypothesis = hypotheses[order[k]];
-    if (!(hypothesis.p_value < significance / (count - static_cast<double>(k))))
-      return;
-    hypothesis.slower = true;
+PerTest<LogFigure> log_figures(const SeriesReport &report,
+                               CoveragePoints &points) {
+  PerTest<LogFigure> figures;
+  for (std::size_t test = 0; test < test_count; ++test)
+    figures[test] = log_figure(report.tests[test], points);
+  return figures;
+}
+
+// The geometric mean of the three medians, in logarithms, with the
+// uncertainty of a mean of three independent figures.
+LogFigure overall_figure(const PerTest<LogFigure> &tests) {
+  double sum = 0;
+  double variance = 0;
+  for (const LogFigure &test : tests) {
+    sum += test.value;
+    variance += test.uncertainty * test.uncertainty;
   }
+  return {sum / test_count, std::sqrt(variance) / test_count};
 }
 
-Series pooled_others(const std::vector<Series> &series, const PeerGroup &group,
-                     std::size_t machine) {
-  Series others;
-  others.name = "peers";
-  for (std::size_t member : group.machines)
-    if (member != machine)
-      others.runs.insert(others.runs.end(), series[member].runs.begin(),
-                         series[member].runs.end());
-  return others;
+// A machine's logarithm less its peers' median, and the standard deviations
+// of the two ways a healthy machine's would stray: as healthy machines differ
+// (the peers' spread, with the uncertainty of their median), and as its own
+// median is uncertain.
+struct PeerDifference {
+  double log_ratio = 0;
+  double between = 0;
+  double own = 0;
+};
+
+// One figure of every machine of a group, each against the others.
+class GroupFigure {
+public:
+  GroupFigure(std::vector<LogFigure> figures) : figures_(std::move(figures)) {
+    std::vector<double> values;
+    for (const LogFigure &figure : figures_)
+      values.push_back(figure.value);
+    values_ = sorted(std::move(values));
+  }
+
+  // The machine's logarithm against its peers' median, with the two
+  // parts of its chance error.
+  PeerDifference difference(std::size_t machine) {
+    const LogFigure &own = figures_[machine];
+    const double reference = median_without(values_, own.value);
+    const std::vector<double> &deviations = deviations_from(reference);
+    const auto peers = static_cast<double>(figures_.size() - 1);
+    const double spread =
+        normal_mad_scale * peer_spread_factor(figures_.size() - 1) *
+        median_without(deviations, std::fabs(own.value - reference));
+    return {own.value - reference, spread * std::sqrt(1 + pi / (2 * peers)),
+            own.uncertainty};
+  }
+
+private:
+  // A machine's peers have one of at most three medians, so that the
+  // deviations from each are sorted once.
+  const std::vector<double> &deviations_from(double reference) {
+    const auto [found, added] = deviations_.try_emplace(reference);
+    if (added) {
+      for (double value : values_)
+        found->second.push_back(std::fabs(value - reference));
+      std::sort(found->second.begin(), found->second.end());
+    }
+    return found->second;
+  }
+
+  std::vector<LogFigure> figures_;
+  std::vector<double> values_;
+  std::map<double, std::vector<double>> deviations_;
+};
+
+// The points of the two parts' distributions, each at half the tail, so
+// that their sum strays further than both together at most at the tail.
+struct PeerPoints {
+  double between = 0;
+  double own = 0;
+};
+
+PeerFigure peer_figure(const PeerDifference &difference,
+                       const PeerPoints &points, double smallest_slowdown) {
+  const double reach =
+      points.between * difference.between + points.own * difference.own;
+  PeerFigure figure;
+  figure.ratio = std::exp(difference.log_ratio);
+  figure.ratio_interval = {std::exp(difference.log_ratio - reach),
+                           std::exp(difference.log_ratio + reach)};
+  figure.slower = figure.ratio_interval.high < 1 &&
+                  figure.ratio_interval.high <= 1 - smallest_slowdown;
+  return figure;
 }
 
 } // namespace
 
+std::string processor_key(const std::string &cpu) {
+  std::string key;
+  bool space = false;
+  for (std::size_t at = 0; at < cpu.size();) {
+    const std::string_view rest = std::string_view(cpu).substr(at);
+    const std::size_t length =
+        std::max<std::size_t>(1, utf8_sequence_length(rest));
+    const std::string_view character = rest.substr(0, length);
+    at += length;
+    const std::uint32_t point =
+        utf8_sequence_length(rest) == 0 ? 0xfffd : code_point_of(character);
+    if (is_white_space(point)) {
+      space = !key.empty();
+      continue;
+    }
+    if (is_invisible(point))
+      continue;
+    if (space)
+      key += ' ';
+    space = false;
+    if (point < 0x80)
+      key += static_cast<char>(std::tolower(static_cast<unsigned char>(point)));
+    else
+      key += character;
+  }
+  return key;
+}
+
+double peer_degrees_of_freedom(std::size_t peers) {
+  // Measured by simulation of normal twins: the tail of a machine's
+  // distance from its peers' median, over their scaled median absolute
+  // deviation, against Student's t, down to a chance of 1e-5.
+  constexpr std::array<double, 11> small = {1,   1,   1,   1,   1.9, 1.9,
+                                            2.8, 2.6, 3.6, 3.4, 4.4};
+  if (peers < small.size())
+    return small[peers];
+  return 0.4 * static_cast<double>(peers);
+}
+
+double peer_spread_factor(std::size_t peers) {
+  // Croux and Rousseeuw's factors for the median absolute deviation of a
+  // few normal values, then n / (n - 0.8).
+  constexpr std::array<double, 10> small = {1,     1,     1.196, 1.495, 1.363,
+                                            1.206, 1.200, 1.140, 1.129, 1.107};
+  if (peers < small.size())
+    return small[peers];
+  const auto n = static_cast<double>(peers);
+  return n / (n - 0.8);
+}
+
 PeerReport compare_peers(const std::vector<Series> &series,
-                         double smallest_slowdown, unsigned jobs) {
+                         const std::vector<SeriesReport> &reports,
+                         double smallest_slowdown) {
   PeerReport report;
   report.smallest_slowdown = smallest_slowdown;
-  report.groups = peer_groups(series);
+  group_machines(series, report);
+  for (const PeerGroup &group : report.groups)
+    report.hypotheses += group.machines.size() * measures;
+  if (report.hypotheses == 0)
+    return report;
+  report.tail = significance / static_cast<double>(report.hypotheses);
 
-  // The machines of all groups, one after the other: (group, machine).
-  std::vector<std::pair<std::size_t, std::size_t>> positions;
-  std::vector<Hypothesis> hypotheses;
-  std::vector<PerTest<double>> ratios;
+  CoveragePoints coverage_points;
   for (std::size_t g = 0; g < report.groups.size(); ++g) {
     const PeerGroup &group = report.groups[g];
-    const std::size_t first_position = positions.size();
-    for (std::size_t machine : group.machines)
-      positions.emplace_back(g, machine);
-    ratios.resize(positions.size());
+    const std::size_t peers = group.machines.size() - 1;
+    const PeerPoints points = {
+        student_t_above(report.tail / 2, peer_degrees_of_freedom(peers)),
+        normal_above(report.tail / 2)};
+    std::vector<std::array<LogFigure, measures>> figures;
+    for (std::size_t machine : group.machines) {
+      const PerTest<LogFigure> tests =
+          log_figures(reports[machine], coverage_points);
+      std::array<LogFigure, measures> all{};
+      std::copy(tests.begin(), tests.end(), all.begin());
+      all[overall_measure] = overall_figure(tests);
+      figures.push_back(all);
+    }
+    std::vector<std::array<PeerFigure, measures>> compared(figures.size());
     for (std::size_t measure = 0; measure < measures; ++measure) {
-      std::vector<std::vector<double>> values;
-      for (std::size_t machine : group.machines)
-        values.push_back(measure_of(series[machine], measure));
-      const PooledMeasure pooled(values);
-      for (std::size_t k = 0; k < values.size(); ++k) {
-        const std::size_t position = first_position + k;
-        Hypothesis hypothesis{position, measure, pooled.p_value(values[k])};
-        double ratio = 0;
-        if (measure == overall_measure) {
-          ratio = geometric_mean(ratios[position]);
-        } else {
-          ratio = test_ratio(values[k], pooled);
-          ratios[position][measure] = ratio;
-        }
-        // Only a slowdown can be found: a faster twin is no fault.
-        if (!(ratio < 1 && ratio <= 1 - smallest_slowdown))
-          hypothesis.p_value = 1;
-        hypotheses.push_back(hypothesis);
-      }
+      std::vector<LogFigure> column;
+      for (const auto &machine : figures)
+        column.push_back(machine[measure]);
+      GroupFigure group_figure(std::move(column));
+      for (std::size_t k = 0; k < figures.size(); ++k)
+        compared[k][measure] =
+            peer_figure(group_figure.difference(k), points, smallest_slowdown);
+    }
+    for (std::size_t k = 0; k < figures.size(); ++k) {
+      if (std::none_of(compared[k].begin(), compared[k].end(),
+                       [](const PeerFigure &figure) { return figure.slower; }))
+        continue;
+      PeerComparison comparison;
+      comparison.machine = group.machines[k];
+      comparison.group = g;
+      std::copy_n(compared[k].begin(), test_count, comparison.tests.begin());
+      comparison.overall = compared[k][overall_measure];
+      report.slower.push_back(comparison);
     }
   }
-  report.hypotheses = hypotheses.size();
-  reject_by_holm(hypotheses);
-
-  std::vector<std::array<bool, measures>> slower(positions.size());
-  for (const Hypothesis &hypothesis : hypotheses)
-    slower[hypothesis.position][hypothesis.measure] = hypothesis.slower;
-  for (std::size_t position = 0; position < positions.size(); ++position) {
-    const std::array<bool, measures> &flags = slower[position];
-    if (std::none_of(flags.begin(), flags.end(),
-                     [](bool flag) { return flag; }))
-      continue;
-    const auto [g, machine] = positions[position];
-    PeerComparison comparison;
-    comparison.machine = machine;
-    comparison.group = g;
-    comparison.slower_overall = flags[overall_measure];
-    std::copy_n(flags.begin(), test_count, comparison.slower_tests.begin());
-    report.slower.push_back(comparison);
-  }
-  run_tasks(report.slower.size(), jobs, [&](std::size_t k) {
-    PeerComparison &comparison = report.slower[k];
-    const Series others = pooled_others(series, report.groups[comparison.group],
-                                        comparison.machine);
-    const Series &machine = series[comparison.machine];
-    comparison.tests = compare_series(others, machine).tests;
-    comparison.overall = compare_overall(others, machine, comparison.tests);
-  });
   std::sort(report.slower.begin(), report.slower.end(),
             [](const PeerComparison &a, const PeerComparison &b) {
               return a.machine < b.machine;

@@ -1,5 +1,6 @@
 #include "analyse/rank.hpp"
 
+#include "analyse/dates.hpp"
 #include "analyse/parallel.hpp"
 
 #include <algorithm>
@@ -97,6 +98,27 @@ void compare_with_baseline(const std::vector<Series> &series,
   });
 }
 
+// The series measured far from the middle of the ranking's dates: the
+// median date, the earlier of the middle two.
+void note_far_apart(const std::vector<Series> &series, RankNotes &notes) {
+  std::vector<std::pair<std::int64_t, std::size_t>> dated;
+  for (std::size_t k = 0; k < series.size(); ++k)
+    if (series[k].context)
+      if (const auto seconds = utc_seconds(series[k].context->date))
+        dated.emplace_back(*seconds, k);
+  if (dated.size() < 2)
+    return;
+  std::vector<std::pair<std::int64_t, std::size_t>> by_date = dated;
+  std::sort(by_date.begin(), by_date.end());
+  const auto &[middle, middle_machine] = by_date[(by_date.size() - 1) / 2];
+  for (const auto &[seconds, k] : dated)
+    if (seconds - middle > far_apart_seconds ||
+        middle - seconds > far_apart_seconds)
+      notes.far_apart.push_back(k);
+  if (!notes.far_apart.empty())
+    notes.middle_date = series[middle_machine].context->date;
+}
+
 RankNotes ranking_notes(const std::vector<Series> &series) {
   RankNotes notes;
   for (std::size_t k = 0; k < series.size(); ++k) {
@@ -117,6 +139,7 @@ RankNotes ranking_notes(const std::vector<Series> &series) {
   }
   if (notes.programs.size() < 2)
     notes.programs.clear();
+  note_far_apart(series, notes);
   return notes;
 }
 
@@ -169,7 +192,10 @@ RankReport rank_machines(const std::vector<Series> &series,
                               report.machines[b].report.tests[test].median;
                      });
   }
-  report.peers = compare_peers(series, smallest_slowdown, jobs);
+  std::vector<SeriesReport> reports;
+  for (const RankedMachine &machine : report.machines)
+    reports.push_back(machine.report);
+  report.peers = compare_peers(series, reports, smallest_slowdown);
   report.notes = ranking_notes(series);
   return report;
 }

@@ -40,6 +40,10 @@ struct RankNotes {
   // Each program file by the machines that ran it, in the order first met;
   // empty unless there are two or more.
   std::vector<ProgramMachines> programs;
+  // The machines whose series began further than far_apart_seconds from the
+  // middle of the series' dates, which middle_date gives as recorded.
+  std::vector<std::size_t> far_apart;
+  std::string middle_date;
 };
 
 struct RankReport {

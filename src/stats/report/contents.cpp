@@ -115,11 +115,13 @@ std::vector<std::string> runs_hint(const RankReport &report) {
 }
 
 std::vector<std::string> peer_lines(const RankReport &report, NameStyle style) {
-  if (report.peers.slower.empty())
-    return {no_slower_peer_text(report.peers)};
   std::vector<std::string> lines;
+  if (report.peers.slower.empty())
+    lines.push_back(no_slower_peer_text(report.peers));
   for (const PeerComparison &comparison : report.peers.slower)
     lines.push_back(slower_peer_text(report, comparison, style));
+  for (std::string &line : unpeered_texts(report, style))
+    lines.push_back(std::move(line));
   return lines;
 }
 

@@ -34,7 +34,7 @@ std::optional<bool> slower_than_peers(const RankReport &report,
                                       std::optional<std::size_t> test) {
   for (const PeerComparison &comparison : report.peers.slower)
     if (comparison.machine == machine)
-      return test ? comparison.slower_tests[*test] : comparison.slower_overall;
+      return test ? comparison.tests[*test].slower : comparison.overall.slower;
   for (const PeerGroup &group : report.peers.groups)
     for (const std::size_t member : group.machines)
       if (member == machine)
@@ -111,7 +111,7 @@ std::vector<bool> marked_rows(const RankReport &report,
     bool slower = false;
     for (const PeerComparison &comparison : report.peers.slower)
       if (comparison.machine == k)
-        slower = !test || comparison.slower_tests[*test];
+        slower = !test || comparison.tests[*test].slower;
     marked.push_back(slower);
   }
   return marked;
@@ -228,7 +228,7 @@ Section peers_section(const RankReport &report) {
   section.key = "peers";
   section.headline = true;
   section.lines = peer_lines(report, marked_name);
-  section.itemised = !report.peers.slower.empty();
+  section.itemised = !report.peers.slower.empty() || section.lines.size() > 1;
   return section;
 }
 

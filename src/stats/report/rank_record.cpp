@@ -28,18 +28,22 @@ Record groups_record(const RankReport &report) {
     std::vector<Record> names;
     for (const std::size_t k : group.machines)
       names.push_back(value_record(report.machines[k].name));
-    groups.push_back(
-        object_record({{"cpu", value_record(group.cpu)},
-                       {"logical_processors",
-                        value_record(std::uint64_t{group.logical_processors})},
-                       {"machines", list_record(std::move(names))}}));
+    groups.push_back(object_record(
+        {{"cpu", value_record(group.cpu)},
+         {"key", value_record(group.key)},
+         {"different_programs", value_record(group.different_programs)},
+         {"logical_processors",
+          value_record(std::uint64_t{group.logical_processors})},
+         {"machines", list_record(std::move(names))}}));
   }
   return list_record(std::move(groups));
 }
 
-template <typename Comparison> Against against(const Comparison &comparison) {
-  return {comparison.ratio, comparison.ratio_interval, comparison.p_value,
-          comparison.verdict, false};
+std::vector<Field> peer_figure_fields(const PeerFigure &figure) {
+  return {{"ratio", value_record(figure.ratio)},
+          {"ratio_ci_low", value_record(figure.ratio_interval.low)},
+          {"ratio_ci_high", value_record(figure.ratio_interval.high)},
+          {"slower_than_peers", value_record(figure.slower)}};
 }
 
 Record slower_record(const RankReport &report,
@@ -48,23 +52,26 @@ Record slower_record(const RankReport &report,
   for (std::size_t test = 0; test < comparison.tests.size(); ++test) {
     std::vector<Field> fields = {
         {"test", value_record(std::string(test_names[test]))}};
-    for (Field &field : comparison_fields(against(comparison.tests[test])))
+    for (Field &field : peer_figure_fields(comparison.tests[test]))
       fields.push_back(std::move(field));
-    fields.emplace_back("slower_than_peers",
-                        value_record(bool{comparison.slower_tests[test]}));
     tests.push_back(object_record(std::move(fields)));
   }
-  std::vector<Field> overall = comparison_fields(against(comparison.overall));
-  overall.emplace_back("slower_than_peers",
-                       value_record(comparison.slower_overall));
   const std::size_t peers =
       report.peers.groups[comparison.group].machines.size() - 1;
   return object_record(
       {{"machine", value_record(report.machines[comparison.machine].name)},
        {"peers", value_record(std::uint64_t{peers})},
        {"text", text_record(slower_peer_text(report, comparison, marked_name))},
-       {"overall", object_record(std::move(overall))},
+       {"overall", object_record(peer_figure_fields(comparison.overall))},
        {"tests", list_record(std::move(tests))}});
+}
+
+Record names_record(const RankReport &report,
+                    const std::vector<std::size_t> &machines) {
+  std::vector<Record> names;
+  for (const std::size_t k : machines)
+    names.push_back(value_record(report.machines[k].name));
+  return list_record(std::move(names));
 }
 
 Record peers_record(const RankReport &report) {
@@ -75,8 +82,12 @@ Record peers_record(const RankReport &report) {
       {{"rule", text_record(peers_rule_text(report.peers))},
        {"smallest_slowdown", value_record(report.peers.smallest_slowdown)},
        {"comparisons", value_record(std::uint64_t{report.peers.hypotheses})},
+       {"tail", value_record(report.peers.tail)},
        {"groups", groups_record(report)},
-       {"slower", list_record(std::move(slower))}});
+       {"slower", list_record(std::move(slower))},
+       {"unknown_processor",
+        names_record(report, report.peers.unknown_processor)},
+       {"too_few_peers", names_record(report, report.peers.too_few_peers)}});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "report/wording.hpp"
 
+#include "analyse/dates.hpp"
 #include "text/number_text.hpp"
 #include "text/table_layout.hpp"
 
@@ -119,6 +120,19 @@ std::vector<std::string> ranking_note_texts(const RankReport &report,
   for (const std::size_t k : report.notes.unknown_origin)
     texts.push_back(style(report.machines[k].name) + ": " +
                     unknown_origin_text);
+  if (!report.notes.far_apart.empty()) {
+    std::string which;
+    for (const std::size_t k : report.notes.far_apart) {
+      which += which.empty() ? "" : ", ";
+      which += style(report.machines[k].name) + " (" +
+               style(report.machines[k].report.series->context->date) + ")";
+    }
+    texts.push_back("measured more than a day from the middle of the "
+                    "series' dates (" +
+                    style(report.notes.middle_date) + "): " + which +
+                    "; a machine's load, firmware or program may have "
+                    "changed between");
+  }
   if (report.notes.programs.empty())
     return texts;
   std::string which;
@@ -149,42 +163,125 @@ std::string overall_rule_text(const RankReport &report, NameStyle style) {
 }
 
 std::string peers_rule_text(const PeerReport &peers) {
-  return "Peers: machines with the same processor and number of logical "
-         "processors, in groups of " +
-         std::to_string(smallest_peer_group) +
-         " or more, each compared with the pooled runs of the others, by "
-         "the rule of compare; named when slower by " +
-         significant_text(100 * peers.smallest_slowdown, 3) + " %" +
-         " or more (--slower-by) with p < 0.05 after Holm's correction for " +
-         std::to_string(peers.hypotheses) + " comparisons.";
+  const std::string figures = std::to_string(peers.hypotheses);
+  std::string text =
+      "Peers: machines whose processor (compared without case, repeated "
+      "spaces or invisible characters) and number of logical processors "
+      "agree, " +
+      std::to_string(smallest_peer_group) +
+      " or more. Each machine counts once: its median of each test, and the "
+      "geometric mean of the three, over the median of its peers'. Its "
+      "interval reaches Student's t times the spread between the peers "
+      "(1.4826 times their median absolute deviation, scaled for a small "
+      "group) plus the normal point times the machine's own uncertainty, each "
+      "at a chance of 0.05/(2 x " +
+      figures + ") on either side for the " + figures +
+      " figures compared; a machine is named when its whole interval lies " +
+      significant_text(100 * peers.smallest_slowdown, 3) +
+      " % or more below 1 (--slower-by). A fleet of healthy twins sees a "
+      "false name at most about 5 % of the time.";
+  const bool small_group = std::any_of(
+      peers.groups.begin(), peers.groups.end(), [](const PeerGroup &group) {
+        return group.machines.size() < smallest_peer_group + 2;
+      });
+  if (small_group)
+    text += " A group of 3 or 4 measures its spread from 2 or 3 peers: it "
+            "names only a machine far slower than peers that agree closely.";
+  if (!peers.slower.empty())
+    text += " The tables' verdicts compare a machine with the baseline alone: "
+            "a machine slower than its peers may differ from the baseline by "
+            "no clear difference.";
+  return text;
 }
+
+namespace {
+
+std::string peer_figure_text(const PeerFigure &figure) {
+  return fixed_text(figure.ratio, 3) + " " +
+         ratio_interval_text(figure.ratio_interval.low,
+                             figure.ratio_interval.high);
+}
+
+std::string group_text(const PeerGroup &group, NameStyle style) {
+  return style(group.cpu) + ", " + std::to_string(group.logical_processors) +
+         " logical processors";
+}
+
+// Up to a dozen names, then how many more: a fleet of a thousand may leave
+// hundreds without peers, and the JSON lists them all.
+std::string names_text(const RankReport &report,
+                       const std::vector<std::size_t> &machines,
+                       NameStyle style) {
+  constexpr std::size_t shown = 12;
+  std::string text;
+  for (std::size_t k = 0; k < machines.size() && k < shown; ++k) {
+    text += k == 0 ? "" : ", ";
+    text += style(report.machines[machines[k]].name);
+  }
+  if (machines.size() > shown)
+    text += " and " + std::to_string(machines.size() - shown) + " more";
+  return text;
+}
+
+} // namespace
 
 std::string slower_peer_text(const RankReport &report,
                              const PeerComparison &comparison,
                              NameStyle style) {
   const PeerGroup &group = report.peers.groups[comparison.group];
   const std::size_t peers = group.machines.size() - 1;
-  const OverallComparison &overall = comparison.overall;
-  std::string text = style(report.machines[comparison.machine].name) + ": " +
-                     fixed_text(overall.ratio, 3) + " " +
-                     ratio_interval_text(overall.ratio_interval.low,
-                                         overall.ratio_interval.high) +
-                     " of its " + std::to_string(peers) +
-                     (peers == 1 ? " peer (" : " peers (") + style(group.cpu) +
-                     ", " + std::to_string(group.logical_processors) +
-                     " logical processors), p " + p_value_text(overall.p_value);
   std::string tests;
   for (std::size_t test = 0; test < comparison.tests.size(); ++test) {
-    if (!comparison.slower_tests[test])
+    if (!comparison.tests[test].slower)
       continue;
-    const TestComparison &c = comparison.tests[test];
-    tests += std::string(tests.empty() ? "" : ", ") + test_names[test] + " " +
-             fixed_text(c.ratio, 3) + " " +
-             ratio_interval_text(c.ratio_interval.low, c.ratio_interval.high);
+    tests += tests.empty() ? "" : ", ";
+    tests += test_names[test];
+    tests += " ";
+    tests += peer_figure_text(comparison.tests[test]);
   }
-  if (!tests.empty())
-    text += "; slower in " + tests;
+  std::string text = style(report.machines[comparison.machine].name);
+  text += ": ";
+  if (comparison.overall.slower) {
+    text += peer_figure_text(comparison.overall);
+    text += " of its " + std::to_string(peers) + " peers (";
+    text += group_text(group, style);
+    text += ")";
+    if (!tests.empty())
+      text += "; slower in " + tests;
+    return text;
+  }
+  text += "slower than its " + std::to_string(peers) + " peers (";
+  text += group_text(group, style);
+  text += ") in " + tests + "; overall ";
+  text += peer_figure_text(comparison.overall);
+  text += ", within its peers' spread: the other tests are not slower";
   return text;
+}
+
+std::vector<std::string> unpeered_texts(const RankReport &report,
+                                        NameStyle style) {
+  const PeerReport &peers = report.peers;
+  std::vector<std::string> texts;
+  if (!peers.unknown_processor.empty())
+    texts.push_back("No peers, processor or count not recorded: " +
+                    names_text(report, peers.unknown_processor, style) + ".");
+  if (!peers.too_few_peers.empty())
+    texts.push_back("No peers, fewer than " +
+                    std::to_string(smallest_peer_group) +
+                    " machines of their processor and count: " +
+                    names_text(report, peers.too_few_peers, style) + ".");
+  for (const PeerGroup &group : peers.groups) {
+    if (group.different_programs)
+      texts.push_back("The peers of " + group_text(group, style) +
+                      " ran different program files: they compare the "
+                      "programs as well as the machines.");
+    if (group.seconds_apart > far_apart_seconds)
+      texts.push_back(
+          "The peers of " + group_text(group, style) + " were measured " +
+          fixed_text(static_cast<double>(group.seconds_apart) / 86400, 1) +
+          " days apart: they are compared as if measured together.");
+  }
+  return texts;
 }
 
 std::string no_slower_peer_text(const PeerReport &peers) {

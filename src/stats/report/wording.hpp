@@ -38,11 +38,17 @@ std::string overall_rule_text(const RankReport &report, NameStyle style);
 // the number of comparisons of this ranking.
 std::string peers_rule_text(const PeerReport &peers);
 
-// One machine slower than its peers: "lab7: 0.83 [0.80, 0.86] of its 11
+// One machine slower than its peers: "lab7: 0.830 [0.800, 0.860] of its 11
 // peers (Intel Xeon Gold 6248, 40 logical processors)", then the tests
-// slower on their own.
+// slower on their own; or, when its overall figure is not, the tests that
+// are and the overall figure with why it is not.
 std::string slower_peer_text(const RankReport &report,
                              const PeerComparison &comparison, NameStyle style);
+
+// The machines that have no peers to be compared with, and the groups whose
+// machines ran different programs: one line each.
+std::vector<std::string> unpeered_texts(const RankReport &report,
+                                        NameStyle style);
 
 // What the peers section says when it names no machine.
 std::string no_slower_peer_text(const PeerReport &peers);

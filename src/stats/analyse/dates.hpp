@@ -1,0 +1,20 @@
+#pragma once
+
+// The dates series record, as 2026-12-15T10:20:00Z, in seconds, so that
+// series measured far apart can be told.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace complex32dynamic_stats {
+
+// Series measured further apart than this are named: a machine's load, its
+// firmware or its neighbours may have changed between.
+inline constexpr std::int64_t far_apart_seconds = 24 * 60 * 60;
+
+// Seconds since 1970-01-01T00:00:00Z of a date written as run writes it;
+// nothing for any other text.
+std::optional<std::int64_t> utc_seconds(const std::string &date);
+
+} // namespace complex32dynamic_stats

@@ -1,0 +1,21 @@
+#pragma once
+
+// The tails of the normal distribution and of Student's t, and the points
+// that cut them, for tests that need a level far below 5 %.
+
+namespace complex32dynamic_stats {
+
+// The chance that Student's t with degrees_of_freedom (any positive number)
+// exceeds t: half the regularised incomplete beta function
+// I(df / (df + t^2); df / 2, 1 / 2), by its continued fraction.
+double student_t_upper_tail(double t, double degrees_of_freedom);
+
+// The t that Student's t with degrees_of_freedom exceeds with the given
+// chance, which lies in (0, 0.5], found by bisection of the tail.
+double student_t_above(double chance, double degrees_of_freedom);
+
+// The z that a standard normal variable exceeds with the given chance, which
+// lies in (0, 0.5], found by bisection of the tail.
+double normal_above(double chance);
+
+} // namespace complex32dynamic_stats
