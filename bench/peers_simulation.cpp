@@ -4,8 +4,10 @@
 // now and then far slower than its machine's others, some machines are slow
 // and one may lie (it claims the group's processor with many runs, faster or
 // slower than its peers). Not a timed benchmark: each line is a count over
-// many fleets, drawn the same way every time, and the processor time they
-// took.
+// many fleets, drawn the same way every time: fleets with a false name at
+// the default smallest slowdown and at none (--slower-by 0), the share of
+// slow machines named, and the processor time that describing a fleet's
+// machines and comparing them with their peers took, as rank does it.
 // Usage: peers_simulation [FLEETS]  (200 fleets a configuration by default)
 
 #include "analyse/bootstrap.hpp"
@@ -88,8 +90,9 @@ Series machine_series(const std::string &name, double speed, std::size_t runs,
 
 struct Outcome {
   // Fleets in which some healthy machine (neither slow nor the liar) was
-  // named.
+  // named, at the default smallest slowdown and at none.
   std::size_t fleets_with_a_false_name = 0;
+  std::size_t fleets_with_a_false_name_at_0 = 0;
   std::size_t slow_named = 0;
   std::size_t slow_machines = 0;
   double seconds = 0;
@@ -98,7 +101,6 @@ struct Outcome {
 Outcome simulate(const Fleet &fleet, std::size_t fleets, std::uint64_t seed) {
   Outcome outcome;
   Draws draws{SplitMix64(seed)};
-  const std::clock_t started = std::clock();
   for (std::size_t round = 0; round < fleets; ++round) {
     std::vector<Series> series;
     for (std::size_t k = 0; k < fleet.machines; ++k) {
@@ -112,11 +114,16 @@ Outcome simulate(const Fleet &fleet, std::size_t fleets, std::uint64_t seed) {
     if (fleet.liar_speed > 0)
       series.push_back(
           machine_series("liar", fleet.liar_speed, fleet.liar_runs, draws));
+    // What rank does: each machine described, then compared with its
+    // peers.
+    const std::clock_t started = std::clock();
     std::vector<SeriesReport> reports;
     for (const Series &one : series)
       reports.push_back(describe_series(one));
     const PeerReport report =
         compare_peers(series, reports, default_smallest_slowdown);
+    outcome.seconds +=
+        static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
     bool false_name = false;
     for (const PeerComparison &named : report.slower) {
       if (named.machine < fleet.slow)
@@ -126,9 +133,12 @@ Outcome simulate(const Fleet &fleet, std::size_t fleets, std::uint64_t seed) {
     }
     outcome.slow_machines += fleet.slow;
     outcome.fleets_with_a_false_name += false_name ? 1 : 0;
+    for (const PeerComparison &named : compare_peers(series, reports, 0).slower)
+      if (named.machine >= fleet.slow && named.machine < fleet.machines) {
+        ++outcome.fleets_with_a_false_name_at_0;
+        break;
+      }
   }
-  outcome.seconds =
-      static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
   return outcome;
 }
 
@@ -141,12 +151,15 @@ void print(const Fleet &fleet, const Outcome &outcome, std::size_t fleets) {
   if (outcome.slow_machines > 0)
     std::snprintf(power, sizeof power, "%zu %%",
                   100 * outcome.slow_named / outcome.slow_machines);
-  std::printf("%8zu %7.1f %5zu %7.0f %12s %11.1f %% %8s %9.2f\n",
+  const auto share = [fleets](std::size_t count) {
+    return 100.0 * static_cast<double>(count) / static_cast<double>(fleets);
+  };
+  std::printf("%8zu %7.1f %5zu %7.0f %12s %11.1f %% %11.1f %% %8s %9.2f\n",
               fleet.machines, 100 * fleet.machine_spread, fleet.slow,
               100 * fleet.slowdown, liar,
-              100.0 * static_cast<double>(outcome.fleets_with_a_false_name) /
-                  static_cast<double>(fleets),
-              power, 1000 * outcome.seconds / static_cast<double>(fleets));
+              share(outcome.fleets_with_a_false_name),
+              share(outcome.fleets_with_a_false_name_at_0), power,
+              1000 * outcome.seconds / static_cast<double>(fleets));
 }
 
 } // namespace
@@ -159,8 +172,9 @@ int main(int argc, char **argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::size_t fleets =
       argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
-  std::printf("%8s %7s %5s %7s %12s %13s %8s %9s\n", "machines", "spread%",
-              "slow", "by%", "liar", "false names", "power", "ms/fleet");
+  std::printf("%8s %7s %5s %7s %12s %13s %13s %8s %9s\n", "machines",
+              "spread%", "slow", "by%", "liar", "false names", "at --sb 0",
+              "power", "ms/fleet");
   std::vector<Fleet> configurations;
   for (const std::size_t machines :
        {std::size_t{3}, std::size_t{5}, std::size_t{12}, std::size_t{40},
@@ -175,8 +189,9 @@ int main(int argc, char **argv) {
       configurations.push_back(
           {.machines = machines, .slow = 2, .slowdown = 0.10});
     if (machines >= 12)
-      configurations.push_back(
-          {.machines = machines, .slow = machines / 3, .slowdown = 0.10});
+      for (const double slowdown : {0.10, 0.20})
+        configurations.push_back(
+            {.machines = machines, .slow = machines / 3, .slowdown = slowdown});
     for (const double liar : {1.5, 1.1, 0.9})
       configurations.push_back(
           {.machines = machines, .liar_speed = liar, .liar_runs = 3000});

@@ -188,9 +188,9 @@ std::string peers_rule_text(const PeerReport &peers) {
     text += " A group of 3 or 4 measures its spread from 2 or 3 peers: it "
             "names only a machine far slower than peers that agree closely.";
   if (!peers.slower.empty())
-    text += " The tables' verdicts compare a machine with the baseline alone: "
-            "a machine slower than its peers may differ from the baseline by "
-            "no clear difference.";
+    text += " The tables' verdicts compare a machine with the baseline alone, "
+            "not with its peers: a machine slower than its peers may show no "
+            "clear difference from the baseline.";
   return text;
 }
 
@@ -254,7 +254,9 @@ std::string slower_peer_text(const RankReport &report,
   text += group_text(group, style);
   text += ") in " + tests + "; overall ";
   text += peer_figure_text(comparison.overall);
-  text += ", within its peers' spread: the other tests are not slower";
+  text += ", not wholly " +
+          significant_text(100 * report.peers.smallest_slowdown, 3) +
+          " % or more below 1";
   return text;
 }
 
