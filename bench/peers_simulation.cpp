@@ -172,9 +172,9 @@ int main(int argc, char **argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::size_t fleets =
       argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
-  std::printf("%8s %7s %5s %7s %12s %13s %13s %8s %9s\n", "machines",
-              "spread%", "slow", "by%", "liar", "false names", "at --sb 0",
-              "power", "ms/fleet");
+  std::printf("%8s %7s %5s %7s %12s %13s %13s %8s %9s\n", "machines", "spread%",
+              "slow", "by%", "liar", "false names", "at --sb 0", "power",
+              "ms/fleet");
   std::vector<Fleet> configurations;
   for (const std::size_t machines :
        {std::size_t{3}, std::size_t{5}, std::size_t{12}, std::size_t{40},

@@ -11,7 +11,7 @@ namespace complex32dynamic_stats {
 
 // Series measured further apart than this are named: a machine's load, its
 // firmware or its neighbours may have changed between.
-inline constexpr std::int64_t far_apart_seconds = 24 * 60 * 60;
+inline constexpr std::int64_t far_apart_seconds = std::int64_t{24} * 60 * 60;
 
 // Seconds since 1970-01-01T00:00:00Z of a date written as run writes it;
 // nothing for any other text.

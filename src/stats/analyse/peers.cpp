@@ -141,6 +141,8 @@ struct LogFigure {
   double uncertainty = 0;
 };
 
+// The normal point of each coverage of a median's interval, found once:
+// machines of one number of runs share it.
 class CoveragePoints {
 public:
   double point(double coverage) {
@@ -261,12 +263,13 @@ std::string processor_key(const std::string &cpu) {
   bool space = false;
   for (std::size_t at = 0; at < cpu.size();) {
     const std::string_view rest = std::string_view(cpu).substr(at);
-    const std::size_t length =
-        std::max<std::size_t>(1, utf8_sequence_length(rest));
-    const std::string_view character = rest.substr(0, length);
-    at += length;
+    // A byte that starts no character is kept as it is, alone.
+    const std::size_t well_formed = utf8_sequence_length(rest);
+    const std::string_view character =
+        rest.substr(0, std::max<std::size_t>(1, well_formed));
+    at += character.size();
     const std::uint32_t point =
-        utf8_sequence_length(rest) == 0 ? 0xfffd : code_point_of(character);
+        well_formed == 0 ? 0xfffd : code_point_of(character);
     if (is_white_space(point)) {
       space = !key.empty();
       continue;
