@@ -1,0 +1,110 @@
+// The constants the man page gives for reproducing every figure are the
+// ones the tool uses: the bootstrap's seed, resamples and generator, the
+// mapping of words to indexes, and the peers' rule's tables.
+
+#include "analyse/bootstrap.hpp"
+#include "analyse/peers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+// The man page's source with its lines joined by spaces, as a reader sees
+// the sentences.
+std::string man_page_text() {
+  std::ifstream file(MAN_PAGE);
+  std::string text;
+  for (std::string line; std::getline(file, line);)
+    text += line + " ";
+  return text;
+}
+
+// The text between after and the next until, after the first after.
+std::string text_after(const std::string &text, const std::string &after,
+                       const std::string &until) {
+  const std::size_t start = text.find(after);
+  if (start == std::string::npos)
+    return "";
+  const std::size_t from = start + after.size();
+  return text.substr(from, text.find(until, from) - from);
+}
+
+// "1, 1, 1.9 and 4.4" as numbers.
+std::vector<double> listed_numbers(std::string list) {
+  for (const char *joint : {",", " and "})
+    for (std::size_t at; (at = list.find(joint)) != std::string::npos;)
+      list.replace(at, std::string(joint).size(), " ");
+  std::istringstream words(list);
+  std::vector<double> numbers;
+  for (double number; words >> number;)
+    numbers.push_back(number);
+  return numbers;
+}
+
+TEST(DocumentedMethod, TheBootstrapsConstantsAreTheToolsOwn) {
+  const std::string page = man_page_text();
+  ASSERT_FALSE(page.empty()) << MAN_PAGE;
+  const std::string seed = text_after(page, "seed is ", " ");
+  EXPECT_EQ(std::stoull(seed, nullptr, 16), bootstrap_seed) << seed;
+  const std::string decimal = text_after(page, "seed is " + seed + " (", ")");
+  EXPECT_EQ(std::stoull(decimal), bootstrap_seed) << decimal;
+  EXPECT_EQ(std::stoull(text_after(page, "Each of the ", " resamples")),
+            bootstrap_resamples);
+  const std::string first_word =
+      text_after(page, "from state 0 the first word is ", ")");
+  EXPECT_EQ(SplitMix64(0).next(), std::stoull(first_word, nullptr, 16));
+}
+
+// Words at most 2^64 - 1 - ((2^64 - 1) mod n + 1) mod n, then mod n: the
+// tool's draws, word for word, for counts whose last block is whole, nearly
+// empty and nearly full.
+TEST(DocumentedMethod, IndexesAreDrawnAsThePageSays) {
+  ASSERT_NE(man_page_text().find("at most 2\\(ha64 \\(mi 1 \\(mi ((2\\(ha64 "
+                                 "\\(mi 1) mod n + 1) mod n"),
+            std::string::npos);
+  constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  for (const std::uint64_t count :
+       {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{30},
+        std::uint64_t{100000}, (std::uint64_t{1} << 63) + 1, most}) {
+    const std::uint64_t limit = most - (most % count + 1) % count;
+    SplitMix64 tool(bootstrap_seed);
+    SplitMix64 words(bootstrap_seed);
+    for (int draw = 0; draw < 1000; ++draw) {
+      std::uint64_t word = words.next();
+      while (word > limit)
+        word = words.next();
+      ASSERT_EQ(tool.index_below(count), word % count)
+          << "count " << count << ", draw " << draw;
+    }
+    EXPECT_EQ(tool, words) << "the same words drawn for count " << count;
+  }
+}
+
+TEST(DocumentedMethod, ThePeersTablesAreTheToolsOwn) {
+  const std::string page = man_page_text();
+  const std::vector<double> factors =
+      listed_numbers(text_after(page, ".I b is ", " for"));
+  ASSERT_EQ(factors.size(), 8u);
+  for (std::size_t k = 0; k < factors.size(); ++k)
+    EXPECT_EQ(peer_spread_factor(k + 2), factors[k]) << k + 2 << " peers";
+  EXPECT_EQ(peer_spread_factor(10), 10 / 9.2);
+  const std::vector<double> degrees =
+      listed_numbers(text_after(page, ".I d is ", " for"));
+  ASSERT_EQ(degrees.size(), 9u);
+  for (std::size_t k = 0; k < degrees.size(); ++k)
+    EXPECT_EQ(peer_degrees_of_freedom(k + 2), degrees[k]) << k + 2 << " peers";
+  EXPECT_EQ(peer_degrees_of_freedom(11), 0.4 * 11);
+}
+
+} // namespace
+
+} // namespace complex32dynamic_stats
