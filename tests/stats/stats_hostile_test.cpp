@@ -888,12 +888,20 @@ std::vector<Attack> other_attacks() {
              const std::string whole = compact_series(6);
              std::ofstream(test.root() / "results" / "cut.json")
                  << whole.substr(0, whole.size() / 2);
+             write_series_of_host(test, "results/whole.json", "whole");
              return std::vector<std::string>{"rank", "base", "results"};
            },
-       .exit_code = 2,
-       .message = "results/cut.json: not a series file: it ends before its "
-                  "end: was the play interrupted?",
-       .check = [](const Hostile &) {}},
+       // The others are ranked; the status says one was left out.
+       .exit_code = 4,
+       .message = "left out results/cut.json: not a series file: it ends "
+                  "before its end: was the play interrupted?",
+       .check = [](const Hostile &) {},
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_NE(output.find("left out, not ranked: results/cut.json"),
+                       std::string::npos)
+                 << output;
+           }},
       {.name = "a folder of series files with a folder, a FIFO and a link to "
                "itself",
        .plant =
@@ -907,7 +915,7 @@ std::vector<Attack> other_attacks() {
              fs::create_symlink("loop", fleet / "loop");
              return std::vector<std::string>{"rank", "base", "fleet"};
            },
-       .exit_code = 0,
+       .exit_code = 4,
        .message = "left out fleet/lab: a folder, whose files are read only if "
                   "named\n"
                   "complex32dynamic-stats: left out fleet/fifo: not a regular "

@@ -187,6 +187,36 @@ TEST_F(Rank, NamesTheMachineSlowerThanItsPeersAndChecksThemOnRequest) {
       << healthy.output;
 }
 
+// A fleet's folder with one file that is not a series the tool can read:
+// the others are ranked, the file is named on the report and on standard
+// error, and the status says so, unless a machine slower than its peers
+// asks for action first.
+TEST_F(Rank, RanksTheRestOfAFolderWhenAFileCannotBeRead) {
+  write("results/lab1.json", series_of("lab1", 0.00100, 30));
+  write("results/lab2.json", series_of("lab2", 0.00101, 30));
+  write("results/lab3.json", series_of("lab3", 0.00100, 30));
+  write("results/lab4.json", series_of("lab4", 0.00100, 30));
+  write("results/new.json", "{\"format_version\":2}");
+  const ChildResult ranked = stats({"rank", "--check-peers", "results"});
+  EXPECT_EQ(ranked.exit_code, 4) << ranked.error;
+  EXPECT_NE(ranked.error.find("left out results/new.json: "),
+            std::string::npos)
+      << ranked.error;
+  EXPECT_NE(ranked.output.find("Note: left out, not ranked: results/new.json"),
+            std::string::npos)
+      << ranked.output;
+  EXPECT_NE(ranked.output.find("lab4 = results/lab4.json"), std::string::npos)
+      << ranked.output;
+  const json report =
+      json::parse(stats({"rank", "--format", "json", "results"}).output);
+  EXPECT_EQ(report["machines"].size(), 4u);
+  EXPECT_NE(report["notes"][0].get<std::string>().find("results/new.json"),
+            std::string::npos);
+
+  write("results/lab4.json", series_of("lab4", 0.00300, 30));
+  EXPECT_EQ(stats({"rank", "--check-peers", "results"}).exit_code, 3);
+}
+
 // What keeps a machine from its peers, or its peers from being compared
 // as if measured together, is said, not passed over: a processor not
 // recorded, too few twins, programs that differ, dates far apart.

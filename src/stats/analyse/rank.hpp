@@ -44,6 +44,9 @@ struct RankNotes {
   // middle of the series' dates, which middle_date gives as recorded.
   std::vector<std::size_t> far_apart;
   std::string middle_date;
+  // What the inputs held that could not be ranked, each with why, as the
+  // caller that read them says.
+  std::vector<std::string> left_out;
 };
 
 struct RankReport {

@@ -17,6 +17,8 @@ inline constexpr int write_failed = 1;
 inline constexpr int bad_input = 2;
 // rank --check-peers found a machine slower than its peers.
 inline constexpr int slower_than_peers = 3;
+// rank ranked what it could read and left out some files of a folder.
+inline constexpr int inputs_left_out = 4;
 inline constexpr int interrupted = 130;
 
 // One line on standard error after the tool's name, whatever a file or a

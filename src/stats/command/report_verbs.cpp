@@ -100,9 +100,19 @@ int compare_verb(const Options &options) {
 }
 
 int rank_verb(const Options &options) {
-  std::vector<std::string> left_out;
-  const std::vector<Series> series = load_machines(options.inputs, left_out);
-  for (const std::string &message : left_out)
+  std::vector<std::string> folders_not_read;
+  std::vector<std::string> files_left_out;
+  const std::vector<Series> series =
+      load_machines(options.inputs, folders_not_read, files_left_out);
+  for (const std::string &message : folders_not_read)
+    print_error("left out " + message);
+  // Too little left to rank: what was left out is why, and the input is
+  // refused with it, as a file named alone would be.
+  if (series.size() < 2 && files_left_out.size() == 1)
+    throw InputError(files_left_out.front());
+  if (series.size() < 2 && !files_left_out.empty())
+    throw InputErrors(files_left_out);
+  for (const std::string &message : files_left_out)
     print_error("left out " + message);
   const std::vector<std::string> names = machine_names(series);
   if (series.empty())
@@ -112,16 +122,21 @@ int rank_verb(const Options &options) {
                      "one machine is not a ranking: found " + names.front() +
                          " (" + series.front().name +
                          "); name two or more series files or folders");
-  const RankReport report =
+  RankReport report =
       rank_machines(series, names, baseline_index(names, options.baseline),
                     options.slower_by / 100.0, jobs_of(options));
+  report.notes.left_out = files_left_out;
   const Document document = rank_document(report);
   const int status = write_report_and_file(
       report_formats[options.format].render(document), options.html,
       [&document] { return html_page(document); });
-  if (status == success && options.check_peers && !report.peers.slower.empty())
+  if (status != success)
+    return status;
+  // A machine to act on comes before inputs to look at: the report names
+  // both.
+  if (options.check_peers && !report.peers.slower.empty())
     return slower_than_peers;
-  return status;
+  return files_left_out.empty() ? success : inputs_left_out;
 }
 
 } // namespace complex32dynamic_stats

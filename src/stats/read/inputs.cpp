@@ -5,6 +5,7 @@
 #include "read/input_file.hpp"
 #include "read/result_file.hpp"
 
+#include <algorithm>
 #include <string_view>
 #include <system_error>
 
@@ -174,11 +175,12 @@ Series load_series(const std::string &path, InvalidFiles invalid,
 }
 
 std::vector<Series> load_machines(const std::vector<std::string> &paths,
-                                  std::vector<std::string> &left_out) {
+                                  std::vector<std::string> &folders_not_read,
+                                  std::vector<std::string> &files_left_out) {
   std::vector<Series> machines;
   for (const std::string &path : paths) {
     const Input input = inspect_input(path);
-    name_folders(input, left_out);
+    name_folders(input, folders_not_read);
     switch (input.kind) {
     case InputKind::series_file:
       machines.push_back(read_series_file(path));
@@ -189,16 +191,24 @@ std::vector<Series> load_machines(const std::vector<std::string> &paths,
       break;
     case InputKind::mixed_folder:
       refuse_mixed_folder(input);
-    case InputKind::series_folder:
+    case InputKind::series_folder: {
       // Read again, to say why it cannot be.
-      for (const fs::path &file : input.unreadable_files)
-        read_series_file((fs::path(path) / file.filename()).string());
-      for (const fs::path &file : input.series_files)
-        machines.push_back(
-            read_series_file((fs::path(path) / file.filename()).string()));
-      left_out.insert(left_out.end(), input.not_files.begin(),
-                      input.not_files.end());
+      std::vector<fs::path> files = input.unreadable_files;
+      files.insert(files.end(), input.series_files.begin(),
+                   input.series_files.end());
+      std::sort(files.begin(), files.end());
+      for (const fs::path &file : files) {
+        try {
+          machines.push_back(
+              read_series_file((fs::path(path) / file.filename()).string()));
+        } catch (const InputError &unread) {
+          files_left_out.emplace_back(unread.what());
+        }
+      }
+      files_left_out.insert(files_left_out.end(), input.not_files.begin(),
+                            input.not_files.end());
       break;
+    }
     }
   }
   return machines;

@@ -60,10 +60,14 @@ Series load_series(const std::string &path,
                    std::vector<std::string> *left_out = nullptr);
 
 // A series for each machine, as rank takes them: a series file, a folder of
-// result files, or each file of a folder of series files. What a folder
-// holds that is not read (its folders; in a folder of series files, what is
-// not a regular file) is named in the left_out list, each with why.
+// result files, or each file of a folder of series files. A folder's
+// folders, which are not read into, are named in folders_not_read; in a
+// folder of series files, what cannot be read as a series file (a file
+// broken or of another format, what is not a regular file) is left out and
+// named in files_left_out, each with why, so that one bad file among a
+// fleet's does not keep the others from being ranked.
 std::vector<Series> load_machines(const std::vector<std::string> &paths,
-                                  std::vector<std::string> &left_out);
+                                  std::vector<std::string> &folders_not_read,
+                                  std::vector<std::string> &files_left_out);
 
 } // namespace complex32dynamic_stats

@@ -117,6 +117,10 @@ std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes,
 std::vector<std::string> ranking_note_texts(const RankReport &report,
                                             NameStyle style) {
   std::vector<std::string> texts;
+  // The file's name and why, as the reader said them, shown as outside
+  // input is: a file's name is anyone's.
+  for (const std::string &left_out : report.notes.left_out)
+    texts.push_back("left out, not ranked: " + style(left_out));
   for (const std::size_t k : report.notes.unknown_origin)
     texts.push_back(style(report.machines[k].name) + ": " +
                     unknown_origin_text);
