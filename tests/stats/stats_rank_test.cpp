@@ -134,15 +134,54 @@ TEST_F(Rank, NamesMachinesAsRecordedElseByHostElseFileAndMakesThemUnique) {
   std::vector<std::string> names;
   for (const json &machine : report["machines"])
     names.push_back(machine["name"]);
-  // lab-again.json comes first, and its host's name with it.
-  EXPECT_EQ(names, (std::vector<std::string>{"lab", "lab#2", "nameless", "lab3",
-                                             "bench-42"}));
+  // Two series of the host lab: neither is lab, each is named by its file,
+  // and the report says why.
+  EXPECT_EQ(names, (std::vector<std::string>{"lab-again", "lab", "nameless",
+                                             "lab3", "bench-42"}));
   EXPECT_TRUE(report["machines"][0]["source"].get<std::string>().ends_with(
       "lab-again.json"));
+  EXPECT_NE(
+      report["notes"].dump().find(
+          "2 series name their machine lab, so none is given the name: "
+          "each is named by its file: lab-again (results/lab-again.json), lab "
+          "(results/lab.json)"),
+      std::string::npos)
+      << report["notes"];
   const json by_name = json::parse(
       stats({"rank", "--format", "json", "--baseline", "lab3", "results"})
           .output);
   EXPECT_EQ(by_name["baseline"], "lab3");
+}
+
+// A series that claims another machine's name, as a rogue host's file would,
+// takes it from no one; the name alone cannot choose the baseline, the
+// path can.
+TEST_F(Rank, ANameClaimedTwiceIsNoOnesAndCannotChooseTheBaseline) {
+  write("results/aaa-rogue.json",
+        series_of("rogue", 0.0010, 12, std::string(64, 'a'), "lab1"));
+  write("results/lab1.json",
+        series_of("lab1", 0.0011, 12, std::string(64, 'a'), "lab1"));
+  write("results/lab2.json", series_of("lab2", 0.0011));
+  const json report =
+      json::parse(stats({"rank", "--format", "json", "results"}).output);
+  std::vector<std::string> names;
+  for (const json &machine : report["machines"])
+    names.push_back(machine["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"aaa-rogue", "lab1", "lab2"}));
+
+  const ChildResult refused = stats({"rank", "--baseline", "lab1", "results"});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_NE(refused.error.find(
+                "--baseline: 2 series claim the name \"lab1\": aaa-rogue "
+                "(results/aaa-rogue.json), lab1 (results/lab1.json); name "
+                "one by its path"),
+            std::string::npos)
+      << refused.error;
+  const json by_path =
+      json::parse(stats({"rank", "--format", "json", "--baseline",
+                         "results/lab1.json", "results"})
+                      .output);
+  EXPECT_EQ(by_path["baseline"], "lab1");
 }
 
 // Three machines of one model, one of them slower: named in every format,
@@ -199,8 +238,7 @@ TEST_F(Rank, RanksTheRestOfAFolderWhenAFileCannotBeRead) {
   write("results/new.json", "{\"format_version\":2}");
   const ChildResult ranked = stats({"rank", "--check-peers", "results"});
   EXPECT_EQ(ranked.exit_code, 4) << ranked.error;
-  EXPECT_NE(ranked.error.find("left out results/new.json: "),
-            std::string::npos)
+  EXPECT_NE(ranked.error.find("left out results/new.json: "), std::string::npos)
       << ranked.error;
   EXPECT_NE(ranked.output.find("Note: left out, not ranked: results/new.json"),
             std::string::npos)

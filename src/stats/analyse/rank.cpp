@@ -7,14 +7,25 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace complex32dynamic_stats {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The name run recorded for the series' machine, else its host's; empty for
+// a folder of result files or a series that records neither.
+std::string recorded_name(const Series &series) {
+  if (!series.context)
+    return "";
+  if (!series.context->machine.name.empty())
+    return series.context->machine.name;
+  return series.context->machine.host_name;
+}
 
 // The last part of the path a series was read from: a file without its
 // extension, a folder whatever its path ends with.
@@ -140,23 +151,51 @@ RankNotes ranking_notes(const std::vector<Series> &series) {
   if (notes.programs.size() < 2)
     notes.programs.clear();
   note_far_apart(series, notes);
+  notes.contested = contested_names(series);
   return notes;
 }
 
 } // namespace
 
+std::vector<ContestedName> contested_names(const std::vector<Series> &series) {
+  std::vector<ContestedName> contested;
+  std::unordered_map<std::string, std::size_t> first_claim;
+  std::unordered_map<std::string, std::size_t> entry;
+  for (std::size_t k = 0; k < series.size(); ++k) {
+    const std::string name = recorded_name(series[k]);
+    if (name.empty())
+      continue;
+    const auto [first, added] = first_claim.try_emplace(name, k);
+    if (added)
+      continue;
+    const auto [found, new_entry] = entry.try_emplace(name, contested.size());
+    if (new_entry)
+      contested.push_back({name, {first->second}});
+    contested[found->second].machines.push_back(k);
+  }
+  return contested;
+}
+
 std::vector<std::string> machine_names(const std::vector<Series> &series) {
+  std::unordered_set<std::string> contested;
+  for (const ContestedName &name : contested_names(series))
+    contested.insert(name.name);
   std::vector<std::string> names;
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
+  // The next count to try after each name, so that ten thousand machines
+  // of one name are named in linear time.
+  std::unordered_map<std::string, std::size_t> next_count;
   for (const Series &one : series) {
-    std::string name = name_from_path(one.name);
-    if (one.context && !one.context->machine.name.empty())
-      name = one.context->machine.name;
-    else if (one.context && !one.context->machine.host_name.empty())
-      name = one.context->machine.host_name;
+    std::string name = recorded_name(one);
+    if (name.empty() || contested.contains(name))
+      name = name_from_path(one.name);
     std::string unique = name;
-    for (std::size_t count = 2; taken.contains(unique); ++count)
-      unique = name + "#" + std::to_string(count);
+    if (taken.contains(unique)) {
+      std::size_t &count = next_count.try_emplace(name, 2).first->second;
+      do
+        unique = name + "#" + std::to_string(count++);
+      while (taken.contains(unique));
+    }
     taken.insert(unique);
     names.push_back(unique);
   }

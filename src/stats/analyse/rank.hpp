@@ -32,6 +32,14 @@ struct ProgramMachines {
   std::vector<std::size_t> machines;
 };
 
+// A name that two series or more claim, by run's record or their hosts':
+// each is named by its file instead, so that none takes it silently.
+struct ContestedName {
+  std::string name;
+  // Indices into the ranking's machines.
+  std::vector<std::size_t> machines;
+};
+
 // What keeps the ranking from comparing processors alone.
 struct RankNotes {
   // The machines read from folders of result files, which do not say which
@@ -47,6 +55,7 @@ struct RankNotes {
   // What the inputs held that could not be ranked, each with why, as the
   // caller that read them says.
   std::vector<std::string> left_out;
+  std::vector<ContestedName> contested;
 };
 
 struct RankReport {
@@ -62,9 +71,14 @@ struct RankReport {
 };
 
 // Each series' name for the ranking: the name run recorded for its machine,
-// else its host name, else its file's or folder's name, with "#2", "#3"...
-// after a name met before.
+// else its host name, else its file's or folder's name; a name that two
+// series or more claim is none of theirs, and each is named by its file
+// instead; with "#2", "#3"... after a name met before.
 std::vector<std::string> machine_names(const std::vector<Series> &series);
+
+// The names recorded for two series or more, or for their hosts, in the
+// order first met.
+std::vector<ContestedName> contested_names(const std::vector<Series> &series);
 
 // Ranks the series, which must outlive the report, against the one at
 // baseline, and compares each with its peers; the machines are shared among

@@ -61,13 +61,33 @@ unsigned jobs_of(const Options &options) {
   return options.jobs.value_or(std::min(processors_available(), most_jobs));
 }
 
-std::size_t baseline_index(const std::vector<std::string> &names,
+// The machine --baseline names: by the name the ranking gives it, or by the
+// path it was read from. A name that two series claimed is refused, with
+// the paths that tell them apart.
+std::size_t baseline_index(const std::vector<Series> &series,
+                           const std::vector<std::string> &names,
                            const std::string &baseline) {
   if (baseline.empty())
     return 0;
+  for (const ContestedName &contested : contested_names(series)) {
+    if (contested.name != baseline)
+      continue;
+    std::string candidates;
+    for (const std::size_t k : contested.machines)
+      candidates += (candidates.empty() ? "" : ", ") + names[k] + " (" +
+                    series[k].name + ")";
+    throw InputError("--baseline",
+                     std::to_string(contested.machines.size()) +
+                         " series claim the name \"" + baseline + "\": " +
+                         candidates + "; name one by its path, as --baseline " +
+                         series[contested.machines.front()].name);
+  }
   const auto named = std::find(names.begin(), names.end(), baseline);
   if (named != names.end())
     return static_cast<std::size_t>(named - names.begin());
+  for (std::size_t k = 0; k < series.size(); ++k)
+    if (series[k].name == baseline)
+      return k;
   std::string known;
   for (const std::string &name : names)
     known += (known.empty() ? "" : ", ") + name;
@@ -122,9 +142,9 @@ int rank_verb(const Options &options) {
                      "one machine is not a ranking: found " + names.front() +
                          " (" + series.front().name +
                          "); name two or more series files or folders");
-  RankReport report =
-      rank_machines(series, names, baseline_index(names, options.baseline),
-                    options.slower_by / 100.0, jobs_of(options));
+  RankReport report = rank_machines(
+      series, names, baseline_index(series, names, options.baseline),
+      options.slower_by / 100.0, jobs_of(options));
   report.notes.left_out = files_left_out;
   const Document document = rank_document(report);
   const int status = write_report_and_file(

@@ -121,6 +121,22 @@ std::vector<std::string> ranking_note_texts(const RankReport &report,
   // input is: a file's name is anyone's.
   for (const std::string &left_out : report.notes.left_out)
     texts.push_back("left out, not ranked: " + style(left_out));
+  for (const ContestedName &contested : report.notes.contested) {
+    std::string which;
+    for (std::size_t k = 0; k < contested.machines.size() && k < 12; ++k) {
+      const RankedMachine &machine = report.machines[contested.machines[k]];
+      which += k == 0 ? "" : ", ";
+      which +=
+          style(machine.name) + " (" + style(machine.report.series->name) + ")";
+    }
+    if (contested.machines.size() > 12)
+      which +=
+          " and " + std::to_string(contested.machines.size() - 12) + " more";
+    texts.push_back(
+        std::to_string(contested.machines.size()) +
+        " series name their machine " + style(contested.name) +
+        ", so none is given the name: each is named by its file: " + which);
+  }
   for (const std::size_t k : report.notes.unknown_origin)
     texts.push_back(style(report.machines[k].name) + ": " +
                     unknown_origin_text);
