@@ -13,13 +13,11 @@
 # Usage: golden_outputs_test.sh [--update] STATS [SCRATCH]
 #
 # The inputs: docs/stats-example/{gcc,clang}.json (two builds on one machine),
-# docs/fleet-example/results/ (three machines, one slower than its peers),
+# docs/fleet-example/results/ (eight machines, one slower than its peers),
 # and tests/stats/golden/inputs/: odd.json (five runs of a Windows machine,
 # interrupted, not held at one clock speed, named with what every format must
 # escape), result-files/ (three result files, one with CR LF line ends),
-# twin.json (gcc.json's runs under another name: a tie in every test),
-# tiny.json and huge.json (integer rates whose ratio no double holds, from
-# different programs on different machines).
+# twin.json (gcc.json's runs under another name: a tie in every test).
 #
 # No output depends on the machine, the checkout or the build folder: the
 # inputs are copied into SCRATCH and named by paths relative to it, where the
@@ -66,7 +64,6 @@ cases=(
   "show                 text,markdown,csv,json    plot     show gcc.json odd.json result-files/"
   "compare              text,markdown,csv,json    plot     compare gcc.json clang.json"
   "compare-few-runs     text,markdown,csv,json    plot     compare odd.json result-files/"
-  "compare-far-apart    text,markdown,csv,json    plot     compare tiny.json huge.json"
   "rank                 text,markdown,csv,json    html     rank results/"
   "rank-baseline        text,json                 html     rank --baseline lab3 --slower-by 10 results/"
   "rank-mixed           text,markdown,csv,json    html     rank gcc.json clang.json odd.json result-files/ twin.json"

@@ -436,33 +436,48 @@ TEST_F(Reports, PlotIsOneSelfContainedPicture) {
   }
 }
 
-// Rates of 1e-300 and 1e300 are each a number, but their ratio is not.
-TEST_F(Reports, FiguresTooFarApartAreSaidSoWithoutAVerdictOrNan) {
-  for (const auto &[name, rate] :
-       {std::pair{"tiny.json", 1e-300}, std::pair{"huge.json", 1e300}}) {
+// A figure no machine can give, as the largest double or a billionth of a
+// billionth, is refused with one line naming it, as NaN is: its median
+// would be infinite, or its ratios beyond what a double holds.
+TEST_F(Reports, FiguresBeyondWhatAMachineGivesAreRefused) {
+  const struct {
+    const char *file;
+    double seconds;
+    double rate;
+    const char *message;
+  } cases[] = {
+      {"largest.json", 0.001, 1.7976931348623157e308,
+       "largest.json: not a series file: results[0].integer.rate is beyond "
+       "what a machine can give (1e-9 to 1e9)"},
+      {"tiny.json", 0.001, 1e-300,
+       "tiny.json: not a series file: results[0].integer.rate is beyond "
+       "what a machine can give"},
+      {"slow.json", 2e9, 1,
+       "slow.json: not a series file: results[0].integer.seconds is beyond "
+       "what a machine can give"},
+  };
+  for (const auto &one : cases) {
     Series series;
     series.context.emplace();
-    for (int run = 0; run < 10; ++run) {
+    for (int run = 0; run < 30; ++run) {
       RunFigures figures;
       for (TestFigures &test : figures)
-        test = {0.001, rate * (1 + run / 100.0)};
+        test = {one.seconds, one.rate};
       series.runs.push_back(figures);
     }
-    write(name, series_file_text(series));
+    write(one.file, series_file_text(series));
+    const ChildResult result = stats({"show", one.file});
+    EXPECT_EQ(result.exit_code, 2) << one.file;
+    EXPECT_NE(result.error.find(one.message), std::string::npos)
+        << result.error;
   }
-  for (const char *format : {"text", "markdown", "csv", "json"}) {
-    SCOPED_TRACE(format);
-    const ChildResult result = stats({"compare", "--format", format, "--plot",
-                                      "c.svg", "tiny.json", "huge.json"});
-
-    EXPECT_EQ(result.exit_code, 0) << result.error;
-    EXPECT_EQ(occurrences(result.output, "figures too far apart"), 3u)
-        << result.output;
-    // The ratio's nan, compared, once made the verdict "slower".
-    for (const std::string &text : {result.output, read("c.svg")})
-      for (const char *bad : {"nan", "inf", "slower"})
-        EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in\n" << text;
-  }
+  write("runs/1.txt", result_file_with(0.001, 0.002, 2e9));
+  const ChildResult folder = stats({"show", "runs"});
+  EXPECT_EQ(folder.exit_code, 2);
+  EXPECT_NE(folder.error.find("beyond what a machine can give (1e-9 to 1e9); "
+                              "the file was edited"),
+            std::string::npos)
+      << folder.error;
 }
 
 // The report is read on the screen; the picture's loss does not take it.

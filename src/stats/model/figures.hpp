@@ -29,4 +29,15 @@ struct TestFigures {
 
 using RunFigures = PerTest<TestFigures>;
 
+// The range of a figure that a machine can give, both "It spends" and "It
+// is": no test of 32768 iterations takes a billion seconds, nor runs 10^15
+// iterations a second. Beyond it, a file was made or edited, and the ratios
+// of such figures would reach past what a double holds.
+inline constexpr double smallest_figure = 1e-9;
+inline constexpr double largest_figure = 1e9;
+
+inline bool is_possible_figure(double value) {
+  return value >= smallest_figure && value <= largest_figure;
+}
+
 } // namespace complex32dynamic_stats

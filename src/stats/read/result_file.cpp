@@ -106,6 +106,10 @@ public:
     if (!std::isfinite(value) || value <= 0)
       fail(number, std::string("unusable ") + what + " " + quoted(figure) +
                        ": the clock did not advance or the file was edited");
+    if (!is_possible_figure(value))
+      fail(number, std::string("unusable ") + what + " " + quoted(figure) +
+                       ": beyond what a machine can give (1e-9 to 1e9); the "
+                       "file was edited");
     return value;
   }
 

@@ -106,6 +106,8 @@ public:
     if (!value.is_number() || !std::isfinite(value.get<double>()) ||
         value.get<double>() <= 0)
       fail(place + key, "is not a positive number");
+    if (!is_possible_figure(value.get<double>()))
+      fail(place + key, "is beyond what a machine can give (1e-9 to 1e9)");
     return value.get<double>();
   }
 
