@@ -161,6 +161,18 @@ TEST(SeriesFile, TurnsAwayBrokenFilesAndUnknownVersions) {
        "s.json: not a series file: results[0].dna is missing"},
       {"cpu as number", replaced("\"Some CPU @ 3.00GHz\"", "5"),
        "s.json: not a series file: machine.cpu is not a string"},
+      {"a digest that is not one",
+       replaced("\"sha256\": \"", "\"sha256\": \"aaaaaaaaaaa\xc3\xa9"),
+       "s.json: not a series file: program.sha256 is not 64 hexadecimal "
+       "digits"},
+      {"a digest too short",
+       replaced("\"sha256\": \"", "\"sha256\": \"0123\", \"x\": \""),
+       "s.json: not a series file: program.sha256 is not 64 hexadecimal "
+       "digits"},
+      {"a figure no machine gives",
+       replaced("18.1063", "1.7976931348623157e308"),
+       "s.json: not a series file: results[0].float.rate is beyond what a "
+       "machine can give (1e-9 to 1e9)"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -43,6 +43,18 @@ TEST(ShellWord, LeavesPlainWordsAndQuotesTheRest) {
   }
 }
 
+// A file name that begins with a dash is read back as a file, not as an
+// option; one with a control character is not offered as a command.
+TEST(ShellWord, PathsAreArgumentsNeverOptions) {
+  EXPECT_EQ(shell_path("-h"), shell_word("./-h"));
+  EXPECT_EQ(shell_path("--output=x.json"), shell_word("./--output=x.json"));
+  EXPECT_EQ(shell_path("base.json"), shell_word("base.json"));
+  EXPECT_EQ(shell_path("dir/-h"), shell_word("dir/-h"));
+  for (const char *controlled :
+       {"a\nb.json", "a\rb.json", "\x1b[31m.json", "a\x7f.json"})
+    EXPECT_EQ(shell_path(controlled), std::nullopt) << controlled;
+}
+
 } // namespace
 
 } // namespace complex32dynamic_stats

@@ -61,6 +61,12 @@ TEST(Progress, EndsWithWhereTheRunsWentAndWhatReadsThem) {
             (Lines{"1 run written to my one.json",
                    "read it with: build/default/complex32dynamic-stats show " +
                        shell_word("my one.json")}));
+  // The file, not an option; a name no command line shows, no command.
+  EXPECT_EQ(finished_lines(1, 0, "-h", "complex32dynamic-stats")[1],
+            "read it with: complex32dynamic-stats show ./-h");
+  EXPECT_EQ(finished_lines(1, 0, "a\nb.json", "complex32dynamic-stats")[1],
+            "read it with the show verb, naming the file: its name holds "
+            "control characters, which no command line here could show");
 }
 
 TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {

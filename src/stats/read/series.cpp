@@ -191,6 +191,15 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
   SeriesContext &context = series.context.emplace();
   for (const ContextField &field : context_fields)
     set_field(field, context, reader.field(file, field));
+  // Reports show its first twelve digits: a value that is not a digest
+  // could be cut inside a character, or pass for another program's.
+  const std::string &sha256 = context.program_sha256;
+  if (!sha256.empty() &&
+      (sha256.size() != 64 ||
+       !std::all_of(sha256.begin(), sha256.end(), [](char c) {
+         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+       })))
+    reader.fail("program.sha256", "is not 64 hexadecimal digits");
 
   const json &results = reader.member(file, "results", "");
   if (!results.is_array())

@@ -55,8 +55,13 @@ std::array<std::string, 2> finished_lines(std::size_t runs, std::size_t warmup,
   if (warmup > 0)
     line += " after " + std::to_string(warmup) +
             (warmup == 1 ? " warm-up" : " warm-ups");
+  const std::optional<std::string> path = shell_path(output);
+  if (!path)
+    return {line + " written to " + output,
+            "read it with the show verb, naming the file: its name holds "
+            "control characters, which no command line here could show"};
   return {line + " written to " + output,
-          "read it with: " + shell_word(tool) + " show " + shell_word(output)};
+          "read it with: " + shell_word(tool) + " show " + *path};
 }
 
 } // namespace complex32dynamic_stats

@@ -54,4 +54,13 @@ std::string shell_word(std::string_view word) {
 #endif
 }
 
+std::optional<std::string> shell_path(std::string_view path) {
+  for (const char c : path)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      return std::nullopt;
+  if (path.starts_with('-'))
+    return shell_word("./" + std::string(path));
+  return shell_word(path);
+}
+
 } // namespace complex32dynamic_stats

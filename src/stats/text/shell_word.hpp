@@ -3,6 +3,7 @@
 // A word of a command the tool suggests (its own name as started, a path),
 // written so that a shell reads it back as one word, unchanged.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,11 @@ std::string posix_shell_word(std::string_view word);
 std::string windows_shell_word(std::string_view word);
 // The form of the shells of the system the tool runs on.
 std::string shell_word(std::string_view word);
+
+// A path as an argument of a command the tool suggests, in the form of the
+// system's shells: after ./ where it begins with a dash, so that it is not
+// read as an option; nothing where it holds a control character, which a
+// line on a terminal cannot show as it is.
+std::optional<std::string> shell_path(std::string_view path);
 
 } // namespace complex32dynamic_stats
