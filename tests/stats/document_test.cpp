@@ -36,6 +36,29 @@ TEST(MarkedName, ComesBackWhateverBytesItHolds) {
   EXPECT_EQ(written("p|q " + marked_name("r|s"), markdown_name), "p|q r\\|s");
 }
 
+// A name from a host: markdown shows its markup as text, never an image, a
+// link or a tag; a table shows it in one short line.
+TEST(Prose, NamesCannotBecomeMarkupOrRows) {
+  const struct {
+    const char *name;
+    const char *markdown;
+  } markdown_cases[] = {
+      {"<img src=x onerror=alert(1)>", "\\<img src=x onerror=alert(1)\\>"},
+      {"![pixel](http://t/t.png)", "\\!\\[pixel\\](http://t/t.png)"},
+      {"a & b `c` *d* _e_", "a \\& b \\`c\\` \\*d\\* \\_e\\_"},
+      {"plain-name.lab", "plain-name.lab"},
+  };
+  for (const auto &one : markdown_cases)
+    EXPECT_EQ(markdown_name(one.name), one.markdown) << one.name;
+
+  const std::string padded = "lab1" + std::string(120, ' ') + "faster 1.2";
+  EXPECT_EQ(table_name(padded), "lab1 faster 1.2");
+  const std::string long_name(256, 'W');
+  EXPECT_EQ(table_name(long_name),
+            "\xe2\x81\xa8" + std::string(39, 'W') + "\xe2\x80\xa6\xe2\x81\xa9");
+  EXPECT_EQ(table_name("lab\n2"), "lab\\x0a2");
+}
+
 // A headline of lines; a table that breaks in two beyond 80 columns, with
 // an interval, a field only records hold and one of a group; a second table
 // whose one field programs see falls between the first's.
@@ -94,11 +117,15 @@ TEST(Renderers, LayOutAnyDocument) {
     std::string expected;
   };
   const Case cases[] = {
+      // A table's name at most 40 characters, the last an ellipsis, in a
+      // first strong isolate: no row wraps on a terminal 80 wide.
       {"text", text_format,
        "Figures\n"
-       "name\n" +
-           long_name +
-           "\n     value 1.5  [1, 2]\np|q\n     value 2\n\n"
+       "name                                      value  span\n"
+       "\xe2\x81\xa8" +
+           long_name.substr(0, 39) +
+           "\xe2\x80\xa6\xe2\x81\xa9    1.5  [1, 2]\n"
+           "p|q                                           2\n\n"
            "More\nname\nr\n\n"
            "Unit.\nRead it so.\nAnd so.\nNote: A note on x|y.\n\n"
            "Headline\nfirst x|y\n"},

@@ -36,6 +36,7 @@ th { background: #f2f2f2; font-weight: 600; vertical-align: bottom;
 tr:nth-child(even) td { background: #f7f7f7; }
 td.name, th.name, td.verdict, th.verdict, .context td, .context th {
   text-align: left; }
+td.name { max-width: 24rem; white-space: normal; overflow-wrap: anywhere; }
 td.p, td.interval { color: #333; }
 tr.baseline td { font-weight: bold; }
 tr.gap td { text-align: center; color: #555; background: #fff; }

@@ -48,7 +48,7 @@ Slice slice_of(const DocumentTable &table,
   for (const CellRow &cells : table.rows) {
     Row row;
     for (std::size_t k = first; k < last; ++k)
-      row.push_back(written(cells[columns[k]].text, text_name));
+      row.push_back(written(cells[columns[k]].text, table_name));
     slice.rows.push_back(row);
   }
   return slice;

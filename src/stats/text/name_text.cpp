@@ -1,9 +1,11 @@
 #include "text/name_text.hpp"
 
 #include "text/control_characters.hpp"
+#include "text/utf8.hpp"
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace complex32dynamic_stats {
 
@@ -51,11 +53,30 @@ std::string text_name(const std::string &name) {
   return isolated_name(escape_control_characters(name, false));
 }
 
+std::string table_name(const std::string &name) {
+  const std::string escaped = escape_control_characters(name, false);
+  std::string collapsed;
+  for (const char c : escaped) {
+    if (c == ' ' && !collapsed.empty() && collapsed.back() == ' ')
+      continue;
+    collapsed += c;
+  }
+  std::vector<std::size_t> starts;
+  for (std::size_t k = 0; k < collapsed.size(); ++k)
+    if (!is_utf8_continuation(static_cast<unsigned char>(collapsed[k])))
+      starts.push_back(k);
+  if (starts.size() > table_name_width)
+    collapsed = collapsed.substr(0, starts[table_name_width - 1]) +
+                "\xe2\x80\xa6";
+  return isolated_name(collapsed);
+}
+
 std::string markdown_name(const std::string &name) {
+  constexpr std::string_view markup = "\\|<>&[]!`*_";
   std::string escaped;
   escaped.reserve(name.size());
   for (const char c : name) {
-    if (c == '\\' || c == '|')
+    if (markup.find(c) != std::string_view::npos)
       escaped += '\\';
     escaped += c;
   }

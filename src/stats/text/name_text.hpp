@@ -6,6 +6,7 @@
 // figures beside it around. Each format has one function, used wherever a
 // name enters its text.
 
+#include <cstddef>
 #include <string>
 
 namespace complex32dynamic_stats {
@@ -27,7 +28,16 @@ std::string isolated_name(const std::string &name);
 // tabs included, isolated.
 std::string text_name(const std::string &name);
 
-// For markdown: "\" and "|" escaped with a "\", then as for text.
+// For a cell of a text table: as for text, with each run of spaces one
+// space and at most table_name_width characters, the last of them an
+// ellipsis where the name is longer, so that no row grows past a terminal's
+// width, where the terminal would wrap the rest into what reads as a row of
+// its own. The whole name is in the report's list of machines.
+inline constexpr std::size_t table_name_width = 40;
+std::string table_name(const std::string &name);
+
+// For markdown: every ASCII character that markdown or HTML reads as markup
+// (\ | < > & [ ] ! ` * _) escaped with a "\", then as for text.
 std::string markdown_name(const std::string &name);
 
 } // namespace complex32dynamic_stats
