@@ -57,6 +57,13 @@ TEST(Prose, NamesCannotBecomeMarkupOrRows) {
   EXPECT_EQ(table_name(long_name),
             "\xe2\x81\xa8" + std::string(39, 'W') + "\xe2\x80\xa6\xe2\x81\xa9");
   EXPECT_EQ(table_name("lab\n2"), "lab\\x0a2");
+
+  // Two names that differ by what prints as nothing are seen to differ.
+  EXPECT_EQ(text_name("lab1\xe2\x80\x8b"), "lab1\\u200B");
+  EXPECT_EQ(text_name("\xef\xbb\xbf"
+                      "lab1"),
+            "\\uFEFFlab1");
+  EXPECT_EQ(text_name("\xf3\xa0\x80\x81x"), "\\U000E0001x");
 }
 
 // A headline of lines; a table that breaks in two beyond 80 columns, with

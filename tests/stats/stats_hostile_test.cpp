@@ -801,24 +801,19 @@ std::vector<Attack> other_attacks() {
        .exit_code = 0,
        .check =
            [](const Hostile &test) {
+             // Shown, not obeyed: each mark of direction written as its
+             // code, in the tables, the legends and the pictures' labels.
              const std::string page = read_file(test.root() / "page.html");
-             const std::string name =
-                 std::string("\xef\xbf\xbd") + right_to_left_override + "evil";
-             const std::string isolated =
-                 first_strong_isolate + name + pop_isolate;
-             // In the tables, the legends and the pictures' labels: never
-             // bare.
-             EXPECT_GE(occurrences(page, "<bdi>" + isolated + "</bdi>"), 8u);
-             EXPECT_EQ(occurrences(page, "<tspan class=\"name\">" + isolated +
-                                             "</tspan> (baseline)"),
+             EXPECT_EQ(page.find(right_to_left_override), std::string::npos);
+             EXPECT_GE(occurrences(page, "<bdi>\\u2069\\u202Eevil</bdi>"), 8u);
+             EXPECT_EQ(occurrences(page, "<tspan class=\"name\">\\u2069"
+                                         "\\u202Eevil</tspan> (baseline)"),
                        4u);
-             EXPECT_EQ(occurrences(page, name), occurrences(page, isolated));
            },
        .check_output =
            [](const std::string &output) {
-             EXPECT_NE(output.find(std::string(first_strong_isolate) +
-                                   "\xef\xbf\xbd" + right_to_left_override +
-                                   "evil" + pop_isolate + " = host.json"),
+             EXPECT_EQ(output.find(right_to_left_override), std::string::npos);
+             EXPECT_NE(output.find("\\u2069\\u202Eevil = host.json"),
                        std::string::npos)
                  << output;
            }},

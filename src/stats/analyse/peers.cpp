@@ -2,6 +2,7 @@
 
 #include "analyse/dates.hpp"
 #include "analyse/distributions.hpp"
+#include "text/characters.hpp"
 #include "text/utf8.hpp"
 
 #include <algorithm>
@@ -27,39 +28,6 @@ constexpr std::size_t measures = overall_measure + 1;
 // 1.4826 times the median absolute deviation of normal values measures
 // their standard deviation.
 constexpr double normal_mad_scale = 1.4826;
-
-std::uint32_t code_point_of(std::string_view character) {
-  const auto first = static_cast<unsigned char>(character[0]);
-  if (character.size() == 1)
-    return first;
-  std::uint32_t point = first & (0xffu >> (character.size() + 1));
-  for (std::size_t k = 1; k < character.size(); ++k)
-    point = (point << 6) | (static_cast<unsigned char>(character[k]) & 0x3fu);
-  return point;
-}
-
-bool is_white_space(std::uint32_t point) {
-  return point == ' ' || (point >= '\t' && point <= '\r') || point == 0x85 ||
-         point == 0xa0 || point == 0x1680 ||
-         (point >= 0x2000 && point <= 0x200a) || point == 0x2028 ||
-         point == 0x2029 || point == 0x202f || point == 0x205f ||
-         point == 0x3000;
-}
-
-// Control characters and those that print as nothing: joiners, marks of
-// direction, the byte-order mark, variation selectors, tags.
-bool is_invisible(std::uint32_t point) {
-  return point < 0x20 || (point >= 0x7f && point <= 0x9f) || point == 0xad ||
-         point == 0x34f || point == 0x61c || point == 0x115f ||
-         point == 0x1160 || point == 0x17b4 || point == 0x17b5 ||
-         (point >= 0x180b && point <= 0x180f) ||
-         (point >= 0x200b && point <= 0x200f) ||
-         (point >= 0x202a && point <= 0x202e) ||
-         (point >= 0x2060 && point <= 0x206f) || point == 0x3164 ||
-         (point >= 0xfe00 && point <= 0xfe0f) || point == 0xfeff ||
-         point == 0xffa0 || (point >= 0xfff0 && point <= 0xfff8) ||
-         (point >= 0xe0000 && point <= 0xe0fff);
-}
 
 std::int64_t seconds_apart(const std::vector<Series> &series,
                            const std::vector<std::size_t> &machines) {

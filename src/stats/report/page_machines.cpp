@@ -3,6 +3,7 @@
 #include "read/context_fields.hpp"
 #include "report/contents.hpp"
 #include "report/page_markup.hpp"
+#include "text/characters.hpp"
 #include "text/markup.hpp"
 
 #include <algorithm>
@@ -85,7 +86,8 @@ std::string context_table(const Document &document) {
       continue;
     }
     for (const Column &column : context_columns)
-      html += cell(xml_escaped(field_text(*series.context, column.key)));
+      html += cell(xml_escaped(escape_invisible_characters(
+          field_text(*series.context, column.key))));
     html += cell(std::to_string(series.runs.size())) +
             cell(xml_escaped(series.context->date), "date");
     if (programs)
@@ -114,12 +116,12 @@ std::string recorded_table(const Document &document) {
   for (const Origin &origin : document.origins) {
     const Series &series = *origin.series;
     html += "<tr>" + cell(page_prose(document, origin.label), "name") +
-            cell(xml_escaped(series.name));
+            cell(xml_escaped(escape_invisible_characters(series.name)));
     for (const ContextField *field : fields)
-      html +=
-          cell(series.context
-                   ? xml_escaped(value_text(value_of(*field, *series.context)))
-                   : "");
+      html += cell(series.context
+                       ? xml_escaped(escape_invisible_characters(
+                             value_text(value_of(*field, *series.context))))
+                       : "");
     html += "</tr>\n";
   }
   return html + "</table></div>\n";

@@ -17,11 +17,11 @@ using NameStyle = std::string (*)(const std::string &name);
 // As it came, for JSON and CSV, which quote it themselves.
 std::string name_as_is(const std::string &name);
 
-// Between U+2068 and U+2069 (first strong isolate, pop directional
-// isolate), so that no character of it changes the direction of the text
-// around it, if it holds anything but ASCII, which cannot. An isolate the
-// name opens is closed within it, and a U+2069 that closes nothing is
-// U+FFFD.
+// Every invisible character that is not a control as \uXXXX (see
+// escape_invisible_characters), marks of direction and isolates among them,
+// then, if it holds anything but ASCII, between U+2068 and U+2069 (first
+// strong isolate, pop directional isolate), so that no character of it
+// changes the direction of the text around it.
 std::string isolated_name(const std::string &name);
 
 // For the text reports: every control character as \xNN, line ends and
