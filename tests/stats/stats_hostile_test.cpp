@@ -378,8 +378,7 @@ std::size_t markdown_cells(const std::string &row) {
   return bars - 1;
 }
 
-// U+2068 and U+2069, which isolate a name from the text around it.
-constexpr const char *first_strong_isolate = "\xe2\x81\xa8";
+// U+2069, which ends an isolate of the text around it.
 constexpr const char *pop_isolate = "\xe2\x81\xa9";
 // U+202E, which turns the text after it around.
 constexpr const char *right_to_left_override = "\xe2\x80\xae";
