@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace complex32dynamic_stats {
@@ -46,6 +47,12 @@ std::string series_of(const std::string &host, double seconds,
     series.runs.push_back(figures);
   }
   return series_file_text(series);
+}
+
+// A file of the folder results as the tool names it, with the system's
+// separator.
+std::string in_results(const std::string &file) {
+  return (std::filesystem::path("results") / file).string();
 }
 
 std::vector<std::string> ranked_names(const json &report, std::size_t test) {
@@ -140,12 +147,12 @@ TEST_F(Rank, NamesMachinesAsRecordedElseByHostElseFileAndMakesThemUnique) {
                                              "lab3", "bench-42"}));
   EXPECT_TRUE(report["machines"][0]["source"].get<std::string>().ends_with(
       "lab-again.json"));
-  EXPECT_NE(
-      report["notes"].dump().find(
-          "2 series name their machine lab, so none is given the name: "
-          "each is named by its file: lab-again (results/lab-again.json), lab "
-          "(results/lab.json)"),
-      std::string::npos)
+  EXPECT_NE(report["notes"][0].get<std::string>().find(
+                "2 series name their machine lab, so none is given the name: "
+                "each is named by its file: lab-again (" +
+                in_results("lab-again.json") + "), lab (" +
+                in_results("lab.json") + ")"),
+            std::string::npos)
       << report["notes"];
   const json by_name = json::parse(
       stats({"rank", "--format", "json", "--baseline", "lab3", "results"})
@@ -172,9 +179,9 @@ TEST_F(Rank, ANameClaimedTwiceIsNoOnesAndCannotChooseTheBaseline) {
   const ChildResult refused = stats({"rank", "--baseline", "lab1", "results"});
   EXPECT_EQ(refused.exit_code, 2);
   EXPECT_NE(refused.error.find(
-                "--baseline: 2 series claim the name \"lab1\": aaa-rogue "
-                "(results/aaa-rogue.json), lab1 (results/lab1.json); name "
-                "one by its path"),
+                "--baseline: 2 series claim the name \"lab1\": aaa-rogue (" +
+                in_results("aaa-rogue.json") + "), lab1 (" +
+                in_results("lab1.json") + "); name one by its path"),
             std::string::npos)
       << refused.error;
   const json by_path =
@@ -238,17 +245,20 @@ TEST_F(Rank, RanksTheRestOfAFolderWhenAFileCannotBeRead) {
   write("results/new.json", "{\"format_version\":2}");
   const ChildResult ranked = stats({"rank", "--check-peers", "results"});
   EXPECT_EQ(ranked.exit_code, 4) << ranked.error;
-  EXPECT_NE(ranked.error.find("left out results/new.json: "), std::string::npos)
+  EXPECT_NE(ranked.error.find("left out " + in_results("new.json") + ": "),
+            std::string::npos)
       << ranked.error;
-  EXPECT_NE(ranked.output.find("Note: left out, not ranked: results/new.json"),
+  EXPECT_NE(ranked.output.find("Note: left out, not ranked: " +
+                               in_results("new.json")),
             std::string::npos)
       << ranked.output;
-  EXPECT_NE(ranked.output.find("lab4 = results/lab4.json"), std::string::npos)
+  EXPECT_NE(ranked.output.find("lab4 = " + in_results("lab4.json")),
+            std::string::npos)
       << ranked.output;
   const json report =
       json::parse(stats({"rank", "--format", "json", "results"}).output);
   EXPECT_EQ(report["machines"].size(), 4u);
-  EXPECT_NE(report["notes"][0].get<std::string>().find("results/new.json"),
+  EXPECT_NE(report["notes"][0].get<std::string>().find(in_results("new.json")),
             std::string::npos);
 
   write("results/lab4.json", series_of("lab4", 0.00300, 30));

@@ -17,6 +17,7 @@
 #include "report/svg_report.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace complex32dynamic_stats {
@@ -85,8 +86,12 @@ std::size_t baseline_index(const std::vector<Series> &series,
   const auto named = std::find(names.begin(), names.end(), baseline);
   if (named != names.end())
     return static_cast<std::size_t>(named - names.begin());
+  // As paths, so that results/lab1.json names results\\lab1.json on
+  // Windows.
+  const std::filesystem::path wanted =
+      std::filesystem::path(baseline).lexically_normal();
   for (std::size_t k = 0; k < series.size(); ++k)
-    if (series[k].name == baseline)
+    if (std::filesystem::path(series[k].name).lexically_normal() == wanted)
       return k;
   std::string known;
   for (const std::string &name : names)
