@@ -18,13 +18,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 namespace {
 
 using namespace complex32dynamic_stats;
-
-constexpr double pi = 3.14159265358979323846;
 
 struct Normal {
   SplitMix64 generator;
@@ -32,7 +31,8 @@ struct Normal {
     return (static_cast<double>(generator.next() >> 11) + 0.5) * 0x1p-53;
   }
   double next() {
-    return std::sqrt(-2 * std::log(uniform())) * std::cos(2 * pi * uniform());
+    return std::sqrt(-2 * std::log(uniform())) *
+           std::cos(2 * std::numbers::pi * uniform());
   }
 };
 
@@ -47,8 +47,6 @@ void calibrate(std::size_t peers, std::size_t draws) {
   std::array<double, chances.size()> points{};
   for (std::size_t k = 0; k < chances.size(); ++k)
     points[k] = student_t_above(chances[k], degrees);
-  const double scale = 1.4826 * peer_spread_factor(peers) *
-                       std::sqrt(1 + pi / (2 * static_cast<double>(peers)));
   std::array<std::size_t, chances.size()> beyond{};
   Normal normal{SplitMix64(peers)};
   std::vector<double> values(peers);
@@ -60,7 +58,8 @@ void calibrate(std::size_t peers, std::size_t draws) {
     const double reference = median_of(values);
     for (std::size_t k = 0; k < peers; ++k)
       deviations[k] = std::fabs(values[k] - reference);
-    const double t = (reference - machine) / (scale * median_of(deviations));
+    const double t =
+        (reference - machine) / peer_spread(peers, median_of(deviations));
     for (std::size_t k = 0; k < chances.size(); ++k)
       beyond[k] += t > points[k] ? 1u : 0u;
   }

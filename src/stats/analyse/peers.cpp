@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -18,16 +19,10 @@ namespace complex32dynamic_stats {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
 // The figures a machine is measured on against its peers: each test's
 // median, then the geometric mean of the three.
 constexpr std::size_t overall_measure = test_count;
 constexpr std::size_t measures = overall_measure + 1;
-
-// 1.4826 times the median absolute deviation of normal values measures
-// their standard deviation.
-constexpr double normal_mad_scale = 1.4826;
 
 std::int64_t seconds_apart(const std::vector<Series> &series,
                            const std::vector<std::size_t> &machines) {
@@ -178,11 +173,9 @@ public:
     const LogFigure &own = figures_[machine];
     const double reference = median_without(values_, own.value);
     const std::vector<double> &deviations = deviations_from(reference);
-    const auto peers = static_cast<double>(figures_.size() - 1);
-    const double spread =
-        normal_mad_scale * peer_spread_factor(figures_.size() - 1) *
+    const double deviation =
         median_without(deviations, std::fabs(own.value - reference));
-    return {own.value - reference, spread * std::sqrt(1 + pi / (2 * peers)),
+    return {own.value - reference, peer_spread(figures_.size() - 1, deviation),
             own.uncertainty};
   }
 
@@ -264,6 +257,14 @@ double peer_degrees_of_freedom(std::size_t peers) {
   if (peers < small.size())
     return small[peers];
   return 0.4 * static_cast<double>(peers);
+}
+
+double peer_spread(std::size_t peers, double deviation) {
+  // 1.4826 times the median absolute deviation of normal values measures
+  // their standard deviation.
+  const auto n = static_cast<double>(peers);
+  return 1.4826 * peer_spread_factor(peers) * deviation *
+         std::sqrt(1 + std::numbers::pi / (2 * n));
 }
 
 double peer_spread_factor(std::size_t peers) {

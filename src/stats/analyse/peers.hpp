@@ -102,5 +102,10 @@ PeerReport compare_peers(const std::vector<Series> &series,
 // measure of it, for that many peers.
 double peer_degrees_of_freedom(std::size_t peers);
 double peer_spread_factor(std::size_t peers);
+// How far a healthy machine strays from its peers' median, from their
+// median absolute deviation: 1.4826 times peer_spread_factor times the
+// deviation, times sqrt(1 + pi / (2 peers)) for the uncertainty of that
+// median.
+double peer_spread(std::size_t peers, double deviation);
 
 } // namespace complex32dynamic_stats

@@ -133,10 +133,8 @@ int rank_verb(const Options &options) {
     print_error("left out " + message);
   // Too little left to rank: what was left out is why, and the input is
   // refused with it, as a file named alone would be.
-  if (series.size() < 2 && files_left_out.size() == 1)
-    throw InputError(files_left_out.front());
   if (series.size() < 2 && !files_left_out.empty())
-    throw InputErrors(files_left_out);
+    refuse_input(files_left_out);
   for (const std::string &message : files_left_out)
     print_error("left out " + message);
   const std::vector<std::string> names = machine_names(series);

@@ -35,4 +35,12 @@ private:
   std::vector<std::string> messages_;
 };
 
+// Refuses the input with each of the messages, of which there is one or
+// more: one error, or one for every file.
+[[noreturn]] inline void refuse_input(std::vector<std::string> messages) {
+  if (messages.size() == 1)
+    throw InputError(messages.front());
+  throw InputErrors(std::move(messages));
+}
+
 } // namespace complex32dynamic_stats

@@ -72,10 +72,8 @@ Series load_result_folder(const Input &input, InvalidFiles invalid,
                                  std::to_string(bad.size()) + " skipped)");
     return series;
   }
-  if (bad.size() == 1)
-    throw InputError(bad.front());
   if (!bad.empty())
-    throw InputErrors(bad);
+    refuse_input(std::move(bad));
   return series;
 }
 
@@ -192,7 +190,8 @@ std::vector<Series> load_machines(const std::vector<std::string> &paths,
     case InputKind::mixed_folder:
       refuse_mixed_folder(input);
     case InputKind::series_folder: {
-      // Read again, to say why it cannot be.
+      // Every file, the unreadable ones again, so that each left out is
+      // left out with why.
       std::vector<fs::path> files = input.unreadable_files;
       files.insert(files.end(), input.series_files.begin(),
                    input.series_files.end());

@@ -28,6 +28,29 @@ std::string machine_model_text(const Machine &machine, NameStyle style) {
          style(machine.os) + " " + style(machine.os_version);
 }
 
+// Up to a dozen machines, each as shown gives it, then how many more: a
+// fleet of a thousand may leave hundreds without peers, or name them
+// alike, and the JSON lists them all.
+template <typename Shown>
+std::string dozen_text(const std::vector<std::size_t> &machines, Shown shown) {
+  constexpr std::size_t most = 12;
+  std::string text;
+  for (std::size_t k = 0; k < machines.size() && k < most; ++k) {
+    text += k == 0 ? "" : ", ";
+    text += shown(machines[k]);
+  }
+  if (machines.size() > most)
+    text += " and " + std::to_string(machines.size() - most) + " more";
+  return text;
+}
+
+std::string names_text(const RankReport &report,
+                       const std::vector<std::size_t> &machines,
+                       NameStyle style) {
+  return dozen_text(
+      machines, [&](std::size_t k) { return style(report.machines[k].name); });
+}
+
 } // namespace
 
 const char *verdict_text(Verdict verdict) {
@@ -122,16 +145,12 @@ std::vector<std::string> ranking_note_texts(const RankReport &report,
   for (const std::string &left_out : report.notes.left_out)
     texts.push_back("left out, not ranked: " + style(left_out));
   for (const ContestedName &contested : report.notes.contested) {
-    std::string which;
-    for (std::size_t k = 0; k < contested.machines.size() && k < 12; ++k) {
-      const RankedMachine &machine = report.machines[contested.machines[k]];
-      which += k == 0 ? "" : ", ";
-      which +=
-          style(machine.name) + " (" + style(machine.report.series->name) + ")";
-    }
-    if (contested.machines.size() > 12)
-      which +=
-          " and " + std::to_string(contested.machines.size() - 12) + " more";
+    const std::string which =
+        dozen_text(contested.machines, [&](std::size_t k) {
+          const RankedMachine &machine = report.machines[k];
+          return style(machine.name) + " (" +
+                 style(machine.report.series->name) + ")";
+        });
     texts.push_back(
         std::to_string(contested.machines.size()) +
         " series name their machine " + style(contested.name) +
@@ -225,22 +244,6 @@ std::string peer_figure_text(const PeerFigure &figure) {
 std::string group_text(const PeerGroup &group, NameStyle style) {
   return style(group.cpu) + ", " + std::to_string(group.logical_processors) +
          " logical processors";
-}
-
-// Up to a dozen names, then how many more: a fleet of a thousand may leave
-// hundreds without peers, and the JSON lists them all.
-std::string names_text(const RankReport &report,
-                       const std::vector<std::size_t> &machines,
-                       NameStyle style) {
-  constexpr std::size_t shown = 12;
-  std::string text;
-  for (std::size_t k = 0; k < machines.size() && k < shown; ++k) {
-    text += k == 0 ? "" : ", ";
-    text += style(report.machines[machines[k]].name);
-  }
-  if (machines.size() > shown)
-    text += " and " + std::to_string(machines.size() - shown) + " more";
-  return text;
 }
 
 } // namespace
