@@ -173,6 +173,29 @@ TEST(SeriesFile, TurnsAwayBrokenFilesAndUnknownVersions) {
        replaced("18.1063", "1.7976931348623157e308"),
        "s.json: not a series file: results[0].float.rate is beyond what a "
        "machine can give (1e-9 to 1e9)"},
+      // What a series holds is read only where a series holds it, and a
+      // container where it has none is refused without being kept.
+      {"runs as an object",
+       replaced("\"results\"", "\"results\": {\"a\": [1]}, \"x\""),
+       "s.json: not a series file: results is not an array"},
+      {"a run as an array",
+       replaced("\"results\"", "\"results\": [[{}]], \"x\""),
+       "s.json: not a series file: results[0] is not an object"},
+      {"a processor as an array of arrays",
+       replaced("\"Some CPU @ 3.00GHz\"", "[[\"Some CPU\"], []]"),
+       "s.json: not a series file: machine.cpu is not a string"},
+      {"the runs given in a member not read",
+       replaced("\"results\"", "\"other\": {\"results\": []}, \"results\""),
+       "accepted"},
+      {"the runs given only in a group",
+       replaced("\"results\"", "\"machine\": {\"results\": [1]}, \"x\""),
+       "s.json: not a series file: results is missing"},
+      {"a value of 65536 bytes",
+       replaced("{", "{\"x\": \"" + std::string(65534, 'v') + "\","),
+       "accepted"},
+      {"a value of 65537 bytes",
+       replaced("{", "{\"x\": \"" + std::string(65535, 'v') + "\","),
+       "s.json: not a series file: it holds a value longer than 65536 bytes"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

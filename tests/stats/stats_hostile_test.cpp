@@ -420,6 +420,39 @@ run_with_file_size_limit(const Hostile &test,
   return run_child(spec, "");
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+constexpr bool address_sanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
+// Starts the tool in an address space of 384 MiB, about four times what a
+// real series of 100000 runs takes to read: a file within the size cap
+// must be refused within it, not by running out of memory. The sanitizer
+// reserves terabytes of address space, so its builds run without the cap,
+// for the messages alone.
+ChildResult run_in_bounded_memory(const Hostile &test,
+                                  const std::vector<std::string> &arguments) {
+  ChildSpec spec = test.spec(arguments);
+  if (!address_sanitizer)
+    spec.command.insert(spec.command.begin(),
+                        {"prlimit", "--as=" + std::to_string(384u << 20)});
+  return run_child(spec, "");
+}
+
+// A series file of the few runs of compact_series in which PLACE, such as
+// "results" or "machine", holds TEXT as its value.
+std::string series_holding(const std::string &place, const std::string &text) {
+  std::string series = compact_series(3);
+  const std::string member = "\"" + place + "\":";
+  const std::size_t start = series.find(member) + member.size();
+  const std::size_t end =
+      place == "results" ? series.rfind(']') + 1 : series.find('}', start) + 1;
+  return series.replace(start, end - start, text);
+}
+
 // A link at NAME to the folder elsewhere, of another user if not the
 // tool's.
 void plant_link_to_elsewhere(const Hostile &test, const fs::path &name,
@@ -835,8 +868,8 @@ std::vector<Attack> other_attacks() {
              return rank_of_host(test, std::string(1u << 20, 'h'));
            },
        .exit_code = 2,
-       .message = "host.json: not a series file: machine.host_name is longer "
-                  "than 256 bytes",
+       .message = "host.json: not a series file: it holds a value longer "
+                  "than 65536 bytes",
        .check = [](const Hostile &) {}},
       {.name = "more runs in a series than run does",
        .plant =
@@ -845,9 +878,86 @@ std::vector<Attack> other_attacks() {
              return std::vector<std::string>{"show", "long.json"};
            },
        .exit_code = 2,
-       .message = "long.json: not a series file: results holds 100001 runs, "
-                  "more than the 100000 that run does",
+       .message = "long.json: not a series file: results holds more than "
+                  "the 100000 runs that run does",
        .check = [](const Hostile &) {},
+       .large = true},
+      // Each of these took gigabytes of memory to refuse, as the parser
+      // built what the file held before its shape was checked, or kept
+      // every byte read between two values for its message.
+      {.name = "a run of brackets nested 64 MiB deep",
+       .plant =
+           [](const Hostile &test) {
+             std::ofstream(test.root() / "nested.json")
+                 << series_holding("results", std::string(64u << 20, '['))
+                        .substr(0, 64u << 20);
+             return std::vector<std::string>{"show", "nested.json"};
+           },
+       .exit_code = 2,
+       .message = "nested.json: not a series file: it holds more than 65536 "
+                  "brackets, commas and spaces in a row",
+       .check = [](const Hostile &) {},
+       .act = run_in_bounded_memory,
+       .large = true},
+      {.name = "white space of 60 MiB before a broken byte",
+       .plant =
+           [](const Hostile &test) {
+             std::ofstream(test.root() / "spaces.json")
+                 << "{\"format_version\":1," << std::string(60u << 20, '\n')
+                 << "x}";
+             return std::vector<std::string>{"show", "spaces.json"};
+           },
+       .exit_code = 2,
+       .message = "spaces.json: not a series file: it holds more than 65536 "
+                  "brackets, commas and spaces in a row",
+       .check = [](const Hostile &) {},
+       .act = run_in_bounded_memory,
+       .large = true},
+      {.name = "a number of 63 MiB",
+       .plant =
+           [](const Hostile &test) {
+             std::ofstream(test.root() / "number.json") << series_holding(
+                 "machine", "{\"logical_processors\":" +
+                                std::string(63u << 20, '9') + "}");
+             return std::vector<std::string>{"show", "number.json"};
+           },
+       .exit_code = 2,
+       .message = "number.json: not a series file: it holds a value longer "
+                  "than 65536 bytes",
+       .check = [](const Hostile &) {},
+       .act = run_in_bounded_memory,
+       .large = true},
+      {.name = "fifteen million arrays where a processor's name belongs",
+       .plant =
+           [](const Hostile &test) {
+             std::string arrays = "[";
+             for (std::size_t k = 0; k < (15u << 20) - 1; ++k)
+               arrays += "[1],";
+             std::ofstream(test.root() / "arrays.json")
+                 << series_holding("machine", "{\"cpu\":" + arrays + "[1]]}");
+             return std::vector<std::string>{"show", "arrays.json"};
+           },
+       .exit_code = 2,
+       .message = "arrays.json: not a series file: machine.cpu is not a "
+                  "string",
+       .check = [](const Hostile &) {},
+       .act = run_in_bounded_memory,
+       .large = true},
+      {.name = "seven million runs of a member not read",
+       .plant =
+           [](const Hostile &test) {
+             std::string runs = "[";
+             for (std::size_t k = 0; k < (7u << 20) - 1; ++k)
+               runs += "{\"a\":1},";
+             std::ofstream(test.root() / "runs.json")
+                 << series_holding("results", runs + "{\"a\":1}]");
+             return std::vector<std::string>{"show", "runs.json"};
+           },
+       .exit_code = 2,
+       .message = "runs.json: not a series file: results holds more than the "
+                  "100000 runs that run does",
+       .check = [](const Hostile &) {},
+       .act = run_in_bounded_memory,
        .large = true},
       {.name = "a series file of a gigabyte",
        .plant =

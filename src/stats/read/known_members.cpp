@@ -1,11 +1,13 @@
 #include "read/known_members.hpp"
 
 #include "model/figures.hpp"
+#include "model/series.hpp"
 #include "read/context_fields.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,27 +17,71 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// Every name a series file's objects use for what this tool reads.
-std::vector<std::string> known_keys() {
-  std::vector<std::string> keys = {"format_version", "results", "seconds",
-                                   "rate"};
-  for (const ContextField &field : context_fields) {
-    keys.emplace_back(field.group);
-    keys.emplace_back(field.key);
-  }
-  keys.insert(keys.end(), test_names.begin(), test_names.end());
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  return keys;
+// What a place in a series file holds.
+enum class Shape {
+  top,     // the file's object
+  group,   // an object of context fields, such as machine
+  results, // the array of runs
+  run,     // one run's object of tests
+  test,    // one test's object of figures
+  value,   // a text, a number, a flag or null
+  unread,  // a member this tool does not read, left out
+};
+
+bool is_group(const std::string &name) {
+  return std::any_of(
+      context_fields.begin(), context_fields.end(),
+      [&](const ContextField &field) { return field.group == name; });
 }
 
-// Builds the file's JSON without the members this tool does not read, as
-// the parser reports each part. An ordered object finds a member by looking
-// at each, so a file of many thousand names would take time with the square
-// of their number; those kept are a few to an object, however often a name
-// is given. The library's own filtering parser looks through every member
-// of an array each time an object in it ends, which costs the square of a
-// series' runs: this one keeps the path to where it stands instead.
+bool is_field_of(const char *group, const std::string &name) {
+  return std::any_of(context_fields.begin(), context_fields.end(),
+                     [&](const ContextField &field) {
+                       return std::strcmp(field.group, group) == 0 &&
+                              field.key == name;
+                     });
+}
+
+// What the member of that name holds in an object of that shape; group is
+// the group's name, for a group.
+Shape shape_of_member(Shape object, const std::string &group,
+                      const std::string &name) {
+  switch (object) {
+  case Shape::top:
+    if (name == "results")
+      return Shape::results;
+    if (name == "format_version" || is_field_of("", name))
+      return Shape::value;
+    return is_group(name) ? Shape::group : Shape::unread;
+  case Shape::group:
+    return is_field_of(group.c_str(), name) ? Shape::value : Shape::unread;
+  case Shape::run:
+    return std::find(test_names.begin(), test_names.end(), name) !=
+                   test_names.end()
+               ? Shape::test
+               : Shape::unread;
+  case Shape::test:
+    return name == "seconds" || name == "rate" ? Shape::value : Shape::unread;
+  default:
+    return Shape::unread;
+  }
+}
+
+bool is_array_shape(Shape shape) { return shape == Shape::results; }
+
+bool is_object_shape(Shape shape) {
+  return shape == Shape::top || shape == Shape::group || shape == Shape::run ||
+         shape == Shape::test;
+}
+
+// Builds the file's JSON as the parser reports each part, keeping only what
+// a series holds (see the header). An ordered object finds a member by
+// looking at each, so a file of many thousand names would take time with
+// the square of their number; those kept are a few to an object, however
+// often a name is given. The library's own filtering parser looks through
+// every member of an array each time an object in it ends, which costs the
+// square of a series' runs: this one keeps the path to where it stands
+// instead.
 class KnownMembersBuilder {
 public:
   explicit KnownMembersBuilder(json &root) : root_(root) {}
@@ -56,7 +102,8 @@ public:
   bool key(json::string_t &name) {
     if (skipped_depth_ > 0)
       return true;
-    skip_next_ = !std::binary_search(known_.begin(), known_.end(), name);
+    const Frame &object = path_.back();
+    next_ = shape_of_member(object.shape, object.group, name);
     key_ = std::move(name);
     return true;
   }
@@ -66,58 +113,79 @@ public:
   }
 
 private:
+  struct Frame {
+    json *container;
+    Shape shape;
+    // The group's name, for a group.
+    std::string group;
+    // The values given so far, for an array.
+    std::size_t elements = 0;
+  };
+
   json &root_;
-  const std::vector<std::string> &known_ = known_names();
   // The objects and arrays that hold where the parser stands.
-  std::vector<json *> path_;
+  std::vector<Frame> path_;
   std::string key_;
-  // Set by an unknown name: its value is left out, and, for an object or
-  // an array, everything inside it to this depth.
-  bool skip_next_ = false;
+  // What the next value is, as the name before it says.
+  Shape next_ = Shape::top;
+  // The depth within a container left out, and everything inside it.
   std::size_t skipped_depth_ = 0;
 
-  static const std::vector<std::string> &known_names() {
-    static const std::vector<std::string> known = known_keys();
-    return known;
+  // What the next value is, counting it in an array.
+  Shape shape_of_next() {
+    if (path_.empty())
+      return Shape::top;
+    Frame &holder = path_.back();
+    if (holder.shape != Shape::results)
+      return next_;
+    if (++holder.elements > most_runs)
+      throw MisshapenMember{"results", "holds more than the " +
+                                           std::to_string(most_runs) +
+                                           " runs that run does"};
+    return Shape::run;
   }
 
-  // Where a value goes: the top, the end of an array, or the member of an
-  // object named last (a name given again takes the later value).
-  json *place() {
+  // Where the next value goes: the top, the end of an array, or the member
+  // of an object named last (a name given again takes the later value).
+  json &place() {
     if (path_.empty())
-      return &root_;
-    json &holder = *path_.back();
+      return root_;
+    json &holder = *path_.back().container;
     if (holder.is_array()) {
       holder.push_back(nullptr);
-      return &holder.back();
+      return holder.back();
     }
-    return &holder[key_];
-  }
-
-  bool left_out() {
-    if (skipped_depth_ > 0)
-      return true;
-    if (!skip_next_)
-      return false;
-    skip_next_ = false;
-    return true;
+    return holder[key_];
   }
 
   bool add(json value) {
-    if (!left_out())
-      *place() = std::move(value);
+    if (skipped_depth_ > 0)
+      return true;
+    if (shape_of_next() != Shape::unread)
+      place() = std::move(value);
     return true;
   }
 
   bool open(json empty) {
-    if (skipped_depth_ > 0 || skip_next_) {
-      skip_next_ = false;
+    if (skipped_depth_ > 0) {
       ++skipped_depth_;
       return true;
     }
-    json *container = place();
-    *container = std::move(empty);
-    path_.push_back(container);
+    const Shape shape = shape_of_next();
+    if (shape == Shape::unread) {
+      ++skipped_depth_;
+      return true;
+    }
+    json &container = place();
+    container = std::move(empty);
+    // Where the series has a value or the other kind, the container stays
+    // empty, for the reader to refuse, and what it holds is left out.
+    if (container.is_array() ? !is_array_shape(shape)
+                             : !is_object_shape(shape)) {
+      ++skipped_depth_;
+      return true;
+    }
+    path_.push_back({&container, shape, shape == Shape::group ? key_ : ""});
     return true;
   }
 

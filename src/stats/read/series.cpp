@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -130,6 +131,64 @@ bool is_binary(std::string_view text) {
   });
 }
 
+// The JSON library keeps every byte it reads between two values (texts,
+// numbers, true, false, null) and every byte of a value, copies them into
+// its message when the text is broken, escaped six bytes to one for a line
+// end, and into the message of a number too large for a double: a file of
+// nothing but brackets or white space, or of one long number, would take
+// many times its size in memory. A series has a few dozen such bytes in a
+// row, and its longest value is a path of 4096 bytes; a file with more than
+// this of either is refused before it is parsed.
+constexpr std::size_t longest_run = 65536;
+
+// What a file holds that the parser would keep whole, if anything.
+std::optional<std::string> find_long_run(std::string_view text) {
+  std::size_t between_values = 0;
+  std::size_t in_value = 0;
+  bool in_text = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_text) {
+      if (++in_value > longest_run)
+        return "a value longer than " + std::to_string(longest_run) + " bytes";
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_text = false;
+      continue;
+    }
+    switch (c) {
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case ',':
+    case ':':
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+      in_value = 0;
+      if (++between_values > longest_run)
+        return "more than " + std::to_string(longest_run) +
+               " brackets, commas and spaces in a row";
+      break;
+    case '"':
+      in_text = true;
+      between_values = 0;
+      in_value = 1;
+      break;
+    default:
+      between_values = 0;
+      if (++in_value > longest_run)
+        return "a value longer than " + std::to_string(longest_run) + " bytes";
+    }
+  }
+  return std::nullopt;
+}
+
 // The JSON library's messages speak of its parser ("syntax error while
 // parsing value - invalid literal; last read: 'h'"); these speak of the
 // file, and name the line where there is one.
@@ -161,9 +220,14 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
     throw InputError(file_name, "not a series file: larger than 64 MiB");
   if (is_binary(text))
     throw InputError(file_name, "not a series file: not a text file");
+  if (const auto long_run = find_long_run(text))
+    throw InputError(file_name, "not a series file: it holds " + *long_run);
+  const SeriesReader reader(file_name);
   json file;
   try {
     file = parse_known_members(text);
+  } catch (const MisshapenMember &misshapen) {
+    reader.fail(misshapen.place, misshapen.what);
   } catch (const json::parse_error &error) {
     fail_to_parse(text, file_name, error);
   } catch (const json::out_of_range &) {
@@ -173,7 +237,6 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
   } catch (const json::exception &) {
     throw InputError(file_name, "not a series file: its JSON cannot be read");
   }
-  const SeriesReader reader(file_name);
   if (!file.is_object())
     reader.fail("its top", "is not an object");
   const json &version = reader.member(file, "format_version", "");
@@ -206,10 +269,6 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
     reader.fail("results", "is not an array");
   if (results.empty())
     reader.fail("results", "holds no runs");
-  if (results.size() > most_runs)
-    reader.fail("results", "holds " + std::to_string(results.size()) +
-                               " runs, more than the " +
-                               std::to_string(most_runs) + " that run does");
   for (std::size_t k = 0; k < results.size(); ++k) {
     const std::string place = "results[" + std::to_string(k) + "]";
     if (!results[k].is_object())
