@@ -35,8 +35,8 @@ Output console_output();
 // it: a link that neither the user nor the folder's owner owns is not
 // followed, and an existing file of such another user, or one with a second
 // name, is not opened. Links are followed one at a time, and the rules hold
-// at every link of a chain that lies in a shared folder, and for the file
-// at its end.
+// at every link of a chain that lies in a shared folder, at every link of
+// the folders on the way to each target, and for the file at its end.
 Output create_file_output(const char *file_name);
 
 // Writes the text and a newline in one write and flushes it, so that the

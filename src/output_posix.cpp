@@ -1,5 +1,6 @@
 #include "output.hpp"
 
+#include "folder_walk.hpp"
 #include "output_parts.hpp"
 #include "shared_folder.hpp"
 
@@ -58,12 +59,18 @@ OpenedFile checked_file(int descriptor, const struct stat &folder) {
 // waiting for one; no O_TRUNC, so that nothing is cut before it is checked.
 constexpr int open_flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
 
-// O_PATH where there is one: the folder need only be searchable.
-#ifdef O_PATH
-constexpr int folder_flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
+// The folder at the path, from START if it is relative, reached one name
+// at a time under the shared folders' rules; the links met count against
+// LINKS.
+OpenedFile open_folder(int start, const std::string &folder, int &links) {
+  const complex32dynamic_system::WalkedFolder walked =
+      complex32dynamic_system::walk_to_folder(start, folder, links);
+  if (walked.refusal != nullptr)
+    return refusal(walked.refusal);
+  if (walked.descriptor < 0)
+    return failure(walked.error);
+  return {walked.descriptor, 0, nullptr};
+}
 
 std::string folder_of(const std::string &file_name) {
   const std::size_t slash = file_name.rfind('/');
@@ -80,10 +87,11 @@ std::string name_in_folder(const std::string &file_name) {
 }
 
 // Opens the name in the folder, following links one at a time, so that the
-// shared-folder rules hold at every link of a chain and for the file at its
-// end. Takes the folder's descriptor, and closes it.
-OpenedFile open_through_links(int folder_descriptor, std::string name) {
-  int links = 0;
+// shared-folder rules hold at every link of a chain, at every name of the
+// folders its targets lie in, and for the file at its end. Takes the
+// folder's descriptor, and closes it.
+OpenedFile open_through_links(int folder_descriptor, std::string name,
+                              int &links) {
   // A name that changes between link and file from one look to the next is
   // looked at again; a few rounds settle it, or another user keeps
   // swapping it.
@@ -124,13 +132,12 @@ OpenedFile open_through_links(int folder_descriptor, std::string name) {
     if (is_link && !target.empty() && ++links <= most_links) {
       // The target's folder, from the link's if the target is relative;
       // the next round looks at the target's own name there.
-      const int target_folder =
-          openat(folder_descriptor, folder_of(target).c_str(), folder_flags);
-      const int folder_error = errno;
+      const OpenedFile target_folder =
+          open_folder(folder_descriptor, folder_of(target), links);
       close(folder_descriptor);
-      if (target_folder < 0)
-        return failure(folder_error);
-      folder_descriptor = target_folder;
+      if (target_folder.descriptor < 0)
+        return target_folder;
+      folder_descriptor = target_folder.descriptor;
       name = name_in_folder(target);
       continue;
     }
@@ -147,12 +154,12 @@ OpenedFile open_through_links(int folder_descriptor, std::string name) {
 }
 
 OpenedFile open_file(const char *file_name) {
-  const int folder_descriptor =
-      open(folder_of(file_name).c_str(), folder_flags);
-  if (folder_descriptor < 0)
-    return failure(errno);
+  int links = 0;
+  const OpenedFile folder = open_folder(AT_FDCWD, folder_of(file_name), links);
+  if (folder.descriptor < 0)
+    return folder;
   OpenedFile opened =
-      open_through_links(folder_descriptor, name_in_folder(file_name));
+      open_through_links(folder.descriptor, name_in_folder(file_name), links);
   if (opened.descriptor < 0)
     return opened;
 

@@ -377,6 +377,25 @@ const UnwritableFile unwritable_files[] = {
          [](const fs::path &work) {
            EXPECT_EQ(read_file(kept_file(work)), kept_text);
          }},
+    // ... and at every link of the folders on its way: the user's own link
+    // into a folder reached through another user's link, ...
+    {.name = "shared folder, link of the user through a link of another "
+             "user to a folder",
+     .prepare =
+         [](const fs::path &work) {
+           make_shared_folder(work);
+           fs::create_directory(work / "elsewhere");
+           fs::create_symlink(work / "elsewhere", work / "planted");
+           give_to_other_user(work / "planted");
+           fs::create_symlink("planted/results.txt", work / result_file_name);
+         },
+     .message = "cannot create results_complex_dynamic_32.txt: link of "
+                "another user in a shared folder",
+     .needs_root = true,
+     .check =
+         [](const fs::path &work) {
+           EXPECT_TRUE(fs::is_empty(work / "elsewhere"));
+         }},
     // ... and for the file at its end, ...
     {.name = "shared folder, link of the user to a file of another user",
      .prepare =
