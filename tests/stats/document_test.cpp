@@ -54,8 +54,13 @@ TEST(Prose, NamesCannotBecomeMarkupOrRows) {
   const std::string padded = "lab1" + std::string(120, ' ') + "faster 1.2";
   EXPECT_EQ(table_name(padded), "lab1 faster 1.2");
   const std::string long_name(256, 'W');
-  EXPECT_EQ(table_name(long_name),
-            "\xe2\x81\xa8" + std::string(39, 'W') + "\xe2\x80\xa6\xe2\x81\xa9");
+  EXPECT_EQ(table_name(long_name), "\xe2\x81\xa8" + std::string(24, 'W') +
+                                       "\xe2\x80\xa6" + std::string(15, 'W') +
+                                       "\xe2\x81\xa9");
+  // Names of one fleet that differ at their ends differ in a table too.
+  EXPECT_EQ(table_name("rack11-chassis04-blade02.cluster.example.org-node23"),
+            "\xe2\x81\xa8rack11-chassis04-blade02\xe2\x80\xa6mple.org-node23"
+            "\xe2\x81\xa9");
   EXPECT_EQ(table_name("lab\n2"), "lab\\x0a2");
 
   // Two names that differ by what prints as nothing are seen to differ.
@@ -64,6 +69,33 @@ TEST(Prose, NamesCannotBecomeMarkupOrRows) {
                       "lab1"),
             "\\uFEFFlab1");
   EXPECT_EQ(text_name("\xf3\xa0\x80\x81x"), "\\U000E0001x");
+  // A letter written decomposed is not taken for its composed twin; the
+  // marks of a script of their own stay.
+  EXPECT_EQ(text_name("cafe\xcc\x81"), "cafe\\u0301");
+  EXPECT_EQ(text_name("caf\xc3\xa9"), "\xe2\x81\xa8"
+                                      "caf\xc3\xa9"
+                                      "\xe2\x81\xa9");
+  EXPECT_EQ(text_name("\xe0\xa4\x95\xe0\xa4\xbf"), "\xe2\x81\xa8"
+                                                   "\xe0\xa4\x95\xe0\xa4\xbf"
+                                                   "\xe2\x81\xa9");
+}
+
+// What a name is shown as is how two machines are told apart.
+TEST(Prose, ShowsNamesAsTheyAreToldApart) {
+  const struct {
+    const char *name;
+    const char *shown;
+  } cases[] = {
+      {"lab 1", "lab 1"},
+      {"  lab \t\xc2\xa0 1\xe2\x80\x83", "lab \\x09 1"},
+      {"lab  1", "lab 1"},
+      {"lab1\xe2\x80\x8b", "lab1\\u200B"},
+      {"lab1\\u200B", "lab1\\u200B"},
+      {"\xe2\x80\x8b\xe2\x80\x8b", "\\u200B\\u200B"},
+      {"", ""},
+  };
+  for (const auto &one : cases)
+    EXPECT_EQ(shown_name(one.name), one.shown) << one.name;
 }
 
 // A headline of lines; a table that breaks in two beyond 80 columns, with
@@ -124,14 +156,15 @@ TEST(Renderers, LayOutAnyDocument) {
     std::string expected;
   };
   const Case cases[] = {
-      // A table's name at most 40 characters, the last an ellipsis, in a
-      // first strong isolate: no row wraps on a terminal 80 wide.
+      // A table's name at most 40 characters, an ellipsis between its
+      // start and its end, in a first strong isolate: no row wraps on a
+      // terminal 80 wide.
       {"text", text_format,
        "Figures\n"
        "name                                      value  span\n"
        "\xe2\x81\xa8" +
-           long_name.substr(0, 39) +
-           "\xe2\x80\xa6\xe2\x81\xa9    1.5  [1, 2]\n"
+           long_name.substr(0, 24) + "\xe2\x80\xa6" + long_name.substr(0, 15) +
+           "\xe2\x81\xa9    1.5  [1, 2]\n"
            "p|q                                           2\n\n"
            "More\nname\nr\n\n"
            "Unit.\nRead it so.\nAnd so.\nNote: A note on x|y.\n\n"

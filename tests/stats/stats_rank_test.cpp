@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analyse/rank.hpp"
 #include "model/series.hpp"
 #include "read/series_writer.hpp"
 #include "support/report.hpp"
@@ -189,6 +190,43 @@ TEST_F(Rank, ANameClaimedTwiceIsNoOnesAndCannotChooseTheBaseline) {
                          "results/lab1.json", "results"})
                       .output);
   EXPECT_EQ(by_path["baseline"], "lab1");
+}
+
+// No two machines are shown alike: a name that looks like another, once
+// its invisible and look-alike characters are shown and its white space
+// collapsed as the reports show it, is the same name.
+TEST(MachineNames, NoTwoMachinesAreShownAlike) {
+  const struct {
+    const char *what;
+    std::vector<std::string> recorded;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"a zero-width space tells two names apart, and shows",
+       {"lab1", "lab1\xe2\x80\x8b"},
+       {"lab1", "lab1\xe2\x80\x8b"}},
+      {"the code written out in letters is that second name",
+       {"lab1\\u200B", "lab1\xe2\x80\x8b"},
+       {"m0", "m1"}},
+      {"a letter composed and decomposed are two names, and show so",
+       {"caf\xc3\xa9", "cafe\xcc\x81"},
+       {"caf\xc3\xa9", "cafe\xcc\x81"}},
+      {"white space a terminal shows alike",
+       {"lab 1", "lab  1",
+        " lab\xc2\xa0"
+        "1"},
+       {"m0", "m1", "m2"}},
+  };
+  for (const auto &one : cases) {
+    SCOPED_TRACE(one.what);
+    std::vector<Series> series;
+    for (const std::string &name : one.recorded) {
+      Series machine;
+      machine.name = "results/m" + std::to_string(series.size()) + ".json";
+      machine.context.emplace().machine.name = name;
+      series.push_back(machine);
+    }
+    EXPECT_EQ(machine_names(series), one.expected);
+  }
 }
 
 // Three machines of one model, one of them slower: named in every format,

@@ -2,6 +2,7 @@
 
 #include "analyse/dates.hpp"
 #include "analyse/parallel.hpp"
+#include "text/name_text.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -159,10 +160,13 @@ RankNotes ranking_notes(const std::vector<Series> &series) {
 
 std::vector<ContestedName> contested_names(const std::vector<Series> &series) {
   std::vector<ContestedName> contested;
+  // By the name as the reports show it: lab1 and lab1 with a zero-width
+  // space after it, shown as lab1\u200B, are two names; lab1\u200B written
+  // out in letters is the same name as the second.
   std::unordered_map<std::string, std::size_t> first_claim;
   std::unordered_map<std::string, std::size_t> entry;
   for (std::size_t k = 0; k < series.size(); ++k) {
-    const std::string name = recorded_name(series[k]);
+    const std::string name = shown_name(recorded_name(series[k]));
     if (name.empty())
       continue;
     const auto [first, added] = first_claim.try_emplace(name, k);
@@ -170,7 +174,8 @@ std::vector<ContestedName> contested_names(const std::vector<Series> &series) {
       continue;
     const auto [found, new_entry] = entry.try_emplace(name, contested.size());
     if (new_entry)
-      contested.push_back({name, {first->second}});
+      contested.push_back(
+          {recorded_name(series[first->second]), {first->second}});
     contested[found->second].machines.push_back(k);
   }
   return contested;
@@ -179,24 +184,26 @@ std::vector<ContestedName> contested_names(const std::vector<Series> &series) {
 std::vector<std::string> machine_names(const std::vector<Series> &series) {
   std::unordered_set<std::string> contested;
   for (const ContestedName &name : contested_names(series))
-    contested.insert(name.name);
+    contested.insert(shown_name(name.name));
   std::vector<std::string> names;
+  // The names given, as shown: no two machines are shown alike.
   std::unordered_set<std::string> taken;
   // The next count to try after each name, so that ten thousand machines
   // of one name are named in linear time.
   std::unordered_map<std::string, std::size_t> next_count;
   for (const Series &one : series) {
     std::string name = recorded_name(one);
-    if (name.empty() || contested.contains(name))
+    if (shown_name(name).empty() || contested.contains(shown_name(name)))
       name = name_from_path(one.name);
     std::string unique = name;
-    if (taken.contains(unique)) {
-      std::size_t &count = next_count.try_emplace(name, 2).first->second;
+    if (taken.contains(shown_name(unique))) {
+      std::size_t &count =
+          next_count.try_emplace(shown_name(name), 2).first->second;
       do
         unique = name + "#" + std::to_string(count++);
-      while (taken.contains(unique));
+      while (taken.contains(shown_name(unique)));
     }
-    taken.insert(unique);
+    taken.insert(shown_name(unique));
     names.push_back(unique);
   }
   return names;

@@ -15,6 +15,7 @@
 #include "report/rank_document.hpp"
 #include "report/show_document.hpp"
 #include "report/svg_report.hpp"
+#include "text/name_text.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -71,7 +72,7 @@ std::size_t baseline_index(const std::vector<Series> &series,
   if (baseline.empty())
     return 0;
   for (const ContestedName &contested : contested_names(series)) {
-    if (contested.name != baseline)
+    if (shown_name(contested.name) != shown_name(baseline))
       continue;
     std::string candidates;
     for (const std::size_t k : contested.machines)

@@ -86,7 +86,7 @@ std::string context_table(const Document &document) {
       continue;
     }
     for (const Column &column : context_columns)
-      html += cell(xml_escaped(escape_invisible_characters(
+      html += cell(xml_escaped(escape_lookalike_characters(
           field_text(*series.context, column.key))));
     html += cell(std::to_string(series.runs.size())) +
             cell(xml_escaped(series.context->date), "date");
@@ -116,10 +116,10 @@ std::string recorded_table(const Document &document) {
   for (const Origin &origin : document.origins) {
     const Series &series = *origin.series;
     html += "<tr>" + cell(page_prose(document, origin.label), "name") +
-            cell(xml_escaped(escape_invisible_characters(series.name)));
+            cell(xml_escaped(escape_lookalike_characters(series.name)));
     for (const ContextField *field : fields)
       html += cell(series.context
-                       ? xml_escaped(escape_invisible_characters(
+                       ? xml_escaped(escape_lookalike_characters(
                              value_text(value_of(*field, *series.context))))
                        : "");
     html += "</tr>\n";

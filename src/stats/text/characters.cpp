@@ -37,7 +37,15 @@ bool is_invisible(std::uint32_t point) {
          (point >= 0xe0000 && point <= 0xe0fff);
 }
 
-std::string escape_invisible_characters(std::string_view text) {
+bool is_combining_diacritic(std::uint32_t point) {
+  return (point >= 0x300 && point <= 0x36f) ||
+         (point >= 0x1ab0 && point <= 0x1aff) ||
+         (point >= 0x1dc0 && point <= 0x1dff) ||
+         (point >= 0x20d0 && point <= 0x20ff) ||
+         (point >= 0xfe20 && point <= 0xfe2f);
+}
+
+std::string escape_lookalike_characters(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
   while (!text.empty()) {
@@ -49,7 +57,8 @@ std::string escape_invisible_characters(std::string_view text) {
     }
     const std::uint32_t point = code_point_of(text.substr(0, length));
     // Controls are escape_control_characters' to write.
-    if (is_invisible(point) && point > 0x9f) {
+    if ((is_invisible(point) && point > 0x9f) ||
+        is_combining_diacritic(point)) {
       char code[16];
       std::snprintf(code, sizeof code, point > 0xffff ? "\\U%08X" : "\\u%04X",
                     static_cast<unsigned>(point));

@@ -1,8 +1,8 @@
 #pragma once
 
 // What a character of a name from a host is, as far as showing and
-// comparing names needs: white space, and the characters that print as
-// nothing.
+// comparing names needs: white space, the characters that print as nothing,
+// and the marks that make a letter look like another.
 
 #include <cstdint>
 #include <string>
@@ -20,9 +20,16 @@ bool is_white_space(std::uint32_t point);
 // direction, the byte-order mark, soft hyphens, variation selectors, tags.
 bool is_invisible(std::uint32_t point);
 
-// The text with each invisible character that is not a control written as
-// \uXXXX (\UXXXXXXXX beyond the first plane), so that two names that differ
-// by one are seen to differ; controls are escape_control_characters'.
-std::string escape_invisible_characters(std::string_view text);
+// The marks of the blocks of combining diacritics, such as U+0301: "e"
+// followed by it looks the same as "\u00e9", a letter of its own.
+bool is_combining_diacritic(std::uint32_t point);
+
+// The text with each invisible character that is not a control, and each
+// combining diacritic, written as \uXXXX (\UXXXXXXXX beyond the first
+// plane), so that two names that differ by one are seen to differ, and a
+// name written decomposed is not taken for its composed twin; controls are
+// escape_control_characters'. The marks of scripts that need them, in those
+// scripts' own blocks, are left as they are.
+std::string escape_lookalike_characters(std::string_view text);
 
 } // namespace complex32dynamic_stats

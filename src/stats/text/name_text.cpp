@@ -24,7 +24,7 @@ std::string isolated_name(const std::string &name) {
   // Two names that differ by a character that prints as nothing must be
   // seen to differ; the marks of direction among them, isolates included,
   // are shown so too, so that none is left to change the text around.
-  const std::string shown = escape_invisible_characters(name);
+  const std::string shown = escape_lookalike_characters(name);
   if (std::all_of(shown.begin(), shown.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return shown;
@@ -36,23 +36,43 @@ std::string text_name(const std::string &name) {
   return isolated_name(escape_control_characters(name, false));
 }
 
-std::string table_name(const std::string &name) {
+std::string shown_name(const std::string &name) {
   const std::string escaped =
-      escape_invisible_characters(escape_control_characters(name, false));
-  std::string collapsed;
-  for (const char c : escaped) {
-    if (c == ' ' && !collapsed.empty() && collapsed.back() == ' ')
+      escape_lookalike_characters(escape_control_characters(name, false));
+  std::string shown;
+  std::string_view rest = escaped;
+  bool space = false;
+  while (!rest.empty()) {
+    const std::size_t length = std::max<std::size_t>(
+        1, std::min(utf8_sequence_length(rest), rest.size()));
+    const std::string_view character = rest.substr(0, length);
+    rest.remove_prefix(length);
+    if (is_white_space(code_point_of(character))) {
+      space = !shown.empty();
       continue;
-    collapsed += c;
+    }
+    if (space)
+      shown += ' ';
+    space = false;
+    shown += character;
   }
+  return shown;
+}
+
+std::string table_name(const std::string &name) {
+  const std::string shown = shown_name(name);
   std::vector<std::size_t> starts;
-  for (std::size_t k = 0; k < collapsed.size(); ++k)
-    if (!is_utf8_continuation(static_cast<unsigned char>(collapsed[k])))
+  for (std::size_t k = 0; k < shown.size(); ++k)
+    if (!is_utf8_continuation(static_cast<unsigned char>(shown[k])))
       starts.push_back(k);
-  if (starts.size() > table_name_width)
-    collapsed =
-        collapsed.substr(0, starts[table_name_width - 1]) + "\xe2\x80\xa6";
-  return isolated_name(collapsed);
+  if (starts.size() <= table_name_width)
+    return isolated_name(shown);
+  // Names of one fleet tend to differ at their ends (node23, node24) as
+  // often as at their starts: both are kept.
+  const std::size_t tail = table_name_width - table_name_head - 1;
+  return isolated_name(shown.substr(0, starts[table_name_head]) +
+                       "\xe2\x80\xa6" +
+                       shown.substr(starts[starts.size() - tail]));
 }
 
 std::string markdown_name(const std::string &name) {

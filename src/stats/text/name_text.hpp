@@ -18,7 +18,7 @@ using NameStyle = std::string (*)(const std::string &name);
 std::string name_as_is(const std::string &name);
 
 // Every invisible character that is not a control as \uXXXX (see
-// escape_invisible_characters), marks of direction and isolates among them,
+// escape_lookalike_characters), marks of direction and isolates among them,
 // then, if it holds anything but ASCII, between U+2068 and U+2069 (first
 // strong isolate, pop directional isolate), so that no character of it
 // changes the direction of the text around it.
@@ -28,12 +28,20 @@ std::string isolated_name(const std::string &name);
 // tabs included, isolated.
 std::string text_name(const std::string &name);
 
-// For a cell of a text table: as for text, with each run of spaces one
-// space and at most table_name_width characters, the last of them an
-// ellipsis where the name is longer, so that no row grows past a terminal's
-// width, where the terminal would wrap the rest into what reads as a row of
-// its own. The whole name is in the report's list of machines.
+// The name as every report shows it, which is how two names are told apart:
+// control characters as \xNN and look-alike ones as \uXXXX, each run of
+// white space one space, none at either end. Two machines whose names show
+// the same are given the same name, so that none can pass for another.
+std::string shown_name(const std::string &name);
+
+// For a cell of a text table: the shown name, isolated, at most
+// table_name_width characters: where it is longer, its first
+// table_name_head characters, an ellipsis, and its last ones, so that no
+// row grows past a terminal's width, where the terminal would wrap the rest
+// into what reads as a row of its own. The whole name is in the report's
+// list of machines.
 inline constexpr std::size_t table_name_width = 40;
+inline constexpr std::size_t table_name_head = 24;
 std::string table_name(const std::string &name);
 
 // For markdown: every ASCII character that markdown or HTML reads as markup
