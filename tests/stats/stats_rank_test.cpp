@@ -8,6 +8,7 @@
 #include "read/series_writer.hpp"
 #include "support/report.hpp"
 #include "support/stats_tool.hpp"
+#include "text/shell_word.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -510,14 +511,28 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
        "mixed: holds both series files (a.json) and result files (run.txt); "
        "a folder is one or the other"},
       {{"compare", "ok.json", "mixed"}, "mixed: holds both series files"},
-      {{"show", "series"},
-       "series: holds 2 series files: rank them with complex32dynamic-stats "
-       "rank series"},
+      {{"show", "series"}, "series: holds 2 series files: rank them with "},
       {{"compare", "lone", "ok.json"},
        "lone: holds 1 series file: name it, as lone/only.json"},
   };
   for (const Case &c : cases)
     expect_refused(c.arguments, c.message);
+
+  // The command runs as written: the tool as this test started it (which
+  // an emulator may have rewritten), the folder quoted for the shell.
+  std::filesystem::rename(root_ / "series", root_ / "my series");
+  const ChildResult folder = stats({"show", "my series"});
+  EXPECT_TRUE(folder.error.ends_with(" rank " + shell_word("my series") +
+                                     std::string(line_end)))
+      << folder.error;
+  if (launcher.empty()) {
+    EXPECT_NE(folder.error.find(
+                  "rank them with " +
+                  shell_word(program_path("complex32dynamic-stats").string()) +
+                  " rank "),
+              std::string::npos)
+        << folder.error;
+  }
 }
 
 // On a terminal the report's last screen, 24 lines, holds the machines

@@ -16,6 +16,7 @@
 #include "report/show_document.hpp"
 #include "report/svg_report.hpp"
 #include "text/name_text.hpp"
+#include "text/shell_word.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -46,12 +47,28 @@ int write_report_and_file(const std::string &report, const std::string &file,
 // Reads one series, naming on standard error the folders a folder holds,
 // which are not read into, and leaving out the files of a folder that are
 // not result files, each named, if asked to.
+// The command that ranks a folder of series files, as the tool was started
+// and quoted for the shell, so that it runs as written.
+std::string rank_hint(const SeriesFolderGiven &folder, const Options &options) {
+  const std::string count = std::to_string(folder.series_files);
+  const std::optional<std::string> path = shell_path(folder.path);
+  if (!path || options.invoked_as.empty())
+    return "holds " + count + " series files: rank them with the rank verb";
+  return "holds " + count + " series files: rank them with " +
+         shell_word(options.invoked_as) + " rank " + *path;
+}
+
 Series read_one_series(const std::string &path, const Options &options) {
   std::vector<std::string> skipped;
   std::vector<std::string> left_out;
-  Series series = load_series(
-      path, options.skip_invalid ? InvalidFiles::skip : InvalidFiles::refuse,
-      &skipped, &left_out);
+  Series series;
+  try {
+    series = load_series(
+        path, options.skip_invalid ? InvalidFiles::skip : InvalidFiles::refuse,
+        &skipped, &left_out);
+  } catch (const SeriesFolderGiven &folder) {
+    throw InputError(folder.path, rank_hint(folder, options));
+  }
   for (const std::string &message : left_out)
     print_error("left out " + message);
   for (const std::string &message : skipped)
@@ -61,6 +78,13 @@ Series read_one_series(const std::string &path, const Options &options) {
 
 unsigned jobs_of(const Options &options) {
   return options.jobs.value_or(std::min(processors_available(), most_jobs));
+}
+
+// How --baseline names a machine by its path, quoted for the shell; nothing
+// for a path no command line can show.
+std::string baseline_hint(const std::string &path) {
+  const std::optional<std::string> word = shell_path(path);
+  return word ? ", as --baseline " + *word : "";
 }
 
 // The machine --baseline names: by the name the ranking gives it, or by the
@@ -78,11 +102,12 @@ std::size_t baseline_index(const std::vector<Series> &series,
     for (const std::size_t k : contested.machines)
       candidates += (candidates.empty() ? "" : ", ") + names[k] + " (" +
                     series[k].name + ")";
-    throw InputError("--baseline",
-                     std::to_string(contested.machines.size()) +
-                         " series claim the name \"" + baseline + "\": " +
-                         candidates + "; name one by its path, as --baseline " +
-                         series[contested.machines.front()].name);
+    throw InputError(
+        "--baseline",
+        std::to_string(contested.machines.size()) +
+            " series claim the name \"" + baseline + "\": " + candidates +
+            "; name one by its path" +
+            baseline_hint(series[contested.machines.front()].name));
   }
   const auto named = std::find(names.begin(), names.end(), baseline);
   if (named != names.end())

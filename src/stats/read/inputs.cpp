@@ -4,8 +4,10 @@
 #include "errors/input_error.hpp"
 #include "read/input_file.hpp"
 #include "read/result_file.hpp"
+#include "text/shell_word.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -38,10 +40,13 @@ std::string folder_prefix(const std::string &path) {
 std::string no_result_files(const std::string &name, std::size_t folders) {
   if (folders == 0)
     return "no result files in the folder";
-  return "no result files in the folder; it holds " + std::to_string(folders) +
-         (folders == 1 ? " folder" : " folders") +
-         ": name each one that holds result files, as " + folder_prefix(name) +
-         "*/";
+  const std::string holds = "no result files in the folder; it holds " +
+                            std::to_string(folders) +
+                            (folders == 1 ? " folder" : " folders") +
+                            ": name each one that holds result files";
+  // The pattern outside the quotes, for the shell to expand.
+  const std::optional<std::string> prefix = shell_path(folder_prefix(name));
+  return prefix ? holds + ", as " + *prefix + "*/" : holds;
 }
 
 Series load_result_folder(const Input &input, InvalidFiles invalid,
@@ -80,15 +85,13 @@ Series load_result_folder(const Input &input, InvalidFiles invalid,
 // A folder of series files holds a machine each, which rank reads.
 [[noreturn]] void refuse_series_folder(const Input &input) {
   const std::size_t count = input.series_files.size();
-  if (count == 1)
-    throw InputError(input.path,
-                     "holds 1 series file: name it, as " +
-                         folder_prefix(input.path) +
-                         input.series_files.front().filename().string());
-  throw InputError(input.path, "holds " + std::to_string(count) +
-                                   " series files: rank them with "
-                                   "complex32dynamic-stats rank " +
-                                   input.path);
+  if (count > 1)
+    throw SeriesFolderGiven{input.path, count};
+  const std::string file = folder_prefix(input.path) +
+                           input.series_files.front().filename().string();
+  const std::optional<std::string> word = shell_path(file);
+  throw InputError(input.path, "holds 1 series file: name it" +
+                                   (word ? ", as " + *word : std::string()));
 }
 
 [[noreturn]] void refuse_mixed_folder(const Input &input) {

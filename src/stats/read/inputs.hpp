@@ -49,9 +49,17 @@ enum class InvalidFiles {
   skip,
 };
 
+// A folder of series files given where one series is read: the caller,
+// which knows how the tool was started, says how to rank it.
+struct SeriesFolderGiven {
+  std::string path;
+  std::size_t series_files;
+};
+
 // One series, as show and compare take it: a series file, or a folder whose
 // every file (but hidden ones) is a result file of one run. A folder of
-// series files is refused with a message that names the verb that reads it.
+// series files throws SeriesFolderGiven, or for one file an InputError that
+// names it.
 // The folders of a folder of result files, which are not read into, are
 // named in the left_out list, each with why.
 Series load_series(const std::string &path,
