@@ -113,6 +113,13 @@ TEST(SeriesWarnings, StartAtTheirThresholds) {
        "median's interval spans"},
       {"interval just narrow enough", spread_series(widest_interval * 0.99),
        ""},
+      // Beyond what more runs mend, no count of runs is advised: 30 runs
+      // would need more than 1000 past an interval of about 29 %.
+      {"interval wide enough to ask for runs", spread_series(0.28),
+       "; about 941 runs would narrow it (--runs 941)"},
+      {"interval of an unstable series", spread_series(0.29),
+       "wider than 5 %; more than 1000 runs would be needed to narrow it: the "
+       "series is unstable; look for other load"},
       {"all runs done at full speed",
        recorded_steady_series("performance", false), ""},
       {"interrupted", recorded_steady_series("performance", true),

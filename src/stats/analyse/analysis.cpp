@@ -25,8 +25,8 @@ std::size_t runs_needed(std::size_t runs, double widest) {
   const double needed =
       std::ceil(static_cast<double>(runs) * (widest / widest_interval) *
                 (widest / widest_interval));
-  if (!(needed < static_cast<double>(most_runs)))
-    return most_runs;
+  if (!(needed <= static_cast<double>(most_runs_advised)))
+    return 0;
   return std::max(runs + 1, static_cast<std::size_t>(needed));
 }
 

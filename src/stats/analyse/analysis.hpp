@@ -24,6 +24,11 @@ inline constexpr std::size_t fewest_runs = 10;
 // A median interval reaching further than this fraction of the median on
 // either side asks for more runs.
 inline constexpr double widest_interval = 0.05;
+// The most runs a warning advises, a few minutes of them: an interval that
+// would take more to come within widest_interval is not noise that more
+// runs average out, but a series whose runs differ for a cause (other load,
+// a clock speed that changes, runs in two groups).
+inline constexpr std::size_t most_runs_advised = 1000;
 // A difference counts when the p-value lies below this, and the ratio's
 // interval excludes 1.
 inline constexpr double significance = 0.05;
@@ -40,7 +45,8 @@ struct WideInterval {
   double below = 0;
   double above = 0;
   // About how many runs would bring it within widest_interval: an
-  // interval narrows with the square root of the runs.
+  // interval narrows with the square root of the runs. Zero where more
+  // than most_runs_advised would be needed, which more runs do not mend.
   std::size_t runs_needed = 0;
 };
 

@@ -105,7 +105,9 @@ std::vector<std::string> runs_hint(const RankReport &report) {
         return std::any_of(
             machine.report.warnings.begin(), machine.report.warnings.end(),
             [](const Warning &warning) {
-              return std::holds_alternative<WideInterval>(warning);
+              // Only where more runs would narrow it.
+              const auto *interval = std::get_if<WideInterval>(&warning);
+              return interval != nullptr && interval->runs_needed > 0;
             });
       });
   if (!wide)

@@ -67,6 +67,19 @@ const char *verdict_text(Verdict verdict) {
   return "no clear difference";
 }
 
+namespace {
+
+// What a series whose interval more runs would not narrow calls for.
+std::string unstable_text() {
+  return "more than " + std::to_string(most_runs_advised) +
+         " runs would be needed to narrow it: the series is unstable; look "
+         "for other load on the machine, a clock speed that changes (the "
+         "governor, turbo, heat) or runs that fall into two groups, and "
+         "measure again on an idle machine, pinned (--cpu)";
+}
+
+} // namespace
+
 std::string warning_text(const Warning &warning, NameStyle style) {
   return std::visit(
       [style](const auto &what) -> std::string {
@@ -75,13 +88,18 @@ std::string warning_text(const Warning &warning, NameStyle style) {
           return "only " + std::to_string(what.runs) +
                  " runs; with fewer than 10 the median's interval is little "
                  "use";
-        if constexpr (std::is_same_v<Kind, WideInterval>)
-          return "the " + std::string(test_names[what.test]) +
-                 " median's interval spans -" + percent(what.below) + " to +" +
-                 percent(what.above) + ", wider than 5 %; about " +
+        if constexpr (std::is_same_v<Kind, WideInterval>) {
+          const std::string spans =
+              "the " + std::string(test_names[what.test]) +
+              " median's interval spans -" + percent(what.below) + " to +" +
+              percent(what.above);
+          if (what.runs_needed == 0)
+            return spans + ", wider than 5 %; " + unstable_text();
+          return spans + ", wider than 5 %; about " +
                  std::to_string(what.runs_needed) +
                  " runs would narrow it (--runs " +
                  std::to_string(what.runs_needed) + ")";
+        }
         if constexpr (std::is_same_v<Kind, VaryingClock>)
           return "the CPU frequency governor was \"" + style(what.governor) +
                  "\", not \"performance\": the clock speed may have changed "
@@ -108,16 +126,23 @@ std::vector<std::string> merged_warning_texts(const SeriesReport &report,
   std::vector<std::string> tests;
   double widest = 0;
   std::size_t runs_needed = 0;
+  bool unstable = false;
   for (const WideInterval *one : wide) {
     tests.emplace_back(test_names[one->test]);
     widest = std::max({widest, one->below, one->above});
     runs_needed = std::max(runs_needed, one->runs_needed);
+    unstable = unstable || one->runs_needed == 0;
   }
-  texts.push_back("the " + list_text(tests, "and") +
-                  " medians' intervals reach further than 5 % (up to " +
-                  percent(widest) + "); about " + std::to_string(runs_needed) +
-                  " runs would narrow them (--runs " +
-                  std::to_string(runs_needed) + ")");
+  const std::string reach = "the " + list_text(tests, "and") +
+                            " medians' intervals reach further than 5 % (up "
+                            "to " +
+                            percent(widest) + ")";
+  if (unstable)
+    texts.push_back(reach + "; " + unstable_text());
+  else
+    texts.push_back(reach + "; about " + std::to_string(runs_needed) +
+                    " runs would narrow them (--runs " +
+                    std::to_string(runs_needed) + ")");
   return texts;
 }
 
