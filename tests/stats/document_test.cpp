@@ -148,6 +148,38 @@ Document small_document() {
   return document;
 }
 
+// Tables alike keep one layout through a report: where one of them must
+// fold to fit a terminal, each of them folds; a table of other columns
+// keeps its rows on one line.
+TEST(Renderers, FoldTablesAlikeAsOne) {
+  auto section_of = [](const std::string &title, const std::string &name,
+                       const std::string &verdict, std::size_t fold_at) {
+    Section section;
+    section.title = title;
+    section.key = title;
+    DocumentTable &table = section.table.emplace();
+    table.columns = {word_column("name", "name"),
+                     figure_column("value", "value"),
+                     word_column("verdict", "verdict")};
+    table.rows = {{name_cell(name), figure_cell(1.5), word_cell(verdict)}};
+    table.fold_at = fold_at;
+    return section;
+  };
+  Document document;
+  document.sections = {section_of("Wide", std::string(40, 'w'),
+                                  "figures too far apart to compare", 1),
+                       section_of("Narrow", "n", "no clear difference", 1),
+                       section_of("Other", "o", "no clear difference", 2)};
+  const std::string text = text_format(document);
+  EXPECT_NE(text.find("Narrow\nname\nn\n     value 1.5  no clear difference\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Other\nname  value  verdict\no       1.5  no clear "
+                      "difference\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST(Renderers, LayOutAnyDocument) {
   const std::string long_name(70, 'n');
   struct Case {

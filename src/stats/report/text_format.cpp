@@ -4,6 +4,8 @@
 #include "text/table_layout.hpp"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace complex32dynamic_stats {
 
@@ -101,13 +103,39 @@ std::string labelled(const Slice &before, const Slice &after) {
   return text;
 }
 
-// In one line per row where that fits a terminal, else folded.
-std::string table_text(const DocumentTable &table) {
+std::string one_line_text(const DocumentTable &table) {
   const std::vector<std::size_t> columns = columns_for(table, readers);
-  const std::string one_line =
-      slice_text(slice_of(table, columns, 0, columns.size(), false));
-  if (table.fold_at == 0 || widest_line(one_line) <= terminal_width)
-    return one_line;
+  return slice_text(slice_of(table, columns, 0, columns.size(), false));
+}
+
+// What makes tables alike: the same columns, as the per-test tables of a
+// ranking.
+std::string shape_of(const DocumentTable &table) {
+  std::string shape = std::to_string(table.fold_at);
+  for (const std::size_t column : columns_for(table, readers))
+    shape += "\n" + table.columns[column].header;
+  return shape;
+}
+
+// The shapes of the report's tables that fold: a shape folds where one of
+// its tables would not fit a terminal in one line a row, so that tables
+// alike keep one layout from table to table; a table of another shape
+// keeps its rows on one line where they fit.
+std::set<std::string> folded_shapes(const Document &document) {
+  std::set<std::string> shapes;
+  for (const Section &section : document.sections)
+    if (section.table && section.table->fold_at != 0 &&
+        widest_line(one_line_text(*section.table)) > terminal_width)
+      shapes.insert(shape_of(*section.table));
+  return shapes;
+}
+
+// In one line a row, or folded where the report folds its tables.
+std::string table_text(const DocumentTable &table,
+                       const std::set<std::string> &folded) {
+  if (table.fold_at == 0 || !folded.contains(shape_of(table)))
+    return one_line_text(table);
+  const std::vector<std::size_t> columns = columns_for(table, readers);
   const auto fold = static_cast<std::size_t>(
       std::lower_bound(columns.begin(), columns.end(), table.fold_at) -
       columns.begin());
@@ -119,13 +147,14 @@ std::string table_text(const DocumentTable &table) {
 
 // A section about a series is introduced by its origin, which names it in
 // place of the title.
-std::string section_text(const Section &section) {
+std::string section_text(const Section &section,
+                         const std::set<std::string> &folded) {
   std::string text;
   if (!section.title.empty() && !section.origin)
     text += written(section.title, text_name) + "\n";
   text += wrapped_lines("", texts(section.lines));
   if (section.table)
-    text += table_text(*section.table);
+    text += table_text(*section.table, folded);
   return text;
 }
 
@@ -183,6 +212,7 @@ std::string legend_text(const Document &document) {
 // series, if it has one), the legend with the notes and warnings, then the
 // headlines.
 std::string text_format(const Document &document) {
+  const std::set<std::string> folded = folded_shapes(document);
   std::vector<std::string> blocks;
   const std::string head = head_text(document);
   if (!head.empty())
@@ -195,12 +225,12 @@ std::string text_format(const Document &document) {
       blocks.push_back(
           origin_text(label_text(document, origin), *origin.series));
     }
-    blocks.push_back(section_text(section));
+    blocks.push_back(section_text(section, folded));
   }
   blocks.push_back(legend_text(document));
   for (const Section &section : document.sections)
     if (section.headline)
-      blocks.push_back(section_text(section));
+      blocks.push_back(section_text(section, folded));
   std::string text;
   for (const std::string &block : blocks)
     text += (text.empty() ? "" : "\n") + block;
