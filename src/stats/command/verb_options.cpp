@@ -151,7 +151,8 @@ void add_compare_options(CLI::App &verb, Options &options) {
 
 void add_rank_options(CLI::App &verb, Options &options) {
   verb.add_option("inputs", options.inputs,
-                  "a series file or a folder for each machine")
+                  "series files, folders of series files (a fleet's), "
+                  "folders of result files")
       ->required()
       ->type_name("INPUT");
   verb.add_option("--baseline", options.baseline,
