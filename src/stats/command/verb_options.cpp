@@ -151,8 +151,7 @@ void add_compare_options(CLI::App &verb, Options &options) {
 
 void add_rank_options(CLI::App &verb, Options &options) {
   verb.add_option("inputs", options.inputs,
-                  "series files, folders of series files (a fleet's), "
-                  "folders of result files")
+                  "a series file, a fleet's folder, a folder of runs")
       ->required()
       ->type_name("INPUT");
   verb.add_option("--baseline", options.baseline,
