@@ -49,6 +49,26 @@ TEST(Progress, CountsWarmUpsApartFromRuns) {
     EXPECT_EQ(progress_label(c.done, c.warmup, c.runs), c.label);
 }
 
+// A long ranking says what it is doing: the stage, how far, and the time
+// the stage has left at its pace so far.
+TEST(Progress, SaysTheStageOfALongRanking) {
+  struct Case {
+    std::size_t done, total;
+    double seconds;
+    const char *line;
+  };
+  const Case cases[] = {
+      {0, 999, 0.5, "comparing: 0 of 999"},
+      {333, 999, 2.0, "comparing: 333 of 999, about 4 s left"},
+      {10, 1000, 1.0, "comparing: 10 of 1000, about 1 min 39 s left"},
+      {999, 999, 6.0, "comparing: 999 of 999"},
+      {312, 0, 3.0, "comparing: 312"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(stage_progress_line("comparing", c.done, c.total, c.seconds),
+              c.line);
+}
+
 TEST(Progress, EndsWithWhereTheRunsWentAndWhatReadsThem) {
   using Lines = std::array<std::string, 2>;
   EXPECT_EQ(finished_lines(30, 1, "base.json", "complex32dynamic-stats"),

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -62,13 +63,42 @@ SharedBaseline share_baseline(const Series &base, std::size_t runs,
   return shared;
 }
 
+// The machines done in one stage of a ranking, counted from any of its
+// threads and told to its progress one at a time.
+class StageCounter {
+public:
+  StageCounter(const RankProgress &progress, const char *stage,
+               std::size_t total)
+      : progress_(progress), stage_(stage), total_(total) {
+    count(0);
+  }
+
+  void count_one() { count(1); }
+
+private:
+  const RankProgress &progress_;
+  const char *stage_;
+  std::size_t total_;
+  std::size_t done_ = 0;
+  std::mutex mutex_;
+
+  void count(std::size_t more) {
+    if (!progress_)
+      return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    done_ += more;
+    progress_(stage_, done_, total_);
+  }
+};
+
 // Each machine against the baseline, as compare states NEW against BASE.
 // Machines of the same number of runs share the bootstrap's draws, both
 // sides, from the same streams as compare draws them; a machine alone with
 // its number is compared as compare does it.
 void compare_with_baseline(const std::vector<Series> &series,
                            std::size_t baseline, unsigned jobs,
-                           std::vector<RankedMachine> &machines) {
+                           std::vector<RankedMachine> &machines,
+                           StageCounter &compared) {
   const Series &base = series[baseline];
   const SeriesReport &base_report = machines[baseline].report;
   std::map<std::size_t, std::vector<std::size_t>> by_runs;
@@ -99,6 +129,7 @@ void compare_with_baseline(const std::vector<Series> &series,
       machine.overall =
           compare_overall(base, candidate, machine.against_baseline,
                           shared.overall->interval(candidate));
+      compared.count_one();
     });
   }
   run_tasks(alone.size(), jobs, [&](std::size_t member) {
@@ -107,6 +138,7 @@ void compare_with_baseline(const std::vector<Series> &series,
         compare_series(base, series[alone[member]]).tests;
     machine.overall =
         compare_overall(base, series[alone[member]], machine.against_baseline);
+    compared.count_one();
   });
 }
 
@@ -212,15 +244,26 @@ std::vector<std::string> machine_names(const std::vector<Series> &series) {
 RankReport rank_machines(const std::vector<Series> &series,
                          const std::vector<std::string> &names,
                          std::size_t baseline, double smallest_slowdown,
-                         unsigned jobs) {
+                         unsigned jobs, const RankProgress &progress) {
   RankReport report;
   report.baseline = baseline;
   report.machines.resize(series.size());
-  run_tasks(series.size(), jobs, [&](std::size_t k) {
-    report.machines[k].name = names[k];
-    report.machines[k].report = describe_series(series[k]);
-  });
-  compare_with_baseline(series, baseline, jobs, report.machines);
+  {
+    StageCounter described(progress, "describing each machine's series",
+                           series.size());
+    run_tasks(series.size(), jobs, [&](std::size_t k) {
+      report.machines[k].name = names[k];
+      report.machines[k].report = describe_series(series[k]);
+      described.count_one();
+    });
+  }
+  {
+    StageCounter compared(progress, "comparing with the baseline",
+                          series.size() - 1);
+    compare_with_baseline(series, baseline, jobs, report.machines, compared);
+  }
+  if (progress)
+    progress("comparing each machine with its peers", 0, series.size());
   for (std::size_t k = 0; k < series.size(); ++k)
     report.overall_order.push_back(k);
   std::stable_sort(report.overall_order.begin(), report.overall_order.end(),

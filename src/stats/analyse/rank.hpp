@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,12 @@ std::vector<std::string> machine_names(const std::vector<Series> &series);
 // order first met.
 std::vector<ContestedName> contested_names(const std::vector<Series> &series);
 
+// Told how far a ranking is: the stage, and how many of its machines are
+// done of how many; called from any of the ranking's threads, one at a
+// time.
+using RankProgress =
+    std::function<void(const char *stage, std::size_t done, std::size_t total)>;
+
 // Ranks the series, which must outlive the report, against the one at
 // baseline, and compares each with its peers; the machines are shared among
 // up to jobs threads, and the report is the same whatever their number.
@@ -87,6 +94,6 @@ RankReport rank_machines(const std::vector<Series> &series,
                          const std::vector<std::string> &names,
                          std::size_t baseline,
                          double smallest_slowdown = default_smallest_slowdown,
-                         unsigned jobs = 1);
+                         unsigned jobs = 1, const RankProgress &progress = {});
 
 } // namespace complex32dynamic_stats

@@ -15,6 +15,7 @@
 #include "report/rank_document.hpp"
 #include "report/show_document.hpp"
 #include "report/svg_report.hpp"
+#include "run/progress.hpp"
 #include "text/name_text.hpp"
 #include "text/shell_word.hpp"
 
@@ -153,8 +154,14 @@ int compare_verb(const Options &options) {
 int rank_verb(const Options &options) {
   std::vector<std::string> folders_not_read;
   std::vector<std::string> files_left_out;
+  // Cleared before anything else is written to either stream.
+  StageProgress progress(standard_error_is_terminal());
   const std::vector<Series> series =
-      load_machines(options.inputs, folders_not_read, files_left_out);
+      load_machines(options.inputs, folders_not_read, files_left_out,
+                    [&progress](std::size_t read) {
+                      progress.update("reading the series", read, 0);
+                    });
+  progress.clear();
   for (const std::string &message : folders_not_read)
     print_error("left out " + message);
   // Too little left to rank: what was left out is why, and the input is
@@ -171,9 +178,13 @@ int rank_verb(const Options &options) {
                      "one machine is not a ranking: found " + names.front() +
                          " (" + series.front().name +
                          "); name two or more series files or folders");
+  const std::size_t baseline = baseline_index(series, names, options.baseline);
   RankReport report = rank_machines(
-      series, names, baseline_index(series, names, options.baseline),
-      options.slower_by / 100.0, jobs_of(options));
+      series, names, baseline, options.slower_by / 100.0, jobs_of(options),
+      [&progress](const char *stage, std::size_t done, std::size_t total) {
+        progress.update(stage, done, total);
+      });
+  progress.clear();
   report.notes.left_out = files_left_out;
   const Document document = rank_document(report);
   const int status = write_report_and_file(

@@ -175,20 +175,29 @@ Series load_series(const std::string &path, InvalidFiles invalid,
   return series;
 }
 
-std::vector<Series> load_machines(const std::vector<std::string> &paths,
-                                  std::vector<std::string> &folders_not_read,
-                                  std::vector<std::string> &files_left_out) {
+std::vector<Series>
+load_machines(const std::vector<std::string> &paths,
+              std::vector<std::string> &folders_not_read,
+              std::vector<std::string> &files_left_out,
+              const std::function<void(std::size_t read)> &read_one) {
   std::vector<Series> machines;
+  std::size_t files_read = 0;
+  auto tell = [&read_one](std::size_t count) {
+    if (read_one)
+      read_one(count);
+  };
   for (const std::string &path : paths) {
     const Input input = inspect_input(path);
     name_folders(input, folders_not_read);
     switch (input.kind) {
     case InputKind::series_file:
       machines.push_back(read_series_file(path));
+      tell(++files_read);
       break;
     case InputKind::result_folder:
       machines.push_back(
           load_result_folder(input, InvalidFiles::refuse, nullptr));
+      tell(++files_read);
       break;
     case InputKind::mixed_folder:
       refuse_mixed_folder(input);
@@ -206,6 +215,7 @@ std::vector<Series> load_machines(const std::vector<std::string> &paths,
         } catch (const InputError &unread) {
           files_left_out.emplace_back(unread.what());
         }
+        tell(++files_read);
       }
       files_left_out.insert(files_left_out.end(), input.not_files.begin(),
                             input.not_files.end());

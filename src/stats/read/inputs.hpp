@@ -8,6 +8,7 @@
 #include "read/input_file.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,11 @@ Series load_series(const std::string &path,
 // broken or of another format, what is not a regular file) is left out and
 // named in files_left_out, each with why, so that one bad file among a
 // fleet's does not keep the others from being ranked.
-std::vector<Series> load_machines(const std::vector<std::string> &paths,
-                                  std::vector<std::string> &folders_not_read,
-                                  std::vector<std::string> &files_left_out);
+// read_one, if given, is told how many series have been read so far.
+std::vector<Series>
+load_machines(const std::vector<std::string> &paths,
+              std::vector<std::string> &folders_not_read,
+              std::vector<std::string> &files_left_out,
+              const std::function<void(std::size_t read)> &read_one = {});
 
 } // namespace complex32dynamic_stats

@@ -2,6 +2,7 @@
 
 #include "text/shell_word.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -33,6 +34,54 @@ void Progress::update(std::size_t done, const std::string &label) {
   std::fprintf(stderr, "\r%-50s", line.c_str());
   std::fflush(stderr);
 }
+
+std::string stage_progress_line(const std::string &stage, std::size_t done,
+                                std::size_t total, double stage_seconds) {
+  std::string line = stage + ": " + std::to_string(done);
+  if (total == 0)
+    return line;
+  line += " of " + std::to_string(total);
+  if (done > 0 && done < total)
+    line += ", about " +
+            format_duration(stage_seconds / static_cast<double>(done) *
+                            static_cast<double>(total - done)) +
+            " left";
+  return line;
+}
+
+void StageProgress::update(const char *stage, std::size_t done,
+                           std::size_t total) {
+  if (!shown_)
+    return;
+  const Clock::time_point now = Clock::now();
+  if (stage_ != stage) {
+    stage_ = stage;
+    stage_start_ = now;
+  }
+  // A tenth of a second apart at most, and not at all for work that ends
+  // before anyone waits for it.
+  if (now - start_ < shown_after ||
+      (now - drawn_at_ < std::chrono::milliseconds(100) && done != total))
+    return;
+  drawn_at_ = now;
+  const std::chrono::duration<double> stage_seconds = now - stage_start_;
+  const std::string line =
+      stage_progress_line(stage_, done, total, stage_seconds.count());
+  const std::size_t width = std::max(line.size(), drawn_width_);
+  drawn_width_ = line.size();
+  std::fprintf(stderr, "\r%-*s", static_cast<int>(width), line.c_str());
+  std::fflush(stderr);
+}
+
+void StageProgress::clear() {
+  if (drawn_width_ > 0) {
+    std::fprintf(stderr, "\r%-*s\r", static_cast<int>(drawn_width_), "");
+    std::fflush(stderr);
+  }
+  drawn_width_ = 0;
+}
+
+StageProgress::~StageProgress() { clear(); }
 
 Progress::~Progress() {
   if (shown_)

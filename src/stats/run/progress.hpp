@@ -30,6 +30,40 @@ private:
       std::chrono::steady_clock::now();
 };
 
+// The line on standard error that shows, once a long piece of work has
+// taken more than shown_after, its stage, how much of it is done and about
+// how long the stage has left; cleared when it goes, and never drawn where
+// it is not shown (not a terminal). Updated from any thread, one at a time.
+class StageProgress {
+public:
+  static constexpr std::chrono::milliseconds shown_after{1500};
+
+  explicit StageProgress(bool shown) : shown_(shown) {}
+  StageProgress(const StageProgress &) = delete;
+  StageProgress &operator=(const StageProgress &) = delete;
+  ~StageProgress();
+
+  // done of total in the stage; a total of 0 is not known.
+  void update(const char *stage, std::size_t done, std::size_t total);
+  // Erases the line, before something else is written; the next update
+  // draws it again.
+  void clear();
+
+private:
+  using Clock = std::chrono::steady_clock;
+  bool shown_;
+  Clock::time_point start_ = Clock::now();
+  std::string stage_;
+  Clock::time_point stage_start_ = start_;
+  Clock::time_point drawn_at_{};
+  std::size_t drawn_width_ = 0;
+};
+
+// The line StageProgress draws: "comparing with the baseline: 312 of 999,
+// about 4 s left", the time left from the stage's pace so far.
+std::string stage_progress_line(const std::string &stage, std::size_t done,
+                                std::size_t total, double stage_seconds);
+
 // What the progress line calls the run under way, done runs in: a warm-up
 // and a counted run are counted apart.
 std::string progress_label(std::size_t done, std::size_t warmup,
