@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 # is shorter than 20 px a machine plus a first screen's worth, every
 # machine's name is on it as written, it makes no request of its own, and
 # framed 360 px wide nothing reaches past the right edge, the ratios and
-# verdicts are in view and no date breaks. Screenshots of the first screen
+# verdicts are in view, and the overall ranking's p-values, and no date
+# breaks; its first lines name the machines slower than their peers. Screenshots of the first screen
 # at 1366 px, and of the page's top at 360 px and at a desktop width, are
 # kept in OUTPUT_DIR.
 # Run with -D CHROMIUM=... -D STATS=... -D FLEET=... -D COUNT=...
@@ -29,7 +30,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/../support/chromium.cmake)
 dump_dom(${page} dom)
 require_no_requests("the page")
 require_texts("${dom}" "the page Chromium loaded" "${COUNT} machines"
-  "Overall, fastest first" "Slower than their peers")
+  "Overall, fastest first" "Slower than their peers"
+  "machines are slower than their peers, the first")
 
 # The page's height and its names are measured by a wrapper page, since
 # the page itself runs no script: each name must be the text of a row of
@@ -87,7 +89,7 @@ take_screenshot(${page} 1366,768 first_screen --virtual-time-budget=5000)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -D CHROMIUM=${CHROMIUM} -D DOCUMENT=${page}
     -D OUTPUT_DIR=${OUTPUT_DIR}/frames -DONE_LINE=.date
-    "-DIN_VIEW=td.ratio, td.verdict"
+    "-DIN_VIEW=td.ratio, td.verdict, #overall + .scroll td.p"
     -P ${CMAKE_CURRENT_LIST_DIR}/../docs/companion_document_narrow_test.cmake
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -368,6 +368,35 @@ TEST_F(Rank, PageNamesAMachineSlowerThanItsPeersOnceWhateverItsScript) {
   EXPECT_EQ(item.find(name), item.rfind(name)) << item;
 }
 
+// The page reads at a glance: its first lines say how many machines are
+// slower than their peers and name the first; each band of a picture has
+// its verdict's colour; the machines marked are listed under the picture,
+// however close their rows lie; an option stays on one line.
+TEST_F(Rank, PageSaysAtAGlanceWhatToActOn) {
+  write("fleet/lab1.json", series_of("lab1", 0.00100, 30));
+  write("fleet/lab2.json", series_of("lab2", 0.00090, 30));
+  write("fleet/lab3.json", series_of("lab3", 0.00100, 30));
+  write("fleet/lab4.json", series_of("lab4", 0.00125, 30));
+  ASSERT_EQ(stats({"rank", "--html", "rank.html", "fleet"}).exit_code, 0);
+  const std::string page = read("rank.html");
+  const std::size_t facts = page.find("<p class=\"facts\">");
+  ASSERT_NE(facts, std::string::npos) << page;
+  EXPECT_NE(page.substr(facts, page.find("</p>", facts) - facts)
+                .find("1 machine is slower than its peers: <a "
+                      "href=\"#machine-3\">"),
+            std::string::npos)
+      << page;
+  for (const char *band : {"<rect class=\"base\"", "<rect class=\"faster\"",
+                           "<rect class=\"slower\""})
+    EXPECT_NE(page.find(band), std::string::npos) << band;
+  EXPECT_EQ(page.find("<rect class=\"other\""), std::string::npos);
+  EXPECT_NE(page.find("slower than its peers: <a href=\"#machine-3\">"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<span class=\"option\">--slower-by</span>"),
+            std::string::npos);
+}
+
 TEST_F(Rank, TenMachinesFitEightyColumns) {
   std::vector<std::string> arguments = {"rank"};
   for (int machine = 0; machine < 10; ++machine) {

@@ -93,14 +93,30 @@ std::string marker_svg(double middle) {
          number(middle) + " 1," + number(middle + 5) + "\"/>\n";
 }
 
+// The page's style sheet colours each class.
+const char *band_class(const PictureRow &row) {
+  if (row.base)
+    return "base";
+  switch (row.verdict) {
+  case Verdict::faster:
+    return "faster";
+  case Verdict::slower:
+    return "slower";
+  case Verdict::no_clear_difference:
+  case Verdict::too_far_apart:
+    break;
+  }
+  return "same";
+}
+
 std::string band_svg(const PictureRow &row, const Scale &scale, double top,
                      double height) {
   const double low = scale.x(row.interval.low);
   const double high = scale.x(row.interval.high);
   if (!std::isfinite(low) || !std::isfinite(high))
     return "";
-  return "<rect class=\"" + std::string(row.base ? "base" : "other") +
-         "\" x=\"" + number(low) + "\" y=\"" + number(top) + "\" width=\"" +
+  return "<rect class=\"" + std::string(band_class(row)) + "\" x=\"" +
+         number(low) + "\" y=\"" + number(top) + "\" width=\"" +
          number(std::max(1.0, high - low)) + "\" height=\"" + number(height) +
          "\"/>\n";
 }

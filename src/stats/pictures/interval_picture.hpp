@@ -7,6 +7,7 @@
 // or of the base are named. An inline SVG for rank's page, drawn with the
 // classes of its style sheet.
 
+#include "analyse/analysis.hpp"
 #include "analyse/statistics.hpp"
 
 #include <string>
@@ -24,6 +25,8 @@ struct PictureRow {
   std::string figure;
   // In the base's colour, and named in the picture however many rows.
   bool base = false;
+  // The others' bands in the colour of their verdict against the base.
+  Verdict verdict = Verdict::no_clear_difference;
   // Marked with a triangle at the left edge, and named where there is room.
   bool marked = false;
 };

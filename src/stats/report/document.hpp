@@ -9,6 +9,7 @@
 // compare_document, rank_document), a new format one renderer listed in
 // formats.cpp, and a new verb one builder.
 
+#include "analyse/analysis.hpp"
 #include "model/series.hpp"
 #include "text/name_text.hpp"
 
@@ -127,6 +128,8 @@ struct SectionPicture {
   // Which rows are marked, and what a mark means; empty where none is.
   std::vector<bool> marked;
   Prose mark_meaning;
+  // Each row's verdict against the reference, which colours its band.
+  std::vector<Verdict> verdicts;
 };
 
 struct Section {

@@ -76,7 +76,7 @@ std::string first_screen(const Document &document) {
 // the notes.
 std::string rules(const Document &document) {
   auto rule = [](const std::string &text) {
-    return element("p", text, "class=\"rule\"") + "\n";
+    return prose_element("p", text, "class=\"rule\"") + "\n";
   };
   std::string html = rule(page_text(document.unit));
   for (const Prose &explanation : document.explanations)

@@ -1,6 +1,7 @@
 #include "report/page_markup.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 #include "text/markup.hpp"
 #include "text/name_text.hpp"
@@ -27,11 +28,51 @@ std::string count_text(std::size_t count, const char *one, const char *many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+namespace {
+
+// Each option of the tool, such as --slower-by, kept on one line: a browser
+// would break it after its dashes, where no one reads an option.
+std::string options_kept_whole(const std::string &html) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < html.size()) {
+    const std::size_t dashes = html.find("--", at);
+    const bool starts_word =
+        dashes != std::string::npos &&
+        (dashes == 0 || html[dashes - 1] == ' ' || html[dashes - 1] == '(');
+    if (!starts_word) {
+      const std::size_t end =
+          dashes == std::string::npos ? html.size() : dashes + 2;
+      kept.append(html, at, end - at);
+      at = end;
+      continue;
+    }
+    std::size_t end = dashes + 2;
+    while (end < html.size() &&
+           (std::isalnum(static_cast<unsigned char>(html[end])) != 0 ||
+            html[end] == '-'))
+      ++end;
+    kept.append(html, at, dashes - at);
+    kept += "<span class=\"option\">" + html.substr(dashes, end - dashes) +
+            "</span>";
+    at = end;
+  }
+  return kept;
+}
+
+} // namespace
+
+std::string prose_element(const std::string &name, const std::string &text,
+                          const std::string &attributes) {
+  return "<" + name + (attributes.empty() ? "" : " " + attributes) + ">" +
+         options_kept_whole(xml_escaped(text)) + "</" + name + ">";
+}
+
 std::string page_prose(const Document &document, const Prose &prose) {
   std::string html;
   for (const ProsePiece &piece : pieces_of(prose)) {
     if (!piece.name) {
-      html += xml_escaped(piece.text);
+      html += options_kept_whole(xml_escaped(piece.text));
       continue;
     }
     const Prose label = marked_name(piece.text);
@@ -62,7 +103,7 @@ std::string remarks(const std::vector<std::string> &lines,
     return "";
   std::string list = "<ul class=\"warning\">\n";
   for (const std::string &line : lines)
-    list += element("li", line) + "\n";
+    list += prose_element("li", line) + "\n";
   list += "</ul>\n";
   return lines.size() <= most_lines_shown ? list : folded(summary, list);
 }

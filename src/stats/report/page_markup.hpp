@@ -24,6 +24,10 @@ std::string style_sheet();
 // The element around the text, escaped.
 std::string element(const std::string &name, const std::string &text,
                     const std::string &attributes = "");
+// The same for a text that may name the tool's options, each kept on one
+// line.
+std::string prose_element(const std::string &name, const std::string &text,
+                          const std::string &attributes = "");
 // A cell of markup already made.
 std::string cell(const std::string &html, const std::string &cell_class = "");
 

@@ -29,23 +29,56 @@ PictureRow picture_row(const Document &document, const Section &section,
                     figure_of(interval.exact.at(1), drawn.value)};
   drawn.figure = written(value.text, name_as_is);
   drawn.marked = row < picture.marked.size() && picture.marked[row];
+  if (row < picture.verdicts.size())
+    drawn.verdict = picture.verdicts[row];
   return drawn;
 }
 
-// The base's colour and name, the others', then how to read the marks.
-std::string legend(const Document &document, const SectionPicture &picture) {
+// The marked rows' names, linked, so that each reads however close the
+// rows lie in the picture: the first dozen, then how many more.
+std::string marked_names(const std::vector<PictureRow> &rows) {
+  constexpr std::size_t most_listed = 12;
+  std::string names;
+  std::size_t count = 0;
+  for (const PictureRow &row : rows) {
+    if (!row.marked)
+      continue;
+    if (++count > most_listed)
+      continue;
+    const std::string name = html_name(row.name);
+    names += (count == 1 ? "" : ", ") +
+             (row.anchor.empty() ? name
+                                 : "<a href=\"#" + xml_escaped(row.anchor) +
+                                       "\">" + name + "</a>");
+  }
+  if (count > most_listed)
+    names += " and " + std::to_string(count - most_listed) + " more";
+  return names;
+}
+
+// The base's colour and name, the others' by their verdict, how to read
+// the marks, then the machines marked.
+std::string legend(const Document &document, const SectionPicture &picture,
+                   const std::vector<PictureRow> &rows) {
   std::string base;
   if (document.base_origin)
     base = html_name(
         written(document.origins[*document.base_origin].label, name_as_is));
-  return "<figcaption><span class=\"swatch base\"></span> the baseline, " +
-         base + "; <span class=\"swatch other\"></span> the other machines. " +
-         xml_escaped(written(picture.key, isolated_name)) +
-         (picture.mark_meaning.empty()
-              ? std::string()
-              : " &#9654;: " +
-                    xml_escaped(written(picture.mark_meaning, isolated_name))) +
-         "</figcaption>\n";
+  std::string text = "<figcaption><span class=\"swatch base\"></span> the "
+                     "baseline, " +
+                     base + "; against it: ";
+  if (picture.verdicts.empty())
+    text += "<span class=\"swatch same\"></span> the other machines. ";
+  else
+    text += "<span class=\"swatch faster\"></span> faster, "
+            "<span class=\"swatch same\"></span> no clear difference, "
+            "<span class=\"swatch slower\"></span> slower. ";
+  text += xml_escaped(written(picture.key, isolated_name));
+  if (!picture.mark_meaning.empty())
+    text += " &#9654;: " +
+            xml_escaped(written(picture.mark_meaning, isolated_name)) + " " +
+            marked_names(rows) + ".";
+  return text + "</figcaption>\n";
 }
 
 } // namespace
@@ -61,7 +94,7 @@ std::string section_picture(const Document &document, const Section &section) {
   for (std::size_t row = 0; row < section.table->rows.size(); ++row)
     picture.rows.push_back(picture_row(document, section, row));
   return "<figure>\n" + interval_picture(picture) +
-         legend(document, described) + "</figure>\n";
+         legend(document, described, picture.rows) + "</figure>\n";
 }
 
 } // namespace complex32dynamic_stats

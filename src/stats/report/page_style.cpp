@@ -3,6 +3,7 @@
 #include "pictures/picture_key.hpp"
 
 #include <string_view>
+#include <utility>
 
 namespace complex32dynamic_stats {
 
@@ -10,8 +11,10 @@ namespace {
 
 // The rows of a table stay one line high at any count of machines, so that
 // a thousand of them still read; what is wider than the screen scrolls in
-// its own box. At a phone's width the machine's name wraps, so that its
-// ratio and verdict stay in view.
+// its own box. At a phone's width the ranking's text is smaller and a
+// machine's name stays on one line, cut with an ellipsis past 8.5rem (the
+// list of machines gives it whole), so that its ratio, verdict and p stay
+// in view.
 constexpr const char *page_style = R"(
 body { font-family: "DejaVu Sans", Arial, Helvetica, sans-serif; color: #111;
   line-height: 1.45; margin: 0 auto; max-width: 80rem; padding: 0 1rem 2rem;
@@ -43,7 +46,9 @@ tr.gap td { text-align: center; color: #555; background: #fff; }
 .swatch { display: inline-block; width: .8em; height: .8em;
   vertical-align: -.05em; }
 .swatch.base { background: @BASE@; }
-.swatch.other { background: @OTHER@; }
+.swatch.faster { background: @FASTER@; }
+.swatch.slower { background: @SLOWER@; }
+.swatch.same { background: @SAME@; }
 .context { font-size: .85rem; line-height: 1.25; }
 .context td { padding-top: 0; padding-bottom: 0; }
 .context td.name { position: sticky; left: 0; background: #fff; }
@@ -55,12 +60,15 @@ ul { margin: .25rem 0; padding-left: 1.25rem; }
 .facts { font-size: 1.05rem; }
 .rule, figcaption { font-size: .9rem; color: #333; }
 .warning { color: #8a4b00; }
+.option { white-space: nowrap; }
 svg { display: block; width: 100%; height: auto; }
 svg text { font-size: 13px; fill: #111; }
 svg .tick { font-size: 11px; fill: #444; text-anchor: middle; }
 svg .grid { stroke: #e2e2e2; }
 svg .base { fill: @BASE@; fill-opacity: .35; }
-svg .other { fill: @OTHER@; fill-opacity: .3; }
+svg .faster { fill: @FASTER@; fill-opacity: .35; }
+svg .slower { fill: @SLOWER@; fill-opacity: .35; }
+svg .same { fill: @SAME@; fill-opacity: .3; }
 svg .value { stroke: #111; stroke-width: 2; }
 svg .reference { stroke: @BASE@; stroke-width: 1.5; stroke-dasharray: 4 3; }
 svg .marker { fill: #111; }
@@ -70,10 +78,13 @@ svg .thin-name { font-size: 11px; paint-order: stroke; stroke: #fff;
   stroke-width: 3px; stroke-linejoin: round; }
 @media (max-width: 30rem) {
   body { padding: 0 .5rem 2rem; }
-  th, td { padding: .1rem .3rem; }
-  td.name { white-space: normal; overflow-wrap: anywhere; min-width: 6rem; }
-  td.verdict { white-space: normal; }
-  .context td.name { min-width: 9rem; max-width: 9rem; }
+  th, td { padding: .1rem .2rem; }
+  .ranking { font-size: .8rem; }
+  td.name { white-space: nowrap; overflow: hidden; text-overflow: ellipsis;
+    max-width: 8.5rem; }
+  td.verdict { white-space: normal; min-width: 4.5rem; }
+  .context td.name { min-width: 9rem; max-width: 9rem; white-space: normal;
+    overflow-wrap: anywhere; }
 }
 )";
 
@@ -88,8 +99,12 @@ std::string replaced(std::string text, std::string_view from,
 } // namespace
 
 std::string style_sheet() {
-  return replaced(replaced(page_style, "@BASE@", base_colour), "@OTHER@",
-                  candidate_colour);
+  std::string style = page_style;
+  for (const auto &[name, colour] :
+       {std::pair{"@BASE@", base_colour}, std::pair{"@FASTER@", faster_colour},
+        std::pair{"@SLOWER@", slower_colour}, std::pair{"@SAME@", same_colour}})
+    style = replaced(std::move(style), name, colour);
+  return style;
 }
 
 } // namespace complex32dynamic_stats

@@ -125,7 +125,7 @@ SectionPicture ranking_picture(const RankReport &report,
   picture.value_column = column_at(columns, value_key);
   picture.interval_column = column_at(columns, interval_key);
   if (!report.peers.slower.empty())
-    picture.mark_meaning = "slower than its peers.";
+    picture.mark_meaning = "slower than its peers:";
   return picture;
 }
 
@@ -156,6 +156,8 @@ Section overall_section(const RankReport &report) {
   picture.key = "Black bar: the overall ratio. Band: its 95 % interval. "
                 "Dashed line: the baseline.";
   picture.marked = marked_rows(report, report.overall_order, std::nullopt);
+  for (const std::size_t k : report.overall_order)
+    picture.verdicts.push_back(report.machines[k].overall.verdict);
   section.picture = picture;
   return section;
 }
@@ -218,6 +220,9 @@ Section test_section(const RankReport &report, std::size_t test) {
   picture.key = std::string(median_mark_words) + " " + median_band_words +
                 " Dashed line: the baseline's median.";
   picture.marked = marked_rows(report, report.order[test], test);
+  for (const std::size_t k : report.order[test])
+    picture.verdicts.push_back(
+        report.machines[k].against_baseline[test].verdict);
   section.picture = picture;
   return section;
 }
@@ -241,11 +246,20 @@ Prose facts(const RankReport &report) {
   std::size_t runs = 0;
   for (const RankedMachine &machine : report.machines)
     runs += machine.report.series->runs.size();
-  return counted(report.machines.size(), "machine", "machines") + ", " +
-         counted(test_count, "test", "tests") + ", " +
-         counted(runs, "run", "runs") +
-         ". Baseline: " + marked_name(report.machines[report.baseline].name) +
-         ". Higher is faster.";
+  Prose text = counted(report.machines.size(), "machine", "machines") + ", " +
+               counted(test_count, "test", "tests") + ", " +
+               counted(runs, "run", "runs") + ". Baseline: " +
+               marked_name(report.machines[report.baseline].name) +
+               ". Higher is faster.";
+  // What to act on, where the first screen of a phone shows it.
+  const std::vector<PeerComparison> &slower = report.peers.slower;
+  if (slower.empty())
+    return text;
+  const Prose first = marked_name(report.machines[slower.front().machine].name);
+  if (slower.size() == 1)
+    return text + " 1 machine is slower than its peers: " + first + ".";
+  return text + " " + std::to_string(slower.size()) +
+         " machines are slower than their peers, the first " + first + ".";
 }
 
 } // namespace
