@@ -60,7 +60,7 @@ ul { margin: .25rem 0; padding-left: 1.25rem; }
 .facts { font-size: 1.05rem; }
 .rule, figcaption { font-size: .9rem; color: #333; }
 .warning { color: #8a4b00; }
-.option { white-space: nowrap; }
+.option, figcaption a { white-space: nowrap; }
 svg { display: block; width: 100%; height: auto; }
 svg text { font-size: 13px; fill: #111; }
 svg .tick { font-size: 11px; fill: #444; text-anchor: middle; }
