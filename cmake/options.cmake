@@ -37,6 +37,12 @@ option(BUILD_TESTING "Build the tests" ON)
 option(COMPLEX32DYNAMIC_DOCUMENT_TESTS
   "Test the documents, which are the same for every build" ON)
 
+# The x86-64 portable build whose archive the package complex32dynamic-fleet,
+# made by the 32-bit portable build, carries beside that build's own
+# (cmake/fleet_package.cmake).
+set(COMPLEX32DYNAMIC_PORTABLE_X64_BUILD ${PROJECT_SOURCE_DIR}/build/portable-x64
+  CACHE PATH "The portable-x64 build whose archive complex32dynamic-fleet carries")
+
 # GoogleTest: the system's library, or built here from its sources (such as
 # /usr/src/googletest) for a target that the system's library was not built
 # for.

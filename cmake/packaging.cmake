@@ -34,7 +34,8 @@ folders, as text, markdown, csv, json or an HTML page (rank).
 
 An Ansible playbook in the package's examples (examples/fleet/ among its
 documents) runs the series on every machine of a fleet from the portable
-archive and gathers one series per machine for rank.]])
+archives, which the package complex32dynamic-fleet puts beside it, and
+gathers one series per machine for rank.]])
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 if(COMPLEX32DYNAMIC_PORTABLE)
@@ -71,6 +72,8 @@ elseif("DEB" IN_LIST package_generators)
   set(CPACK_COMPONENTS_ALL Unspecified)
   # Still one folder of the archive's name, as a whole archive has.
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  # The package of both portable archives, for the fleet's playbook.
+  include(cmake/fleet_package.cmake)
 endif()
 if(package_generators)
   include(CPack)
