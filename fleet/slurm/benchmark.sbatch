@@ -71,7 +71,8 @@ mkdir -p -- "$results" || refuse "cannot make the results folder $results"
 # never ranks last week's figures as this job's; the new one is written
 # under a hidden name, which rank leaves out, and renamed when whole. A
 # signal (scancel, the job's time limit) stops the runs and removes the
-# hidden file before the task ends; a run that fails leaves nothing either.
+# hidden files (the tool writes its own beside the output, then renames it)
+# before the task ends; a run that fails leaves nothing either.
 node_task='
 node=$SLURMD_NODENAME
 part=$RESULTS/.$node.json.part
@@ -84,12 +85,12 @@ finish() {
     kill -TERM "$tool" 2>/dev/null
     wait "$tool" 2>/dev/null
   fi
-  rm -f -- "$part"
+  rm -f -- "$part" "$part".tmp*
   rm -rf -- "$scratch"
   rmdir -- "$JOB_TMP" 2>/dev/null
 }
 trap "finish; exit 143" TERM INT HUP
-rm -f -- "$RESULTS/$node.json" "$part"
+rm -f -- "$RESULTS/$node.json" "$part" "$part".tmp*
 cd "$scratch" || exit 1
 options=(--runs "$RUNS" --warmup "$WARMUP" --timeout "$TIMEOUT")
 [[ $CPU ]] && options+=(--cpu "$CPU")
@@ -111,11 +112,11 @@ exit "$status"
 
 nodes=$(scontrol show hostnames "$SLURM_JOB_NODELIST")
 cleanup() {
-  # The hidden files of this job's nodes, should a task have been killed
-  # before its own trap ran.
+  # The hidden files of this job's nodes (the tool's own temporary file
+  # among them), should a task have been killed before its trap ran.
   local node
   for node in $nodes; do
-    rm -f -- "$results/.$node.json.part"
+    rm -f -- "$results/.$node.json.part" "$results/.$node.json.part".tmp*
   done
 }
 trap 'cleanup; exit 143' TERM INT HUP
