@@ -73,6 +73,7 @@ mkdir -p -- "$results" || refuse "cannot make the results folder $results"
 # signal (scancel, the job's time limit) stops the runs and removes the
 # hidden files (the tool writes its own beside the output, then renames it)
 # before the task ends; a run that fails leaves nothing either.
+# shellcheck disable=SC2016 # expanded by the task's own shell, on its node
 node_task='
 node=$SLURMD_NODENAME
 part=$RESULTS/.$node.json.part

@@ -46,7 +46,7 @@ while (($#)); do
 done
 [[ $results ]] || refuse "usage: drain-slower.sh RESULTS [--drain] [--most-share PERCENT] [--partition NAME] [--programs DIR]"
 [[ -d $results ]] || refuse "no results folder $results"
-[[ $most_share =~ ^[0-9]+$ ]] && ((most_share <= 100)) ||
+[[ $most_share =~ ^(100|[1-9]?[0-9])$ ]] ||
   refuse "--most-share must be a whole percentage from 0 to 100, not '$most_share'"
 stats=complex32dynamic-stats
 [[ $programs ]] && stats=$programs/complex32dynamic-stats
@@ -82,7 +82,9 @@ most_share = int(sys.argv[2])
 nodes = {}
 for line in sys.argv[3].splitlines():
     name, state = line.split()
-    nodes[name] = state
+    # sinfo marks a state with a sign (down*, idle~, drain$): the state is
+    # the word.
+    nodes[name] = state.lower().rstrip("*~#!%$@^-+")
 
 slower = ranking["peers"]["slower"]
 slower_names = {entry["machine"] for entry in slower}
@@ -102,8 +104,8 @@ unreliable = [
     for warning in machine["warnings"]
     if any(mark in warning for mark in UNRELIABLE)
 ]
-out_states = ("drain", "drng", "drained", "down", "down*", "drain*", "drng*", "fail", "maint")
-already = sorted(name for name, state in nodes.items() if state.lower() in out_states)
+out_states = ("drain", "drng", "drained", "down", "fail", "failg", "maint")
+already = sorted(name for name, state in nodes.items() if state in out_states)
 allowed = len(nodes) * most_share // 100
 
 if not slower:

@@ -72,7 +72,8 @@ mungekey --create --keyfile="$work/munge/munge.key" >/dev/null 2>&1 ||
   skip "mungekey could not make a key"
 munged --foreground --force --key-file="$work/munge/munge.key" \
   --socket="$work/munge/socket" --pid-file="$work/munge/pid" \
-  --log-file="$work/munge/log" --seed-file="$work/munge/seed" &
+  --log-file="$work/munge/log" --seed-file="$work/munge/seed" \
+  >"$work/log/munged.out" 2>&1 &
 pids+=($!)
 
 cpus=$(nproc)
