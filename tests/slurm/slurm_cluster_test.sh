@@ -257,10 +257,16 @@ scontrol show node n7 | grep -q 'Reason=complex32dynamic: 0\.' ||
   fail "n7's reason is not the ranking's"
 scontrol update nodename=n7 state=resume 2>/dev/null
 
-# Unreliable series of a peer: nothing drained.
+# Unreliable series of a peer: nothing drained. n4's series cut to its
+# first three runs, as --runs 3 would have made it.
 cp -r "$results" "$work/unsteady"
-"$stats" run --name n4 --runs 3 --warmup 0 --program "$benchmark" \
-  --output "$work/unsteady/n4.json" >/dev/null 2>&1
+python3 - "$work/unsteady/n4.json" <<'EOF'
+import json, sys
+series = json.load(open(sys.argv[1]))
+series["results"] = series["results"][:3]
+series["settings"]["runs"] = 3
+json.dump(series, open(sys.argv[1], "w"))
+EOF
 output=$(bash "$fleet/drain-slower.sh" "$work/unsteady" --programs "$work/programs" \
   --drain --most-share 50 2>&1)
 grep -q '^drain-slower: the ranking warns' <<<"$output" ||
