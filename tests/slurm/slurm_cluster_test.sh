@@ -1,0 +1,301 @@
+#!/bin/bash
+# fleet/slurm/ on a real Slurm cluster of this machine alone: munged,
+# slurmctld and eight slurmd (n1 to n8, one a port) on 127.0.0.1, with their
+# own configuration, key and sockets in a scratch folder. The batch script
+# runs over all eight: n7 shares its processor with busy loops and must be
+# named slower than its peers, no healthy node may be; n8 is given a
+# benchmark that is not there and must be named failed while the rest are
+# ranked. Then drain-slower.sh prints, holds back and applies the drain; and
+# a job cancelled mid-run must leave no partial series.
+#
+# Usage: slurm_cluster_test.sh STATS_TOOL BENCHMARK SCRATCH_FOLDER
+set -uo pipefail
+stats=$1 benchmark=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+fleet=$here/../../fleet/slurm
+
+skip() {
+  echo "-- skipped: $*"
+  exit 0
+}
+# The plain builds: where the emulator's are installed too, the unsuffixed
+# names may point at those, which run every job on one front end.
+slurmctld=$(command -v slurmctld-wlm || command -v slurmctld) || skip "no slurmctld (apt-get install slurmctld)"
+slurmd=$(command -v slurmd-wlm || command -v slurmd) || skip "no slurmd (apt-get install slurmd)"
+slurmstepd=$(command -v slurmstepd-wlm || command -v slurmstepd) || skip "no slurmstepd"
+for tool in munged mungekey sbatch srun scontrol sinfo squeue scancel taskset flock python3; do
+  command -v "$tool" >/dev/null || skip "no $tool (apt-get install munge slurm-client)"
+done
+((EUID == 0)) || skip "slurmd starts jobs as their users: it needs root"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+rm -rf -- "$work"
+mkdir -p -- "$work"/{munge,state,log,tmp,marks,programs} || exit 1
+chmod 700 "$work/munge"
+export SLURM_CONF=$work/slurm.conf
+
+pids=()
+stop_all() {
+  local pid
+  if [[ -f $SLURM_CONF ]] && ((${#pids[@]} > 1)); then
+    timeout 10 scancel --full "--user=$(id -un)" 2>/dev/null
+    for _ in $(seq 50); do
+      [[ -z $(timeout 5 squeue --noheader 2>/dev/null) ]] && break
+      sleep 0.2
+    done
+  fi
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null
+  done
+  for pid in "${pids[@]}"; do
+    timeout 10 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -KILL "$pid" 2>/dev/null
+  done
+}
+trap stop_all EXIT
+trap 'exit 1' INT TERM
+
+# Ports free now: slurmctld's, one for each slurmd and the first of the
+# range that steps reserve (never bound: no MPI here).
+read -ra ports < <(python3 -c '
+import socket
+held = [socket.socket() for _ in range(10)]
+for s in held:
+    s.bind(("127.0.0.1", 0))
+print(" ".join(str(s.getsockname()[1]) for s in held))')
+
+mungekey --create --keyfile="$work/munge/munge.key" >/dev/null 2>&1 ||
+  skip "mungekey could not make a key"
+munged --foreground --force --key-file="$work/munge/munge.key" \
+  --socket="$work/munge/socket" --pid-file="$work/munge/pid" \
+  --log-file="$work/munge/log" --seed-file="$work/munge/seed" \
+  >"$work/log/munged.out" 2>&1 &
+pids+=($!)
+
+cpus=$(nproc)
+cat >"$SLURM_CONF" <<EOF
+ClusterName=c32dtest
+SlurmctldHost=localhost(127.0.0.1)
+SlurmctldPort=${ports[0]}
+SlurmUser=root
+SlurmdUser=root
+AuthType=auth/munge
+AuthInfo=socket=$work/munge/socket
+CredType=cred/munge
+StateSaveLocation=$work/state
+SlurmdSpoolDir=$work/spool/%n
+SlurmctldPidFile=$work/slurmctld.pid
+SlurmdPidFile=$work/slurmd-%n.pid
+SlurmctldLogFile=$work/log/slurmctld.log
+SlurmdLogFile=$work/log/slurmd-%n.log
+PlugStackConfig=$work/plugstack.conf
+ProctrackType=proctrack/pgid
+TaskPlugin=task/none
+SelectType=select/cons_tres
+SelectTypeParameters=CR_Core
+MpiDefault=none
+MpiParams=ports=${ports[9]}-$((ports[9] + 20))
+JobAcctGatherType=jobacct_gather/none
+AccountingStorageType=accounting_storage/none
+JobCompType=jobcomp/none
+ReturnToService=2
+KillWait=5
+EOF
+: >"$work/plugstack.conf"
+for i in $(seq 8); do
+  echo "NodeName=n$i NodeHostname=localhost NodeAddr=127.0.0.1 Port=${ports[i]} CPUs=$cpus"
+done >>"$SLURM_CONF"
+echo "PartitionName=bench Nodes=n[1-8] Default=YES MaxTime=10 State=UP" >>"$SLURM_CONF"
+
+for _ in $(seq 50); do
+  [[ -S $work/munge/socket ]] && break
+  sleep 0.1
+done
+[[ -S $work/munge/socket ]] || skip "munged did not start ($(tail -n 1 "$work/munge/log" 2>/dev/null))"
+"$slurmctld" -D -i -f "$SLURM_CONF" >"$work/log/slurmctld.out" 2>&1 &
+pids+=($!)
+for i in $(seq 8); do
+  mkdir -p "$work/spool/n$i"
+  "$slurmd" -D -f "$SLURM_CONF" -N "n$i" -d "$slurmstepd" >"$work/log/slurmd-n$i.out" 2>&1 &
+  pids+=($!)
+done
+for _ in $(seq 150); do
+  [[ $(timeout 5 sinfo --noheader --Node --format '%N %t' 2>/dev/null | grep -c ' idle$') == 8 ]] && break
+  sleep 0.2
+done
+[[ $(timeout 5 sinfo --noheader --Node --format '%N %t' 2>/dev/null | grep -c ' idle$') == 8 ]] ||
+  skip "the eight slurmd did not come up: $(tail -n 1 "$work/log/slurmctld.log" 2>/dev/null)"
+
+# The programs' folder as every node sees it. This machine stands for all
+# eight nodes, so their series take turns (a lock), before the other work of
+# the machine, as each node would have its processor to itself; n7 shares
+# processor 0 with three busy loops in its session, which take three
+# quarters of it; n8 names a benchmark that is not there.
+ln -s "$benchmark" "$work/programs/complex32dynamic"
+cat >"$work/programs/complex32dynamic-stats" <<EOF
+#!/bin/bash
+[[ \$1 == run ]] || exec "$stats" "\$@"
+exec 9>"$work/turns.lock"
+flock -w 100 9 || exit 1
+# Before the other work of this shared machine, as a node's own would be.
+echo -15 2>/dev/null >/proc/self/autogroup
+touch "$work/marks/\$SLURMD_NODENAME"
+case \$SLURMD_NODENAME in
+n7)
+  loops=()
+  for _ in 1 2 3; do
+    taskset -c 0 bash -c 'while :; do :; done' 9>&- &
+    loops+=(\$!)
+  done
+  "$stats" "\$@" &
+  tool=\$!
+  trap 'kill \$tool; wait \$tool; kill \${loops[*]}; exit 143' TERM INT
+  wait \$tool
+  status=\$?
+  kill \${loops[*]}
+  exit \$status
+  ;;
+n8)
+  args=()
+  for arg; do
+    [[ \$arg == "$work/programs/complex32dynamic" ]] && arg=$work/programs/missing
+    args+=("\$arg")
+  done
+  exec "$stats" "\${args[@]}"
+  ;;
+*) exec "$stats" "\$@" ;;
+esac
+EOF
+chmod +x "$work/programs/complex32dynamic-stats"
+
+# Waits, a bounded time, for a job to end and prints its exit status (or
+# "running", "gone").
+wait_for() {
+  local state
+  for _ in $(seq 600); do
+    state=$(scontrol show job "$1" 2>/dev/null | grep -o 'JobState=[A-Z]*')
+    case $state in
+    JobState=PENDING | JobState=RUNNING | JobState=CONFIGURING | JobState=COMPLETING) sleep 0.25 ;;
+    "")
+      echo gone
+      return
+      ;;
+    *)
+      scontrol show job "$1" | grep -o ' ExitCode=[0-9]*' | cut -d= -f2
+      return
+      ;;
+    esac
+  done
+  echo running
+}
+
+export TMPDIR=$work/tmp
+export COMPLEX32DYNAMIC_PROGRAMS=$work/programs COMPLEX32DYNAMIC_CPU=0
+results=$work/results
+
+# The whole partition: seven series, n7 slower, n8 failed.
+job=$(sbatch --parsable --partition=bench --nodes=8 --nodelist='n[1-8]' \
+  --output="$work/job.out" "$fleet/benchmark.sbatch" \
+  --results "$results" --runs 40 --timeout 20)
+job_status=$(wait_for "$job")
+((job_status == 1)) || fail "the job with n8 failed exited $job_status, not 1"
+grep -q 'n8: task 7: Exited with exit code' "$work/job.out" ||
+  fail "srun's status of n8 is not in the job's output"
+grep -q '^complex32dynamic: no series from n8 ' "$work/job.out" ||
+  fail "the job's output does not name n8 as missing"
+grep -q '^No machine is slower\|^n7: ' "$work/job.out" ||
+  fail "the ranking is not in the job's output"
+for node in n1 n2 n3 n4 n5 n6 n7; do
+  "$stats" show "$results/$node.json" >/dev/null 2>&1 || fail "no whole series $node.json"
+done
+leftovers=$(cd "$results" && ls -A | grep -v '^n[1-7]\.json$')
+[[ -z $leftovers ]] || fail "the results folder holds more: $leftovers"
+[[ -s $results.html ]] || fail "no page $results.html"
+[[ -z $(ls -A "$work/tmp") ]] || fail "the job's temporary folders are left: $(ls -A "$work/tmp")"
+
+"$stats" rank --check-peers --format json "$results" >"$work/rank.json" 2>/dev/null
+rank_status=$?
+read -r names slower < <(python3 - "$work/rank.json" <<'EOF'
+import json, sys
+ranking = json.load(open(sys.argv[1]))
+print(",".join(m["name"] for m in ranking["machines"]),
+      ",".join(s["machine"] for s in ranking["peers"]["slower"]) or "-")
+EOF
+)
+[[ $names == n1,n2,n3,n4,n5,n6,n7 ]] || fail "the series are named $names, not n1 to n7"
+((rank_status == 3)) && [[ $slower == n7 ]] ||
+  fail "slower than peers: $slower (rank's exit status $rank_status), not n7 alone"
+
+# The drain: printed, held back by the share, applied.
+drain() {
+  bash "$fleet/drain-slower.sh" "$results" --programs "$work/programs" "$@" 2>&1
+}
+state_of() {
+  scontrol show node "$1" | grep -o 'State=[^ ]*'
+}
+reason='reason="complex32dynamic: 0\.[0-9][0-9] \[0\.[0-9][0-9], [01]\.[0-9][0-9]\] of 6 peers"'
+# Each case: options, a line the output must hold, n7's state after it.
+cases=(
+  "--most-share 20|^scontrol update nodename=n7 state=drain $reason\$|IDLE"
+  "--drain|^drain-slower: not draining n7: would make 1 of the 8 nodes drained, more than 10 %|IDLE"
+  "--drain --most-share 20|^drain-slower: drained n7\$|IDLE+DRAIN"
+  "--drain --most-share 20|^drain-slower: not draining n7: is drained or down already|IDLE+DRAIN"
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r options line state <<<"$case"
+  # shellcheck disable=SC2086
+  output=$(drain $options)
+  grep -q -- "$line" <<<"$output" || fail "drain-slower.sh $options said:"$'\n'"$output"
+  [[ $(state_of n7) == "State=$state" ]] ||
+    fail "after drain-slower.sh $options n7 is $(state_of n7), not $state"
+done
+scontrol show node n7 | grep -q 'Reason=complex32dynamic: 0\.' ||
+  fail "n7's reason is not the ranking's"
+scontrol update nodename=n7 state=resume 2>/dev/null
+
+# Unreliable series of a peer: nothing drained. n4's series cut to its
+# first three runs, as --runs 3 would have made it.
+cp -r "$results" "$work/unsteady"
+python3 - "$work/unsteady/n4.json" <<'EOF'
+import json, sys
+series = json.load(open(sys.argv[1]))
+series["results"] = series["results"][:3]
+series["settings"]["runs"] = 3
+json.dump(series, open(sys.argv[1], "w"))
+EOF
+output=$(bash "$fleet/drain-slower.sh" "$work/unsteady" --programs "$work/programs" \
+  --drain --most-share 50 2>&1)
+grep -q '^drain-slower: the ranking warns' <<<"$output" ||
+  fail "drain-slower.sh over a 3-run series said:"$'\n'"$output"
+[[ $(state_of n7) == State=IDLE ]] || fail "n7 was drained over unreliable series"
+
+# A job cancelled mid-run leaves no partial series.
+rm -f "$work"/marks/*
+job=$(sbatch --parsable --nodes=2 --nodelist='n[1-2]' --output="$work/cancelled.out" \
+  "$fleet/benchmark.sbatch" --results "$work/cancelled" --runs 1000 --timeout 20)
+for _ in $(seq 150); do
+  [[ -n $(ls -A "$work/marks") ]] && break
+  sleep 0.2
+done
+[[ -n $(ls -A "$work/marks") ]] || fail "the cancelled job's runs did not start"
+sleep 1.5
+scancel "$job"
+for _ in $(seq 150); do
+  [[ -z $(squeue --noheader --jobs="$job" 2>/dev/null) ]] && break
+  sleep 0.2
+done
+[[ -z $(squeue --noheader --jobs="$job" 2>/dev/null) ]] || fail "the cancelled job did not end"
+left=$(ls -A "$work/cancelled")
+[[ -z $left ]] || fail "the cancelled job left: $left"
+[[ -z $(ls -A "$work/tmp") ]] || fail "the cancelled job left temporary folders: $(ls -A "$work/tmp")"
+
+if ((failures)); then
+  echo "--- the job's output"
+  cat "$work/job.out"
+  exit 1
+fi
+echo "slurm cluster: the job, the ranking, the drain and a cancelled job as they should"
