@@ -37,7 +37,9 @@ s = socket.socket()
 s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1])')
   # The scratch folder's permissions are not those StrictModes wants, and
-  # without systemd there is no PAM session to open.
+  # without systemd there is no PAM session to open. Every host of a play
+  # connects at once, more than the ten unauthenticated connections past
+  # which sshd starts to drop new ones.
   cat >"$scratch/sshd_config" <<CONFIG
 ListenAddress 127.0.0.1
 Port $ssh_port
@@ -50,6 +52,7 @@ PasswordAuthentication no
 KbdInteractiveAuthentication no
 PermitRootLogin prohibit-password
 Subsystem sftp internal-sftp
+MaxStartups 100
 CONFIG
 
   # The root's sshd wants /run/sshd, which only its service makes: it gets
