@@ -5,8 +5,12 @@
 # callback of its own (callback_plugins/host_ends.py). Every host is an alias of this machine with a hostile case
 # of its own, in one play: good hosts must deliver their series and leave
 # nothing on the host; each hostile one must fail alone, with its one-line
-# message, and leave nothing of ours either. Then the preflight's cases, each
-# a play of its own that must stop before any host is touched. Nothing of
+# message, and leave nothing of ours either: among them hosts that hang, in
+# the run or in a step, which must not hold back the others' series, and one
+# that grows its series once it was measured. Then the preflight's cases,
+# each a play of its own that must stop before any host is touched, and a
+# controller stopped in the middle of a run, whose host must end the run by
+# its deadline all the same. Nothing of
 # the system's ssh configuration is used or touched, the hosts' temporary
 # folder is one of the test's own, and the sshd is stopped whatever happens.
 # As root, the sshd gets a noexec and a full file system of its own.
@@ -44,7 +48,11 @@ playbook=$scratch/$archive_name/share/doc/complex32dynamic/examples/fleet/benchm
 
 # The hostile archives, each in a folder of its own, with a checksum that
 # matches: one cut short; one whose tool writes a series far larger than
-# its runs make; and versions 1.9.0, which must not be picked, and 1.10.0.
+# its runs make; two whose series never ends by itself, its process noted
+# in running/ by the host's name, and in one (hang) not even when asked to;
+# one whose tool writes a small file at once; and versions 1.9.0, which
+# must not be picked, and 1.10.0.
+mkdir -p "$scratch/running"
 python3 - "$scratch" "$archive" "$archive_name" <<'ARCHIVES'
 import hashlib, io, pathlib, sys, tarfile
 scratch, archive, name = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
@@ -73,6 +81,17 @@ write("big", f"complex32dynamic-9.9.9-{suffix}.tar.gz", tool("9.9.9", b"""#!/bin
 while [ "$1" != --output ]; do shift; done
 head -c 2000000 /dev/zero >"$2"
 """))
+for folder, ignored in ("stall", ""), ("hang", "trap '' TERM INT HUP"):
+    write(folder, f"complex32dynamic-9.9.9-{suffix}.tar.gz", tool("9.9.9", f"""#!/bin/sh
+{ignored}
+while [ "$1" != --name ]; do shift; done
+echo $$ >"{scratch}/running/$2"
+while :; do sleep 1; done
+""".encode()))
+write("quick", f"complex32dynamic-9.9.9-{suffix}.tar.gz", tool("9.9.9", b"""#!/bin/sh
+while [ "$1" != --output ]; do shift; done
+echo '{"made": "up"}' >"$2"
+"""))
 write("versions", f"complex32dynamic-1.9.0-{suffix}.tar.gz", tool("1.9.0", b"""#!/bin/sh
 echo "1.9.0 was taken for newer than 1.10.0" >&2
 exit 1
@@ -87,6 +106,50 @@ with tarfile.open(archive) as source, \
 write("versions", f"complex32dynamic-1.10.0-{suffix}.tar.gz", renamed.getvalue())
 ARCHIVES
 
+# The Python of two hostile hosts, which runs each module Ansible sends with
+# the Python that Ansible's discovery would find, except: hanging-python
+# hangs when asked for the host's facts, the play's first step, its process
+# noted in running/, until the test ends it; growing-python, when the play
+# measures the series (the stat module, on series.json, with no checksum),
+# first waits until the three good hosts' series have arrived, which they
+# must while it waits, then measures it and grows it to 300 MB (a sparse
+# file) before the controller hears the answer.
+host_python=$(command -v /usr/bin/python3 python3 | head -n 1)
+for behaviour in hanging growing; do
+  {
+    echo "#!$host_python"
+    cat <<'PYTHON'
+import ast, json, os, pathlib, re, subprocess, sys, time
+scratch = pathlib.Path(sys.argv[0]).parent
+module = sys.stdin.buffer.read()
+params = re.search(rb"^ *ANSIBALLZ_PARAMS = (.*)$", module, re.M)
+arguments = json.loads(ast.literal_eval(params.group(1).decode()))[
+    "ANSIBLE_MODULE_ARGS"] if params else {}
+measured = (b"mod_name='ansible.modules.stat'" in module
+            and str(arguments.get("path")).endswith("/series.json")
+            and arguments.get("get_checksum") is False)
+behaviour = pathlib.Path(sys.argv[0]).name
+if b"mod_name='ansible.modules.setup'" in module and behaviour == "hanging-python":
+    (scratch / "running" / behaviour).write_text(str(os.getpid()))
+    time.sleep(600)
+    sys.exit(1)
+if measured and behaviour == "growing-python":
+    awaited = [scratch / "results" / f"{host}.json" for host in ("alpha", "beta", "eta")]
+    for _ in range(2400):
+        if all(path.exists() for path in awaited):
+            break
+        time.sleep(0.1)
+    else:
+        sys.exit("the good hosts' series did not arrive while this one waited")
+status = subprocess.run([sys.executable, *sys.argv[1:]], input=module).returncode
+if measured and behaviour == "growing-python":
+    os.truncate(arguments["path"], 300 << 20)
+sys.exit(status)
+PYTHON
+  } >"$scratch/$behaviour-python"
+  chmod +x "$scratch/$behaviour-python"
+done
+
 hosts=$scratch/hosts
 mkdir -p "$hosts" "$scratch/victim" "$scratch/noexec" "$scratch/full"
 mounts=true
@@ -99,7 +162,7 @@ use_scratch_ansible_files "$scratch"
 ANSIBLE_CALLBACK_PLUGINS=$(cd "$(dirname "$0")" && pwd)/callback_plugins
 export ANSIBLE_CALLBACK_PLUGINS ANSIBLE_CALLBACKS_ENABLED=host_ends
 # Every host of the play at once, as an administrator's -f would.
-export ANSIBLE_FORKS=10
+export ANSIBLE_FORKS=16
 uid=$(id -u)
 folder() { echo "$1/complex32dynamic-fleet-$uid-$2"; }
 
@@ -133,6 +196,9 @@ zeta ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/big
 eta ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/versions
 $( ((EUID != 0)) || echo "theta ansible_host=127.0.0.1 complex32dynamic_temporary=$scratch/noexec
 iota ansible_host=127.0.0.1 complex32dynamic_temporary=$scratch/full")
+kappa ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/stall complex32dynamic_runs=1 complex32dynamic_timeout=1
+lambda ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/hanging-python complex32dynamic_step_timeout=20
+mu ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/quick ansible_python_interpreter=$scratch/growing-python
 
 [all:vars]
 $connection
@@ -187,6 +253,55 @@ expect() {
 
 sessions() { grep -c 'Accepted publickey' "$scratch/sshd.log" || true; }
 
+# Waits until the command succeeds, up to SECONDS; fails after.
+within() {
+  local tries=$(($1 * 5))
+  shift
+  until "$@"; do
+    ((--tries > 0)) || return 1
+    sleep 0.2
+  done
+}
+# Whether the process has ended: gone, or dead and not yet reaped.
+ended() {
+  local state
+  state=$(ps -o stat= -p "$1" || true)
+  [[ -z $state || $state == Z* ]]
+}
+
+# A controller stopped in the middle of a run, as a CI job's cancel stops
+# ansible-playbook alone, beside the fleet's play: the host's run, which
+# never ends by itself, still ends by its deadline (7 s, and 5 s for the
+# kill), and nothing arrives. Says what went wrong, if anything.
+lost=$scratch/lost-results
+mkdir -p "$scratch/lost-host"
+cat >"$scratch/lost.ini" <<INVENTORY
+nu ansible_host=127.0.0.1 complex32dynamic_runs=1 complex32dynamic_timeout=1
+
+[all:vars]
+$connection
+complex32dynamic_warmup=0
+complex32dynamic_temporary=$scratch/lost-host
+complex32dynamic_archives=$scratch/hang
+complex32dynamic_results=$lost
+INVENTORY
+stop_controller() {
+  local controller run
+  (cd "$scratch" && HOST_ENDS=$scratch/lost.json \
+    exec ansible-playbook "$playbook" -i lost.ini) >"$scratch/lost.log" 2>&1 &
+  controller=$!
+  within 120 test -s "$scratch/running/nu" ||
+    echo "nu's run never started: $(tail -n 5 "$scratch/lost.log")"
+  kill -TERM "$controller" 2>/dev/null || true
+  wait "$controller" || true
+  [[ -s $scratch/running/nu ]] || return 0
+  run=$(cat "$scratch/running/nu")
+  within 40 ended "$run" ||
+    { echo "nu's run outlived its deadline"; kill -KILL "$run"; }
+}
+stop_controller >"$scratch/lost.said" &
+stopping=$!
+
 play fleet -i inventory.ini
 outcome=$(ends "$scratch/fleet.json")
 # Ansible's status when some hosts failed and others did not.
@@ -204,7 +319,27 @@ if ((EUID == 0)); then
   expect iota "iota: cannot copy $archive_name.tar.gz to \
 $(folder "$scratch/full" iota): [Errno 28] No space left on device"
 fi
+# kappa's deadline: one run of at most 1 s, a second more and 5 s.
+expect kappa "kappa: the series did not end within its deadline of 7 s"
+expect lambda "The gather_facts action failed to execute in the expected \
+time frame (20)"
+# What arrived of mu's series: its limit, 64 KiB and 1 KiB a run, and a byte.
+expect mu "mu: the series changed after it was measured: \
+$((65536 + 1024 * runs + 1)) bytes arrived"
+# kappa's run was ended with all it started; lambda's Python hangs until
+# the test ends it.
+if [[ ! -s $scratch/running/kappa ]]; then
+  fail "kappa's series never started"
+elif ! ended "$(cat "$scratch/running/kappa")"; then
+  fail "kappa's run is still running"
+fi
+[[ ! -s $scratch/running/hanging-python ]] ||
+  kill "$(cat "$scratch/running/hanging-python")" 2>/dev/null || true
 ! grep -q Traceback "$scratch/fleet.log" || fail "a traceback in the output"
+wait "$stopping"
+[[ ! -s $scratch/lost.said ]] || fail "$(cat "$scratch/lost.said")"
+[[ -z $(ls -A "$lost" 2>/dev/null) ]] ||
+  fail "a series arrived from nu: $(ls -A "$lost")"
 [[ $(cat "$scratch/victim/file") == keep && -L $(folder "$hosts" delta) ]] ||
   fail "the link at delta's folder or what it points to was touched"
 left=$(cd "$hosts" && ls -A)
@@ -264,6 +399,7 @@ runs-sign|-i one.ini -e complex32dynamic_runs=+5|complex32dynamic_runs is \"+5\"
 warmup-fraction|-i one.ini -e complex32dynamic_warmup=1.5|argument 'complex32dynamic_warmup' is of type <class 'str'> and we were unable to convert to int
 cpu-negative|-i one.ini -e complex32dynamic_cpu=-1|complex32dynamic_cpu is \"-1\"
 temporary-relative|-i one.ini -e complex32dynamic_temporary=tmp|complex32dynamic_temporary is \"tmp\", not an absolute path
+timeouts|-i one.ini -e complex32dynamic_timeout=0 -e complex32dynamic_step_timeout=1000001|alpha: complex32dynamic_timeout is \"0\", not a whole number from 1 to 1000000; alpha: complex32dynamic_step_timeout is \"1000001\", not a whole number from 1 to 1000000
 no-archive|-i one.ini -e complex32dynamic_archives=$scratch/victim|no complex32dynamic-*-linux-*.tar.gz in $scratch/victim
 results-unwritable|-i one.ini -e complex32dynamic_results=$file/results|complex32dynamic_results: $file/results cannot be written
 CASES
