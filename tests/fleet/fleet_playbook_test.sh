@@ -219,14 +219,19 @@ INVENTORY
 
 # Runs the playbook from the scratch folder with the arguments given; how
 # each host ended goes to $scratch/$name.json, Ansible's screen output to
-# $scratch/$name.log, its status to $status.
+# $scratch/$name.log, its status to $status. A play that has not ended
+# after 480 s, several times the slowest seen, is stopped and fails.
 play() {
   local name=$1
   shift
   status=0
   (cd "$scratch" && HOST_ENDS=$scratch/$name.json \
-    ansible-playbook "$playbook" "$@") >"$scratch/$name.log" 2>&1 ||
-    status=$?
+    timeout -k 10 480 ansible-playbook "$playbook" "$@") \
+    >"$scratch/$name.log" 2>&1 || status=$?
+  if ((status == 124 || status == 137)); then
+    fail "$name: ansible-playbook did not end within 480 s"
+    echo '{}' >"$scratch/$name.json"
+  fi
 }
 
 # Prints "HOST ok" or "HOST failed MESSAGE" (or unreachable), one line per
@@ -332,6 +337,7 @@ if [[ ! -s $scratch/running/kappa ]]; then
   fail "kappa's series never started"
 elif ! ended "$(cat "$scratch/running/kappa")"; then
   fail "kappa's run is still running"
+  kill -KILL "$(cat "$scratch/running/kappa")"
 fi
 [[ ! -s $scratch/running/hanging-python ]] ||
   kill "$(cat "$scratch/running/hanging-python")" 2>/dev/null || true
