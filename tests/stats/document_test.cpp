@@ -54,9 +54,9 @@ TEST(Prose, NamesCannotBecomeMarkupOrRows) {
   const std::string padded = "lab1" + std::string(120, ' ') + "faster 1.2";
   EXPECT_EQ(table_name(padded), "lab1 faster 1.2");
   const std::string long_name(256, 'W');
-  EXPECT_EQ(table_name(long_name), "\xe2\x81\xa8" + std::string(24, 'W') +
-                                       "\xe2\x80\xa6" + std::string(15, 'W') +
-                                       "\xe2\x81\xa9");
+  EXPECT_EQ(table_name(long_name), std::string("\xe2\x81\xa8") +
+                                       std::string(24, 'W') + "\xe2\x80\xa6" +
+                                       std::string(15, 'W') + "\xe2\x81\xa9");
   // Names of one fleet that differ at their ends differ in a table too.
   EXPECT_EQ(table_name("rack11-chassis04-blade02.cluster.example.org-node23"),
             "\xe2\x81\xa8rack11-chassis04-blade02\xe2\x80\xa6mple.org-node23"

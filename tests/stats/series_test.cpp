@@ -191,10 +191,12 @@ TEST(SeriesFile, TurnsAwayBrokenFilesAndUnknownVersions) {
        replaced("\"results\"", "\"machine\": {\"results\": [1]}, \"x\""),
        "s.json: not a series file: results is missing"},
       {"a value of 65536 bytes",
-       replaced("{", "{\"x\": \"" + std::string(65534, 'v') + "\","),
+       replaced("{",
+                std::string("{\"x\": \"") + std::string(65534, 'v') + "\","),
        "accepted"},
       {"a value of 65537 bytes",
-       replaced("{", "{\"x\": \"" + std::string(65535, 'v') + "\","),
+       replaced("{",
+                std::string("{\"x\": \"") + std::string(65535, 'v') + "\","),
        "s.json: not a series file: it holds a value longer than 65536 bytes"},
   };
   for (const Case &c : cases) {

@@ -437,8 +437,9 @@ ChildResult run_in_bounded_memory(const Hostile &test,
                                   const std::vector<std::string> &arguments) {
   ChildSpec spec = test.spec(arguments);
   if (!address_sanitizer)
-    spec.command.insert(spec.command.begin(),
-                        {"prlimit", "--as=" + std::to_string(384u << 20)});
+    spec.command.insert(
+        spec.command.begin(),
+        {"prlimit", std::string("--as=") + std::to_string(384u << 20)});
   return run_child(spec, "");
 }
 
@@ -917,7 +918,7 @@ std::vector<Attack> other_attacks() {
        .plant =
            [](const Hostile &test) {
              std::ofstream(test.root() / "number.json") << series_holding(
-                 "machine", "{\"logical_processors\":" +
+                 "machine", std::string("{\"logical_processors\":") +
                                 std::string(63u << 20, '9') + "}");
              return std::vector<std::string>{"show", "number.json"};
            },

@@ -222,7 +222,8 @@ TEST(MachineNames, NoTwoMachinesAreShownAlike) {
     std::vector<Series> series;
     for (const std::string &name : one.recorded) {
       Series machine;
-      machine.name = "results/m" + std::to_string(series.size()) + ".json";
+      machine.name =
+          std::string("results/m") + std::to_string(series.size()) + ".json";
       machine.context.emplace().machine.name = name;
       series.push_back(machine);
     }
@@ -551,12 +552,12 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
   // an emulator may have rewritten), the folder quoted for the shell.
   std::filesystem::rename(root_ / "series", root_ / "my series");
   const ChildResult folder = stats({"show", "my series"});
-  EXPECT_TRUE(folder.error.ends_with(" rank " + shell_word("my series") +
-                                     std::string(line_end)))
+  EXPECT_TRUE(folder.error.ends_with(
+      std::string(" rank ") + shell_word("my series") + std::string(line_end)))
       << folder.error;
   if (launcher.empty()) {
     EXPECT_NE(folder.error.find(
-                  "rank them with " +
+                  std::string("rank them with ") +
                   shell_word(program_path("complex32dynamic-stats").string()) +
                   " rank "),
               std::string::npos)

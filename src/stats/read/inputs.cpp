@@ -90,7 +90,7 @@ Series load_result_folder(const Input &input, InvalidFiles invalid,
   const std::string file = folder_prefix(input.path) +
                            input.series_files.front().filename().string();
   const std::optional<std::string> word = shell_path(file);
-  throw InputError(input.path, "holds 1 series file: name it" +
+  throw InputError(input.path, std::string("holds 1 series file: name it") +
                                    (word ? ", as " + *word : std::string()));
 }
 

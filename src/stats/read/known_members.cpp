@@ -139,7 +139,7 @@ private:
     if (holder.shape != Shape::results)
       return next_;
     if (++holder.elements > most_runs)
-      throw MisshapenMember{"results", "holds more than the " +
+      throw MisshapenMember{"results", std::string("holds more than the ") +
                                            std::to_string(most_runs) +
                                            " runs that run does"};
     return Shape::run;

@@ -150,7 +150,8 @@ std::optional<std::string> find_long_run(std::string_view text) {
   for (const char c : text) {
     if (in_text) {
       if (++in_value > longest_run)
-        return "a value longer than " + std::to_string(longest_run) + " bytes";
+        return std::string("a value longer than ") +
+               std::to_string(longest_run) + " bytes";
       if (escaped)
         escaped = false;
       else if (c == '\\')
@@ -172,7 +173,7 @@ std::optional<std::string> find_long_run(std::string_view text) {
     case '\r':
       in_value = 0;
       if (++between_values > longest_run)
-        return "more than " + std::to_string(longest_run) +
+        return std::string("more than ") + std::to_string(longest_run) +
                " brackets, commas and spaces in a row";
       break;
     case '"':
@@ -183,7 +184,8 @@ std::optional<std::string> find_long_run(std::string_view text) {
     default:
       between_values = 0;
       if (++in_value > longest_run)
-        return "a value longer than " + std::to_string(longest_run) + " bytes";
+        return std::string("a value longer than ") +
+               std::to_string(longest_run) + " bytes";
     }
   }
   return std::nullopt;

@@ -52,7 +52,8 @@ std::string marked_names(const std::vector<PictureRow> &rows) {
                                        "\">" + name + "</a>");
   }
   if (count > most_listed)
-    names += " and " + std::to_string(count - most_listed) + " more";
+    names +=
+        std::string(" and ") + std::to_string(count - most_listed) + " more";
   return names;
 }
 

@@ -71,7 +71,7 @@ namespace {
 
 // What a series whose interval more runs would not narrow calls for.
 std::string unstable_text() {
-  return "more than " + std::to_string(most_runs_advised) +
+  return std::string("more than ") + std::to_string(most_runs_advised) +
          " runs would be needed to narrow it: the series is unstable; look "
          "for other load on the machine, a clock speed that changes (the "
          "governor, turbo, heat) or runs that fall into two groups, and "

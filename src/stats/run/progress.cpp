@@ -40,9 +40,10 @@ std::string stage_progress_line(const std::string &stage, std::size_t done,
   std::string line = stage + ": " + std::to_string(done);
   if (total == 0)
     return line;
-  line += " of " + std::to_string(total);
+  line += " of ";
+  line += std::to_string(total);
   if (done > 0 && done < total)
-    line += ", about " +
+    line += std::string(", about ") +
             format_duration(stage_seconds / static_cast<double>(done) *
                             static_cast<double>(total - done)) +
             " left";
