@@ -431,12 +431,12 @@ constexpr bool address_sanitizer = false;
 // Starts the tool in an address space of 384 MiB, about four times what a
 // real series of 100000 runs takes to read: a file within the size cap
 // must be refused within it, not by running out of memory. The sanitizer
-// reserves terabytes of address space, so its builds run without the cap,
-// for the messages alone.
+// reserves terabytes of address space, and an emulator the whole of the
+// guest's, so there the tool runs without the cap, for the messages alone.
 ChildResult run_in_bounded_memory(const Hostile &test,
                                   const std::vector<std::string> &arguments) {
   ChildSpec spec = test.spec(arguments);
-  if (!address_sanitizer)
+  if (!address_sanitizer && launcher.empty())
     spec.command.insert(
         spec.command.begin(),
         {"prlimit", std::string("--as=") + std::to_string(384u << 20)});
