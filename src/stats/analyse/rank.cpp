@@ -225,17 +225,21 @@ std::vector<std::string> machine_names(const std::vector<Series> &series) {
   std::unordered_map<std::string, std::size_t> next_count;
   for (const Series &one : series) {
     std::string name = recorded_name(one);
-    if (shown_name(name).empty() || contested.contains(shown_name(name)))
+    std::string shown = shown_name(name);
+    if (shown.empty() || contested.contains(shown)) {
       name = name_from_path(one.name);
-    std::string unique = name;
-    if (taken.contains(shown_name(unique))) {
-      std::size_t &count =
-          next_count.try_emplace(shown_name(name), 2).first->second;
-      do
-        unique = name + "#" + std::to_string(count++);
-      while (taken.contains(shown_name(unique)));
+      shown = shown_name(name);
     }
-    taken.insert(shown_name(unique));
+    std::string unique = name;
+    std::string unique_shown = shown;
+    if (taken.contains(unique_shown)) {
+      std::size_t &count = next_count.try_emplace(shown, 2).first->second;
+      do {
+        unique = name + "#" + std::to_string(count++);
+        unique_shown = shown_name(unique);
+      } while (taken.contains(unique_shown));
+    }
+    taken.insert(std::move(unique_shown));
     names.push_back(unique);
   }
   return names;

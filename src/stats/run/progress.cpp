@@ -18,6 +18,15 @@ std::string format_duration(double seconds) {
          " s";
 }
 
+// ", about 4 s left" at the pace so far: done of total in seconds.
+std::string time_left_text(double seconds, std::size_t done,
+                           std::size_t total) {
+  return std::string(", about ") +
+         format_duration(seconds / static_cast<double>(done) *
+                         static_cast<double>(total - done)) +
+         " left";
+}
+
 } // namespace
 
 void Progress::update(std::size_t done, const std::string &label) {
@@ -27,10 +36,7 @@ void Progress::update(std::size_t done, const std::string &label) {
       std::chrono::steady_clock::now() - start_;
   std::string line = label;
   if (done > 0)
-    line += ", about " +
-            format_duration(elapsed.count() / static_cast<double>(done) *
-                            static_cast<double>(total_ - done)) +
-            " left";
+    line += time_left_text(elapsed.count(), done, total_);
   std::fprintf(stderr, "\r%-50s", line.c_str());
   std::fflush(stderr);
 }
@@ -43,10 +49,7 @@ std::string stage_progress_line(const std::string &stage, std::size_t done,
   line += " of ";
   line += std::to_string(total);
   if (done > 0 && done < total)
-    line += std::string(", about ") +
-            format_duration(stage_seconds / static_cast<double>(done) *
-                            static_cast<double>(total - done)) +
-            " left";
+    line += time_left_text(stage_seconds, done, total);
   return line;
 }
 
