@@ -24,8 +24,9 @@
 #   --cpu C         COMPLEX32DYNAMIC_CPU       pin the runs to processor C
 #                   (unset: not pinned)
 # Exit status: 0 when every node's series arrived and the ranking was made,
-# 1 when some node failed (named in the output), 2 for a wrong setting, else
-# rank's own (4: a file of the folder could not be read).
+# 1 when some node failed or outlasted its deadline (named in the output
+# and in the ranking's notes), 2 for a wrong setting, else rank's own (4: a
+# file of the folder could not be read).
 set -uo pipefail
 
 programs=${COMPLEX32DYNAMIC_PROGRAMS-}
@@ -61,9 +62,17 @@ done
 results=${results%/}
 [[ $page ]] || page=$results.html
 [[ $page == /* ]] || page=$PWD/$page
-[[ $runs =~ ^[1-9][0-9]*$ ]] || refuse "--runs must be a whole number from 1, not '$runs'"
-[[ $warmup =~ ^[0-9]+$ ]] || refuse "--warmup must be a whole number from 0, not '$warmup'"
-[[ $timeout =~ ^[1-9][0-9]*$ ]] || refuse "--timeout must be seconds from 1, not '$timeout'"
+# run's own bounds, checked here once rather than failing on every node.
+# within LOW HIGH VALUE: whether VALUE is a whole number from LOW to HIGH.
+within() {
+  [[ $3 =~ ^(0|[1-9][0-9]{0,6})$ ]] && (($1 <= $3 && $3 <= $2))
+}
+within 1 100000 "$runs" ||
+  refuse "--runs must be a whole number from 1 to 100000, not '$runs'"
+within 0 1000000 "$warmup" ||
+  refuse "--warmup must be a whole number from 0 to 1000000, not '$warmup'"
+within 1 1000000 "$timeout" ||
+  refuse "--timeout must be seconds from 1 to 1000000, not '$timeout'"
 [[ -z $cpu || $cpu =~ ^[0-9]+$ ]] || refuse "--cpu must be a processor number, not '$cpu'"
 mkdir -p -- "$results" || refuse "cannot make the results folder $results"
 
@@ -95,7 +104,8 @@ rm -f -- "$RESULTS/$node.json" "$part" "$part".tmp*
 cd "$scratch" || exit 1
 options=(--runs "$RUNS" --warmup "$WARMUP" --timeout "$TIMEOUT")
 [[ $CPU ]] && options+=(--cpu "$CPU")
-"$PROGRAMS/complex32dynamic-stats" run --name "$node" "${options[@]}" \
+timeout -k 5 "$DEADLINE" \
+  "$PROGRAMS/complex32dynamic-stats" run --name "$node" "${options[@]}" \
   --program "$PROGRAMS/complex32dynamic" --output "$part" </dev/null &
 tool=$!
 wait "$tool"
@@ -103,6 +113,8 @@ status=$?
 tool=
 if ((status == 0)) && [[ -s $part ]]; then
   mv -f -- "$part" "$RESULTS/$node.json" || status=1
+elif ((status == 124 || status == 137)); then
+  echo "$node: the series did not end within its deadline of $DEADLINE s and was ended; no $node.json" >&2
 else
   echo "$node: the series failed (exit status $status); no $node.json" >&2
   ((status)) || status=1
@@ -111,7 +123,19 @@ finish
 exit "$status"
 '
 
+# A node's series ends by this deadline, in seconds, whatever becomes of
+# it: each run, warm-up runs too, at most its timeout and a second more for
+# the tool's own work around it, and five seconds for the tool's start and
+# end (the playbook's deadline). timeout(1) then sends SIGTERM, which run
+# answers by ending the run under way; what has not ended five seconds
+# later is killed. The node is named failed, and the others are ranked
+# without waiting for the job's time limit.
+deadline=$(((runs + warmup) * (timeout + 1) + 5))
+
 nodes=$(scontrol show hostnames "$SLURM_JOB_NODELIST")
+# The job's nodes, for rank to name each that sent no series.
+expected=$(mktemp) || refuse "cannot make a temporary file"
+printf '%s\n' "$nodes" >"$expected"
 cleanup() {
   # The hidden files of this job's nodes (the tool's own temporary file
   # among them), should a task have been killed before its trap ran.
@@ -119,16 +143,17 @@ cleanup() {
   for node in $nodes; do
     rm -f -- "$results/.$node.json.part" "$results/.$node.json.part".tmp*
   done
+  rm -f -- "$expected"
 }
 trap 'cleanup; exit 143' TERM INT HUP
 
-echo "complex32dynamic: $runs runs (warm-up $warmup, at most $timeout s a run${cpu:+, on processor $cpu}) on $(wc -w <<<"$nodes") nodes: $SLURM_JOB_NODELIST"
+echo "complex32dynamic: $runs runs (warm-up $warmup, at most $timeout s a run${cpu:+, on processor $cpu}; each node's series ended by $deadline s) on $(wc -w <<<"$nodes") nodes: $SLURM_JOB_NODELIST"
 echo "complex32dynamic: series into $results"
 
 # srun runs in the background so that a signal to the batch script reaches
 # its trap at once; srun passes scancel's signals to the tasks itself.
 PROGRAMS=$programs RESULTS=$results RUNS=$runs WARMUP=$warmup \
-  TIMEOUT=$timeout CPU=$cpu \
+  TIMEOUT=$timeout CPU=$cpu DEADLINE=$deadline \
   srun --ntasks-per-node=1 --exclusive --kill-on-bad-exit=0 \
   --export=ALL --label bash -c "$node_task" &
 wait $!
@@ -146,15 +171,18 @@ elif ((srun_status)); then
   echo "complex32dynamic: srun ended with status $srun_status"
   status=1
 fi
-cleanup
 
 if ((${#missing[@]} == $(wc -w <<<"$nodes"))); then
   echo "complex32dynamic: no node's series arrived; nothing to rank"
+  cleanup
   exit 1
 fi
 echo
-"$programs/complex32dynamic-stats" rank --html "$page" "$results"
+# The missing nodes are named in the ranking's notes too (--expect), on
+# the page as in the text; rank then ends with 4, and this job with 1.
+"$programs/complex32dynamic-stats" rank --expect "$expected" --html "$page" "$results"
 rank_status=$?
+cleanup
 echo
 echo "complex32dynamic: the page: $page"
 ((status)) || status=$rank_status

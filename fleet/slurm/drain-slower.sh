@@ -95,14 +95,12 @@ slower_names = {entry["machine"] for entry in slower}
 # it is slow because something takes turns with it. The same on the series
 # of the nodes it is measured against is another matter: the yardstick
 # itself is unreliable.
-UNRELIABLE = ("the series is unstable", "runs; with fewer than 10",
-              "interrupted after ")
+UNRELIABLE = ("few_runs", "interrupted", "unstable")
 unreliable = [
-    machine["name"] + ": " + warning
+    machine["name"] + ": " + "; ".join(machine["warnings"])
     for machine in ranking["machines"]
     if machine["name"] not in slower_names
-    for warning in machine["warnings"]
-    if any(mark in warning for mark in UNRELIABLE)
+    and any(kind in UNRELIABLE for kind in machine["warning_kinds"])
 ]
 out_states = ("drain", "drng", "drained", "down", "fail", "failg", "maint")
 already = sorted(name for name, state in nodes.items() if state in out_states)

@@ -5,8 +5,10 @@
 # runs over all eight: n7 shares its processor with busy loops and must be
 # named slower than its peers, no healthy node may be; n8 is given a
 # benchmark that is not there and must be named failed while the rest are
-# ranked. Then drain-slower.sh prints, holds back and applies the drain; and
-# a job cancelled mid-run must leave no partial series.
+# ranked. Then drain-slower.sh prints, holds back and applies the drain; a
+# job whose n3 hangs, deaf to SIGTERM, must end at its deadline with n3
+# named and the others ranked; and a job cancelled mid-run must leave no
+# partial series.
 #
 # Usage: slurm_cluster_test.sh STATS_TOOL BENCHMARK SCRATCH_FOLDER
 set -uo pipefail
@@ -139,6 +141,10 @@ ln -s "$benchmark" "$work/programs/complex32dynamic"
 cat >"$work/programs/complex32dynamic-stats" <<EOF
 #!/bin/bash
 [[ \$1 == run ]] || exec "$stats" "\$@"
+if [[ -f $work/hang-\$SLURMD_NODENAME ]]; then
+  trap '' TERM
+  sleep 1000
+fi
 exec 9>"$work/turns.lock"
 flock -w 100 9 || exit 1
 # Before the other work of this shared machine, as a node's own would be.
@@ -209,6 +215,8 @@ grep -q '^complex32dynamic: no series from n8 ' "$work/job.out" ||
   fail "the job's output does not name n8 as missing"
 grep -q '^No machine is slower\|^n7: ' "$work/job.out" ||
   fail "the ranking is not in the job's output"
+grep -q '^Note: no series from 1 of the 8 machines expected: n8$' "$work/job.out" ||
+  fail "the ranking's notes do not name n8 as missing"
 for node in n1 n2 n3 n4 n5 n6 n7; do
   "$stats" show "$results/$node.json" >/dev/null 2>&1 || fail "no whole series $node.json"
 done
@@ -272,6 +280,28 @@ output=$(bash "$fleet/drain-slower.sh" "$work/unsteady" --programs "$work/progra
 grep -q '^drain-slower: the ranking warns' <<<"$output" ||
   fail "drain-slower.sh over a 3-run series said:"$'\n'"$output"
 [[ $(state_of n7) == State=IDLE ]] || fail "n7 was drained over unreliable series"
+
+# A node that hangs, deaf to SIGTERM: ended by its deadline, (2 runs) ×
+# (1 s + 1) + 5 = 9 s, and killed 5 s later; named, and the others ranked
+# without waiting for the job's time limit.
+touch "$work/hang-n3"
+job=$(sbatch --parsable --nodes=3 --nodelist='n[1-3]' --output="$work/hung.out" \
+  "$fleet/benchmark.sbatch" --results "$work/hung" --runs 2 --warmup 0 --timeout 1)
+job_status=$(wait_for "$job")
+rm -f "$work/hang-n3"
+((job_status == 1)) || fail "the job with n3 hung exited $job_status, not 1"
+grep -q 'n3: the series did not end within its deadline of 9 s and was ended; no n3.json' \
+  "$work/hung.out" || fail "the job's output does not say n3 outlasted its deadline"
+grep -q '^Note: no series from 1 of the 3 machines expected: n3$' "$work/hung.out" ||
+  fail "the ranking's notes do not name n3"
+left=$(cd "$work/hung" && ls -A | grep -v '^n[12]\.json$')
+[[ -z $left && -f $work/hung/n1.json && -f $work/hung/n2.json ]] ||
+  fail "the hung job's results folder holds $(ls -A "$work/hung"), not n1.json and n2.json alone"
+[[ -z $(ls -A "$work/tmp") ]] || fail "the hung job left temporary folders: $(ls -A "$work/tmp")"
+if ((failures)); then
+  echo "--- the hung job's output"
+  cat "$work/hung.out"
+fi
 
 # A job cancelled mid-run leaves no partial series.
 rm -f "$work"/marks/*

@@ -305,6 +305,46 @@ TEST_F(Rank, RanksTheRestOfAFolderWhenAFileCannotBeRead) {
   EXPECT_EQ(stats({"rank", "--check-peers", "results"}).exit_code, 3);
 }
 
+// The machines a scheduler or an inventory lists, of which some sent no
+// series: each is named, first in the notes, at the page's top, in the
+// JSON and on standard error, whatever the list's white space and repeats;
+// a machine named by its file because two series claim its name is there.
+TEST_F(Rank, NamesTheExpectedMachinesThatSentNoSeries) {
+  write("results/lab1.json", series_of("lab1", 0.00100, 30));
+  write("results/lab2.json", series_of("lab2", 0.00101, 30));
+  write("results/lab3.json", series_of("lab3", 0.00100, 5));
+  write("results/lab4a.json", series_of("lab4", 0.00100, 30));
+  write("results/lab4b.json", series_of("lab4", 0.00100, 30));
+  write("expected", "lab1\n  lab2\t\r\n\nlab5\nlab3\nlab4\nlab1\nnode 6\n");
+  const ChildResult ranked =
+      stats({"rank", "--expect", "expected", "--html", "rank.html", "results"});
+  EXPECT_EQ(ranked.exit_code, 4) << ranked.error;
+  const std::string missing =
+      "no series from 2 of the 6 machines expected: lab5, node 6";
+  EXPECT_NE(ranked.error.find(missing), std::string::npos) << ranked.error;
+  EXPECT_NE(ranked.output.find("Note: " + missing), std::string::npos)
+      << ranked.output;
+  EXPECT_NE(read("rank.html")
+                .find("No series from 2 of the 6 machines expected, the first"),
+            std::string::npos);
+
+  const json report = json::parse(
+      stats({"rank", "--format", "json", "--expect", "expected", "results"})
+          .output);
+  EXPECT_EQ(report["missing"], json::array({"lab5", "node 6"}));
+  EXPECT_EQ(report["notes"][0], missing);
+  // The kinds of a machine's warnings, which a script reads instead of
+  // their words.
+  EXPECT_EQ(report["machines"][2]["warning_kinds"][0], "few_runs");
+  EXPECT_EQ(report["machines"][0]["warning_kinds"], json::array());
+
+  // All sent: nothing said, and the status is the ranking's own.
+  write("expected", "lab1\nlab2\n");
+  const ChildResult whole = stats({"rank", "--expect", "expected", "results"});
+  EXPECT_EQ(whole.exit_code, 0) << whole.error;
+  EXPECT_EQ(whole.output.find("no series from"), std::string::npos);
+}
+
 // What keeps a machine from its peers, or its peers from being compared
 // as if measured together, is said, not passed over: a processor not
 // recorded, too few twins, programs that differ, dates far apart.
@@ -508,6 +548,8 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
   write("series/good.json", series_of("good", 0.001));
   write("series/broken.json", "{\"format_version\": 1,\n\"results\": [\n");
   write("lone/only.json", series_of("only", 0.001));
+  write("control", "good\nbad\x1b[2J\n");
+  write("long", std::string(201, 'x') + "\n");
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
@@ -530,6 +572,12 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
       {{"rank", "--slower-by", "101", "ok.json", "lone"},
        "--slower-by: must be a whole number from 0 to 100, not 101"},
       {{"rank", "--format", "xml", "ok.json"}, "xml"},
+      {{"rank", "--expect", "nowhere", "ok.json", "lone"},
+       "nowhere: cannot be read"},
+      {{"rank", "--expect", "control", "ok.json", "lone"},
+       "control:2: a machine's name must not hold control characters"},
+      {{"rank", "--expect", "long", "ok.json", "lone"},
+       "long:1: a machine's name must be 1 to 200 bytes long"},
       {{"rank", "--jobs", "0", "ok.json"},
        "--jobs: must be a whole number from 1 to 4096, not 0"},
       {{"compare", "--jobs", "all", "ok.json", "ok.json"},

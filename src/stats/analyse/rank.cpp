@@ -213,6 +213,21 @@ std::vector<ContestedName> contested_names(const std::vector<Series> &series) {
   return contested;
 }
 
+std::vector<std::string>
+missing_machines(const std::vector<std::string> &expected,
+                 const RankReport &report) {
+  std::unordered_set<std::string> present;
+  for (const RankedMachine &machine : report.machines)
+    present.insert(shown_name(machine.name));
+  for (const ContestedName &contested : report.notes.contested)
+    present.insert(shown_name(contested.name));
+  std::vector<std::string> missing;
+  for (const std::string &name : expected)
+    if (!present.contains(shown_name(name)))
+      missing.push_back(name);
+  return missing;
+}
+
 std::vector<std::string> machine_names(const std::vector<Series> &series) {
   std::unordered_set<std::string> contested;
   for (const ContestedName &name : contested_names(series))

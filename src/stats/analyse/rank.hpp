@@ -57,6 +57,10 @@ struct RankNotes {
   // caller that read them says.
   std::vector<std::string> left_out;
   std::vector<ContestedName> contested;
+  // The machines the caller was told to expect (rank --expect), how many,
+  // and those of them that no series names, in the order given.
+  std::size_t expected = 0;
+  std::vector<std::string> missing;
 };
 
 struct RankReport {
@@ -80,6 +84,13 @@ std::vector<std::string> machine_names(const std::vector<Series> &series);
 // The names recorded for two series or more, or for their hosts, in the
 // order first met.
 std::vector<ContestedName> contested_names(const std::vector<Series> &series);
+
+// The expected machines that no machine of the ranking is named, nor any
+// series claims while another does too (a contested name), in the order
+// given; names are matched as the reports show them.
+std::vector<std::string>
+missing_machines(const std::vector<std::string> &expected,
+                 const RankReport &report);
 
 // Told how far a ranking is: the stage, and how many of its machines are
 // done of how many; called from any of the ranking's threads, one at a

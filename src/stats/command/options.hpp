@@ -36,6 +36,8 @@ struct Options {
   // whether one named ends the tool with slower_than_peers.
   unsigned slower_by = 3;
   bool check_peers = false;
+  // rank: a file of the machines expected, one name a line.
+  std::string expect;
   bool skip_invalid = false;
   // compare and rank: the threads of the bootstrap; unset, one for each
   // logical processor.

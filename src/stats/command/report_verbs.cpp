@@ -8,6 +8,7 @@
 #include "command/verbs.hpp"
 #include "errors/input_error.hpp"
 #include "files/file_output.hpp"
+#include "read/expected_machines.hpp"
 #include "read/inputs.hpp"
 #include "report/compare_document.hpp"
 #include "report/formats.hpp"
@@ -15,6 +16,7 @@
 #include "report/rank_document.hpp"
 #include "report/show_document.hpp"
 #include "report/svg_report.hpp"
+#include "report/wording.hpp"
 #include "run/progress.hpp"
 #include "text/name_text.hpp"
 #include "text/shell_word.hpp"
@@ -152,6 +154,10 @@ int compare_verb(const Options &options) {
 }
 
 int rank_verb(const Options &options) {
+  // Read first: a wrong list is refused before the series are read.
+  std::vector<std::string> expected;
+  if (!options.expect.empty())
+    expected = read_expected_machines(options.expect, options.expect);
   std::vector<std::string> folders_not_read;
   std::vector<std::string> files_left_out;
   // Cleared before anything else is written to either stream.
@@ -186,6 +192,10 @@ int rank_verb(const Options &options) {
       });
   progress.clear();
   report.notes.left_out = files_left_out;
+  report.notes.expected = expected.size();
+  report.notes.missing = missing_machines(expected, report);
+  if (!report.notes.missing.empty())
+    print_error(missing_machines_text(report.notes, text_name));
   const Document document = rank_document(report);
   const int status = write_report_and_file(
       report_formats[options.format].render(document), options.html,
@@ -196,7 +206,9 @@ int rank_verb(const Options &options) {
   // both.
   if (options.check_peers && !report.peers.slower.empty())
     return slower_than_peers;
-  return files_left_out.empty() ? success : inputs_left_out;
+  return files_left_out.empty() && report.notes.missing.empty()
+             ? success
+             : inputs_left_out;
 }
 
 } // namespace complex32dynamic_stats

@@ -2,12 +2,11 @@
 // names, help, ranges and checks. The parser's header is read here and in
 // command_line.cpp alone.
 
-#include "command/command_line.hpp"
 #include "command/options.hpp"
 #include "command/verbs.hpp"
 #include "model/series.hpp"
 #include "report/formats.hpp"
-#include "text/control_characters.hpp"
+#include "text/name_text.hpp"
 #include "text/table_layout.hpp"
 
 #include <CLI/CLI.hpp>
@@ -45,15 +44,7 @@ CLI::Validator whole_number(unsigned low, unsigned high) {
 // The name run records for a machine: printable text of 1 to
 // longest_machine_name bytes, for the reports that show it.
 CLI::Validator machine_name() {
-  return {[](std::string &text) {
-            if (text.empty() || text.size() > longest_machine_name)
-              return "must be 1 to " + std::to_string(longest_machine_name) +
-                     " bytes long";
-            if (escape_control_characters(text, false) != text)
-              return std::string("must not hold control characters");
-            return std::string();
-          },
-          ""};
+  return {[](std::string &text) { return machine_name_fault(text); }, ""};
 }
 
 // A report format by its name, as an index into report_formats; any other
@@ -163,6 +154,9 @@ void add_rank_options(CLI::App &verb, Options &options) {
       ->type_name("PERCENT");
   verb.add_flag("--check-peers", options.check_peers,
                 "exit 3 if a machine is slower than its peers");
+  verb.add_option("--expect", options.expect,
+                  "name the machines of FILE with no series")
+      ->type_name("FILE");
   add_format_option(verb, options);
   verb.add_option("--html", options.html,
                   "also write an HTML page of the ranking to FILE")

@@ -253,13 +253,25 @@ Prose facts(const RankReport &report) {
                ". Higher is faster.";
   // What to act on, where the first screen of a phone shows it.
   const std::vector<PeerComparison> &slower = report.peers.slower;
-  if (slower.empty())
-    return text;
-  const Prose first = marked_name(report.machines[slower.front().machine].name);
-  if (slower.size() == 1)
-    return text + " 1 machine is slower than its peers: " + first + ".";
-  return text + " " + std::to_string(slower.size()) +
-         " machines are slower than their peers, the first " + first + ".";
+  if (!slower.empty()) {
+    const Prose first =
+        marked_name(report.machines[slower.front().machine].name);
+    text += slower.size() == 1
+                ? " 1 machine is slower than its peers: " + first + "."
+                : " " + std::to_string(slower.size()) +
+                      " machines are slower than their peers, the first " +
+                      first + ".";
+  }
+  const std::vector<std::string> &missing = report.notes.missing;
+  const std::string expected =
+      counted(report.notes.expected, "machine", "machines") + " expected";
+  if (missing.size() == 1)
+    text += " No series from " + marked_name(missing.front()) +
+            ", one of the " + expected + ".";
+  else if (!missing.empty())
+    text += " No series from " + std::to_string(missing.size()) + " of the " +
+            expected + ", the first " + marked_name(missing.front()) + ".";
+  return text;
 }
 
 } // namespace

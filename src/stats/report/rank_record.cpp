@@ -3,9 +3,45 @@
 #include "report/records.hpp"
 #include "report/wording.hpp"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
 namespace complex32dynamic_stats {
 
 namespace {
+
+// What each warning is about, each kind once, for a script to act on: its
+// text may change, these words do not.
+Record warning_kinds_record(const SeriesReport &report) {
+  std::vector<std::string> kinds;
+  for (const Warning &warning : report.warnings) {
+    std::string kind;
+    if (std::holds_alternative<FewRuns>(warning))
+      kind = "few_runs";
+    else if (const auto *wide = std::get_if<WideInterval>(&warning))
+      kind = wide->runs_needed == 0 ? "unstable" : "wide_interval";
+    else if (std::holds_alternative<VaryingClock>(warning))
+      kind = "varying_clock";
+    else
+      kind = "interrupted";
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+      kinds.push_back(std::move(kind));
+  }
+  std::vector<Record> records;
+  for (const std::string &kind : kinds)
+    records.push_back(value_record(kind));
+  return list_record(std::move(records));
+}
+
+Record missing_record(const std::vector<std::string> &missing) {
+  std::vector<Record> names;
+  for (const std::string &name : missing)
+    names.push_back(value_record(name));
+  return list_record(std::move(names));
+}
 
 Record machines_record(const RankReport &report) {
   std::vector<Record> machines;
@@ -16,8 +52,8 @@ Record machines_record(const RankReport &report) {
          {"source", value_record(series.name)},
          {"runs", value_record(std::uint64_t{series.runs.size()})},
          {"context", context_record(series)},
-         {"warnings",
-          texts_record(warning_texts(machine.report, marked_name))}}));
+         {"warnings", texts_record(warning_texts(machine.report, marked_name))},
+         {"warning_kinds", warning_kinds_record(machine.report)}}));
   }
   return list_record(std::move(machines));
 }
@@ -102,6 +138,7 @@ Record rank_record(const RankReport &report, const Document &document) {
       {{"baseline", value_record(report.machines[report.baseline].name)},
        {"bootstrap", bootstrap_record()},
        {"machines", machines_record(report)},
+       {"missing", missing_record(report.notes.missing)},
        {"peers", peers_record(report)},
        {"overall",
         object_record(

@@ -162,9 +162,24 @@ std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes,
   return texts;
 }
 
+std::string missing_machines_text(const RankNotes &notes, NameStyle style) {
+  std::vector<std::size_t> missing(notes.missing.size());
+  for (std::size_t k = 0; k < missing.size(); ++k)
+    missing[k] = k;
+  return "no series from " + std::to_string(notes.missing.size()) + " of the " +
+         std::to_string(notes.expected) +
+         (notes.expected == 1 ? " machine expected: "
+                              : " machines expected: ") +
+         dozen_text(missing,
+                    [&](std::size_t k) { return style(notes.missing[k]); });
+}
+
 std::vector<std::string> ranking_note_texts(const RankReport &report,
                                             NameStyle style) {
   std::vector<std::string> texts;
+  // First: a machine that sent nothing is the note most likely acted on.
+  if (!report.notes.missing.empty())
+    texts.push_back(missing_machines_text(report.notes, style));
   // The file's name and why, as the reader said them, shown as outside
   // input is: a file's name is anyone's.
   for (const std::string &left_out : report.notes.left_out)

@@ -28,6 +28,9 @@ std::vector<std::string> merged_warning_texts(const SeriesReport &report,
 std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes,
                                                NameStyle style);
 
+// "no series from 2 of the 8 machines expected: node03, node05".
+std::string missing_machines_text(const RankNotes &notes, NameStyle style);
+
 std::vector<std::string> ranking_note_texts(const RankReport &report,
                                             NameStyle style);
 

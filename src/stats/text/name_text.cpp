@@ -36,6 +36,15 @@ std::string text_name(const std::string &name) {
   return isolated_name(escape_control_characters(name, false));
 }
 
+std::string machine_name_fault(const std::string &text) {
+  if (text.empty() || text.size() > longest_machine_name)
+    return "must be 1 to " + std::to_string(longest_machine_name) +
+           " bytes long";
+  if (escape_control_characters(text, false) != text)
+    return "must not hold control characters";
+  return {};
+}
+
 std::string shown_name(const std::string &name) {
   const std::string escaped =
       escape_lookalike_characters(escape_control_characters(name, false));

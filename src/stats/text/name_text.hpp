@@ -11,6 +11,14 @@
 
 namespace complex32dynamic_stats {
 
+// The longest name run records for a machine, in bytes.
+inline constexpr std::size_t longest_machine_name = 200;
+
+// Why the text cannot name a machine ("must be 1 to 200 bytes long", "must
+// not hold control characters"), or nothing when it can: the rule of
+// run --name, and of the names rank is told to expect.
+std::string machine_name_fault(const std::string &text);
+
 // How a format writes a name; the shared wording of the reports takes one.
 using NameStyle = std::string (*)(const std::string &name);
 
