@@ -11,6 +11,8 @@ foreach(file defaults/main.yml meta/argument_specs.yml meta/main.yml
     tasks/series.yml tasks/unpack.yml vars/main.yml)
   list(APPEND fleet_files roles/complex32dynamic/${file})
 endforeach()
+list(APPEND fleet_files slurm/README.md slurm/benchmark.sbatch
+  slurm/drain-slower.sh)
 set(users_text ${PROJECT_BINARY_DIR}/README.txt)
 if(WIN32)
   set(users_text_source docs/README-windows.txt)
@@ -33,9 +35,15 @@ else()
   # The fleet's playbook and its role, its README and the example inventory,
   # where Debian keeps a package's examples. A controller runs Ansible on
   # Linux, so the Windows packages leave them out.
+  # The Slurm scripts keep their mode, so that they run as the guide
+  # shows them, from a checkout or from here.
   foreach(file IN LISTS fleet_files)
     get_filename_component(folder ${file} DIRECTORY)
-    install(FILES fleet/${file}
+    set(kind FILES)
+    if(file MATCHES "^slurm/.*\\.(sh|sbatch)$")
+      set(kind PROGRAMS)
+    endif()
+    install(${kind} fleet/${file}
       DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/fleet/${folder})
   endforeach()
 endif()

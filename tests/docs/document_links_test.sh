@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Every relative link and picture of the documents (the README, the pages of
-# docs/, fleet/README.md and bench/README.md) names a file of the checkout,
-# and every #anchor a heading of the page it points into, as a Markdown
-# viewer makes one: so that moving a section fails here, not in a reader's
-# hands. Links inside code are not links and are skipped.
+# docs/, fleet/README.md, fleet/slurm/README.md and bench/README.md) names a
+# file of the checkout, and every #anchor a heading of the page it points
+# into, as a Markdown viewer makes one: so that moving a section fails here,
+# not in a reader's hands. Links inside code are not links and are skipped.
 # Usage: document_links_test.sh [SOURCE_DIR]
 set -euo pipefail
 source_dir=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
@@ -13,7 +13,8 @@ import pathlib, re, sys
 
 source = pathlib.Path(sys.argv[1])
 documents = ([source / "README.md"] + sorted((source / "docs").glob("*.md"))
-             + [source / "fleet/README.md", source / "bench/README.md"])
+             + [source / "fleet/README.md", source / "fleet/slurm/README.md",
+                source / "bench/README.md"])
 
 
 def without_code(text):

@@ -203,8 +203,11 @@ export TMPDIR=$work/tmp
 export COMPLEX32DYNAMIC_PROGRAMS=$work/programs COMPLEX32DYNAMIC_CPU=0
 results=$work/results
 
-# The whole partition: seven series, n7 slower, n8 failed.
-job=$(sbatch --parsable --partition=bench --nodes=8 --nodelist='n[1-8]' \
+# Every idle node of the partition, as the guide chooses them: seven
+# series, n7 slower, n8 failed.
+idle=$(sinfo --noheader --Node --partition=bench --states=idle --format=%N | sort -u | paste -sd,)
+[[ $idle == n1,n2,n3,n4,n5,n6,n7,n8 ]] || fail "the idle nodes are $idle, not n1 to n8"
+job=$(sbatch --parsable --partition=bench --nodelist="$idle" \
   --output="$work/job.out" "$fleet/benchmark.sbatch" \
   --results "$results" --runs 40 --timeout 20)
 job_status=$(wait_for "$job")
