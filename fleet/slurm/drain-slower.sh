@@ -3,8 +3,9 @@
 # named slower than its peers, prints the scontrol command that drains it;
 # with --drain it runs them too. It drains nothing when the ranking warns
 # that the series of a node it compares with are unreliable (too few runs,
-# runs cut short, or unstable), and never so many that more than
-# --most-share percent of the partition's nodes would be drained at once.
+# runs cut short, or unstable), no node whose peers ran different program
+# files, and never so many that more than --most-share percent of the
+# partition's nodes would be drained at once.
 # README.md beside this script says how to schedule it.
 #
 # Usage: drain-slower.sh RESULTS [--drain] [--most-share PERCENT]
@@ -102,6 +103,10 @@ unreliable = [
     if machine["name"] not in slower_names
     and any(kind in UNRELIABLE for kind in machine["warning_kinds"])
 ]
+# A node whose group ran different program files may be slow for its
+# program: the ranking names the group, and the node is not drained for it.
+mixed = {name for group in ranking["peers"]["groups"]
+         if group["different_programs"] for name in group["machines"]}
 out_states = ("drain", "drng", "drained", "down", "fail", "failg", "maint")
 already = sorted(name for name, state in nodes.items() if state in out_states)
 allowed = len(nodes) * most_share // 100
@@ -126,6 +131,9 @@ for entry in slower:
         print("keep {} is drained or down already ({})".format(name, reason))
     elif unreliable:
         print("keep {} {}".format(name, reason))
+    elif name in mixed:
+        print("keep {} ran another program file than some of its peers;"
+              " measure them all with one ({})".format(name, reason))
     elif len(already) + 1 > allowed:
         print("keep {} would make {} of the {} nodes drained, more than {} % ({})".format(
             name, len(already) + 1, len(nodes), most_share, reason))

@@ -136,7 +136,8 @@ done
 # eight nodes, so their series take turns (a lock), before the other work of
 # the machine, as each node would have its processor to itself; n7 shares
 # processor 0 with three busy loops in its session, which take three
-# quarters of it; n8 names a benchmark that is not there.
+# quarters of it; n8 names a benchmark that is not there; a node with a
+# file hang-<node> hangs, deaf to SIGTERM.
 ln -s "$benchmark" "$work/programs/complex32dynamic"
 cat >"$work/programs/complex32dynamic-stats" <<EOF
 #!/bin/bash
@@ -204,14 +205,38 @@ export COMPLEX32DYNAMIC_PROGRAMS=$work/programs COMPLEX32DYNAMIC_CPU=0
 results=$work/results
 
 # Every idle node of the partition, as the guide chooses them: seven
-# series, n7 slower, n8 failed.
-idle=$(sinfo --noheader --Node --partition=bench --states=idle --format=%N | sort -u | paste -sd,)
-[[ $idle == n1,n2,n3,n4,n5,n6,n7,n8 ]] || fail "the idle nodes are $idle, not n1 to n8"
-job=$(sbatch --parsable --partition=bench --nodelist="$idle" \
-  --output="$work/job.out" "$fleet/benchmark.sbatch" \
-  --results "$results" --runs 40 --timeout 20)
-job_status=$(wait_for "$job")
-((job_status == 1)) || fail "the job with n8 failed exited $job_status, not 1"
+# series, n7 slower, n8 failed. The nodes' series take turns on this one
+# machine: should other work load it meanwhile, the healthy nodes measured
+# under it differ from those measured before or after, and rank, rightly,
+# names no one against peers that disagree. Such a job is run once more; a
+# second is a failure that says why.
+main_job() {
+  local idle job
+  idle=$(sinfo --noheader --Node --partition=bench --states=idle --format=%N | sort -u | paste -sd,)
+  [[ $idle == n1,n2,n3,n4,n5,n6,n7,n8 ]] || fail "the idle nodes are $idle, not n1 to n8"
+  job=$(sbatch --parsable --partition=bench --nodelist="$idle" \
+    --output="$work/job.out" "$fleet/benchmark.sbatch" \
+    --results "$results" --runs 40 --timeout 20)
+  job_status=$(wait_for "$job")
+  "$stats" rank --check-peers --format json "$results" >"$work/rank.json" 2>/dev/null
+  rank_status=$?
+  read -r names slower spread < <(python3 - "$work/rank.json" <<'EOF'
+import json, sys
+ranking = json.load(open(sys.argv[1]))
+ratios = [entry["ratio"] for entry in ranking["overall"]["ranking"]
+          if entry["machine"] != "n7"]
+print(",".join(m["name"] for m in ranking["machines"]),
+      ",".join(s["machine"] for s in ranking["peers"]["slower"]) or "-",
+      "%.3f" % (max(ratios) / min(ratios)))
+EOF
+  )
+}
+main_job
+if [[ $slower != n7 ]] && awk -v spread="$spread" 'BEGIN { exit !(spread > 1.1) }'; then
+  echo "the healthy nodes differ by a factor of $spread (the machine was busy): once more"
+  main_job
+fi
+[[ $job_status == 1 ]] || fail "the job with n8 failed exited $job_status, not 1"
 grep -q 'n8: task 7: Exited with exit code' "$work/job.out" ||
   fail "srun's status of n8 is not in the job's output"
 grep -q '^complex32dynamic: no series from n8 ' "$work/job.out" ||
@@ -227,19 +252,9 @@ leftovers=$(cd "$results" && ls -A | grep -v '^n[1-7]\.json$')
 [[ -z $leftovers ]] || fail "the results folder holds more: $leftovers"
 [[ -s $results.html ]] || fail "no page $results.html"
 [[ -z $(ls -A "$work/tmp") ]] || fail "the job's temporary folders are left: $(ls -A "$work/tmp")"
-
-"$stats" rank --check-peers --format json "$results" >"$work/rank.json" 2>/dev/null
-rank_status=$?
-read -r names slower < <(python3 - "$work/rank.json" <<'EOF'
-import json, sys
-ranking = json.load(open(sys.argv[1]))
-print(",".join(m["name"] for m in ranking["machines"]),
-      ",".join(s["machine"] for s in ranking["peers"]["slower"]) or "-")
-EOF
-)
 [[ $names == n1,n2,n3,n4,n5,n6,n7 ]] || fail "the series are named $names, not n1 to n7"
 ((rank_status == 3)) && [[ $slower == n7 ]] ||
-  fail "slower than peers: $slower (rank's exit status $rank_status), not n7 alone"
+  fail "slower than peers: $slower (rank's exit status $rank_status), not n7 alone; the healthy nodes differ by a factor of $spread"
 
 # The drain: printed, held back by the share, applied.
 drain() {
@@ -248,25 +263,37 @@ drain() {
 state_of() {
   scontrol show node "$1" | grep -o 'State=[^ ]*'
 }
+# Whether the node is drained or draining; its other flags (a late answer
+# to slurmctld's ping, say) are not the drain's business.
+drained() {
+  [[ $(state_of "$1") == *DRAIN* ]]
+}
 reason='reason="complex32dynamic: 0\.[0-9][0-9] \[0\.[0-9][0-9], [01]\.[0-9][0-9]\] of 6 peers"'
-# Each case: options, a line the output must hold, n7's state after it.
+# Each case: options, a line the output must hold, whether n7 is drained
+# after it.
 cases=(
-  "--most-share 20|^scontrol update nodename=n7 state=drain $reason\$|IDLE"
-  "--drain|^drain-slower: not draining n7: would make 1 of the 8 nodes drained, more than 10 %|IDLE"
-  "--drain --most-share 20|^drain-slower: drained n7\$|IDLE+DRAIN"
-  "--drain --most-share 20|^drain-slower: not draining n7: is drained or down already|IDLE+DRAIN"
+  "--most-share 20|^scontrol update nodename=n7 state=drain $reason\$|no"
+  "--drain|^drain-slower: not draining n7: would make 1 of the 8 nodes drained, more than 10 %|no"
+  "--drain --most-share 20|^drain-slower: drained n7\$|yes"
+  "--drain --most-share 20|^drain-slower: not draining n7: is drained or down already|yes"
 )
 for case in "${cases[@]}"; do
-  IFS='|' read -r options line state <<<"$case"
+  IFS="|" read -r options line want <<<"$case"
   # shellcheck disable=SC2086
   output=$(drain $options)
   grep -q -- "$line" <<<"$output" || fail "drain-slower.sh $options said:"$'\n'"$output"
-  [[ $(state_of n7) == "State=$state" ]] ||
-    fail "after drain-slower.sh $options n7 is $(state_of n7), not $state"
+  if drained n7; then now=yes; else now=no; fi
+  [[ $now == "$want" ]] ||
+    fail "after drain-slower.sh $options n7 is $(state_of n7) (drained: $want expected)"
 done
 scontrol show node n7 | grep -q 'Reason=complex32dynamic: 0\.' ||
   fail "n7's reason is not the ranking's"
 scontrol update nodename=n7 state=resume 2>/dev/null
+for _ in $(seq 50); do
+  drained n7 || break
+  sleep 0.1
+done
+drained n7 && fail "n7 is still drained after state=resume: $(state_of n7)"
 
 # Unreliable series of a peer: nothing drained. n4's series cut to its
 # first three runs, as --runs 3 would have made it.
@@ -282,7 +309,22 @@ output=$(bash "$fleet/drain-slower.sh" "$work/unsteady" --programs "$work/progra
   --drain --most-share 50 2>&1)
 grep -q '^drain-slower: the ranking warns' <<<"$output" ||
   fail "drain-slower.sh over a 3-run series said:"$'\n'"$output"
-[[ $(state_of n7) == State=IDLE ]] || fail "n7 was drained over unreliable series"
+drained n7 && fail "n7 was drained over unreliable series: $(state_of n7)"
+
+# A peer that ran another program file: n7 kept, for its slowness may be
+# its program's.
+cp -r "$results" "$work/mixed"
+python3 - "$work/mixed/n4.json" <<'EOF'
+import json, sys
+series = json.load(open(sys.argv[1]))
+series["program"]["sha256"] = "0" * 64
+json.dump(series, open(sys.argv[1], "w"))
+EOF
+output=$(bash "$fleet/drain-slower.sh" "$work/mixed" --programs "$work/programs" \
+  --drain --most-share 50 2>&1)
+grep -q '^drain-slower: not draining n7: ran another program file than some of its peers' <<<"$output" ||
+  fail "drain-slower.sh over peers of two programs said:"$'\n'"$output"
+drained n7 && fail "n7 was drained over peers of two programs: $(state_of n7)"
 
 # A node that hangs, deaf to SIGTERM: ended by its deadline, (2 runs) ×
 # (1 s + 1) + 5 = 9 s, and killed 5 s later; named, and the others ranked
@@ -292,7 +334,7 @@ job=$(sbatch --parsable --nodes=3 --nodelist='n[1-3]' --output="$work/hung.out" 
   "$fleet/benchmark.sbatch" --results "$work/hung" --runs 2 --warmup 0 --timeout 1)
 job_status=$(wait_for "$job")
 rm -f "$work/hang-n3"
-((job_status == 1)) || fail "the job with n3 hung exited $job_status, not 1"
+[[ $job_status == 1 ]] || fail "the job with n3 hung exited $job_status, not 1"
 grep -q 'n3: the series did not end within its deadline of 9 s and was ended; no n3.json' \
   "$work/hung.out" || fail "the job's output does not say n3 outlasted its deadline"
 grep -q '^Note: no series from 1 of the 3 machines expected: n3$' "$work/hung.out" ||
