@@ -90,11 +90,23 @@ JOB_TMP=${TMPDIR:-/tmp}/slurm-$SLURM_JOB_ID
 mkdir -p -- "$JOB_TMP" || exit 1
 scratch=$(mktemp -d "$JOB_TMP/$node.XXXXXX") || exit 1
 tool=
+# The messages of run, held until the series has its name, so that its
+# hint ("read it with: ... show FILE") names the file that stays.
+messages=$scratch/messages
+say_messages() {
+  local line
+  [[ -f $messages ]] || return
+  while IFS= read -r line; do
+    printf "%s\n" "${line//"$part"/"$1"}"
+  done <"$messages" >&2
+  rm -f -- "$messages"
+}
 finish() {
   if [[ $tool ]]; then
     kill -TERM "$tool" 2>/dev/null
     wait "$tool" 2>/dev/null
   fi
+  say_messages "$part"
   rm -f -- "$part" "$part".tmp*
   rm -rf -- "$scratch"
   rmdir -- "$JOB_TMP" 2>/dev/null
@@ -106,18 +118,21 @@ options=(--runs "$RUNS" --warmup "$WARMUP" --timeout "$TIMEOUT")
 [[ $CPU ]] && options+=(--cpu "$CPU")
 timeout -k 5 "$DEADLINE" \
   "$PROGRAMS/complex32dynamic-stats" run --name "$node" "${options[@]}" \
-  --program "$PROGRAMS/complex32dynamic" --output "$part" </dev/null &
+  --program "$PROGRAMS/complex32dynamic" --output "$part" </dev/null 2>"$messages" &
 tool=$!
 wait "$tool"
 status=$?
 tool=
-if ((status == 0)) && [[ -s $part ]]; then
-  mv -f -- "$part" "$RESULTS/$node.json" || status=1
-elif ((status == 124 || status == 137)); then
-  echo "$node: the series did not end within its deadline of $DEADLINE s and was ended; no $node.json" >&2
+if ((status == 0)) && [[ -s $part ]] && mv -f -- "$part" "$RESULTS/$node.json"; then
+  say_messages "$RESULTS/$node.json"
 else
-  echo "$node: the series failed (exit status $status); no $node.json" >&2
-  ((status)) || status=1
+  say_messages "$part"
+  if ((status == 124 || status == 137)); then
+    echo "$node: the series did not end within its deadline of $DEADLINE s and was ended; no $node.json" >&2
+  else
+    echo "$node: the series failed (exit status $status); no $node.json" >&2
+    ((status)) || status=1
+  fi
 fi
 finish
 exit "$status"

@@ -245,6 +245,8 @@ grep -q '^No machine is slower\|^n7: ' "$work/job.out" ||
   fail "the ranking is not in the job's output"
 grep -q '^Note: no series from 1 of the 8 machines expected: n8$' "$work/job.out" ||
   fail "the ranking's notes do not name n8 as missing"
+grep -q "read it with: .* show $results/n1.json\$" "$work/job.out" ||
+  fail "run's hint does not name the series by the name it keeps"
 for node in n1 n2 n3 n4 n5 n6 n7; do
   "$stats" show "$results/$node.json" >/dev/null 2>&1 || fail "no whole series $node.json"
 done
@@ -295,36 +297,29 @@ for _ in $(seq 50); do
 done
 drained n7 && fail "n7 is still drained after state=resume: $(state_of n7)"
 
-# Unreliable series of a peer: nothing drained. n4's series cut to its
-# first three runs, as --runs 3 would have made it.
-cp -r "$results" "$work/unsteady"
-python3 - "$work/unsteady/n4.json" <<'EOF'
+# Rankings that must drain nothing: a copy of the results with n4's series
+# changed by a line of Python on `series`, and what drain-slower.sh says.
+held_back() {
+  local copy=$work/$1 change=$2 line=$3 output
+  cp -r "$results" "$copy"
+  python3 - "$copy/n4.json" "$change" <<'EOF'
 import json, sys
 series = json.load(open(sys.argv[1]))
-series["results"] = series["results"][:3]
-series["settings"]["runs"] = 3
+exec(sys.argv[2])
 json.dump(series, open(sys.argv[1], "w"))
 EOF
-output=$(bash "$fleet/drain-slower.sh" "$work/unsteady" --programs "$work/programs" \
-  --drain --most-share 50 2>&1)
-grep -q '^drain-slower: the ranking warns' <<<"$output" ||
-  fail "drain-slower.sh over a 3-run series said:"$'\n'"$output"
-drained n7 && fail "n7 was drained over unreliable series: $(state_of n7)"
-
-# A peer that ran another program file: n7 kept, for its slowness may be
-# its program's.
-cp -r "$results" "$work/mixed"
-python3 - "$work/mixed/n4.json" <<'EOF'
-import json, sys
-series = json.load(open(sys.argv[1]))
-series["program"]["sha256"] = "0" * 64
-json.dump(series, open(sys.argv[1], "w"))
-EOF
-output=$(bash "$fleet/drain-slower.sh" "$work/mixed" --programs "$work/programs" \
-  --drain --most-share 50 2>&1)
-grep -q '^drain-slower: not draining n7: ran another program file than some of its peers' <<<"$output" ||
-  fail "drain-slower.sh over peers of two programs said:"$'\n'"$output"
-drained n7 && fail "n7 was drained over peers of two programs: $(state_of n7)"
+  output=$(bash "$fleet/drain-slower.sh" "$copy" --programs "$work/programs" \
+    --drain --most-share 50 2>&1)
+  grep -q -- "$line" <<<"$output" || fail "drain-slower.sh over $1 said:"$'\n'"$output"
+  drained n7 && fail "n7 was drained over $1: $(state_of n7)"
+}
+# A peer's series cut to its first three runs, as --runs 3 would have made
+# it: unreliable.
+held_back unsteady 'series["results"] = series["results"][:3]; series["settings"]["runs"] = 3' \
+  '^drain-slower: the ranking warns'
+# A peer that ran another program file: n7's slowness may be its program's.
+held_back mixed 'series["program"]["sha256"] = "0" * 64' \
+  '^drain-slower: not draining n7: ran another program file than some of its peers'
 
 # A node that hangs, deaf to SIGTERM: ended by its deadline, (2 runs) ×
 # (1 s + 1) + 5 = 9 s, and killed 5 s later; named, and the others ranked
