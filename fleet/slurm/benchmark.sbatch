@@ -120,7 +120,8 @@ timeout -k 5 "$DEADLINE" \
   "$PROGRAMS/complex32dynamic-stats" run --name "$node" "${options[@]}" \
   --program "$PROGRAMS/complex32dynamic" --output "$part" </dev/null 2>"$messages" &
 tool=$!
-wait "$tool"
+# Quiet: the line below says in words what bash would of a killed tool.
+wait "$tool" 2>/dev/null
 status=$?
 tool=
 if ((status == 0)) && [[ -s $part ]] && mv -f -- "$part" "$RESULTS/$node.json"; then

@@ -4,8 +4,9 @@
 # with --drain it runs them too. It drains nothing when the ranking warns
 # that the series of a node it compares with are unreliable (too few runs,
 # runs cut short, or unstable), no node whose peers ran different program
-# files, and never so many that more than --most-share percent of the
-# partition's nodes would be drained at once.
+# files or whose series is more than a day older than the newest, and never
+# so many that more than --most-share percent of the partition's nodes
+# would be drained at once.
 # README.md beside this script says how to schedule it.
 #
 # Usage: drain-slower.sh RESULTS [--drain] [--most-share PERCENT]
@@ -75,8 +76,27 @@ states=$(sort -u <<<"$states")
 # What to do, decided from the ranking: one line a node, "drain NODE
 # REASON", "keep NODE WHY" or "say TEXT".
 plan=$(python3 - "$ranking" "$most_share" "$states" <<'PYTHON'
+import datetime
 import json
 import sys
+
+
+def shown(text):
+    """The text with every character that is not printable as its code: a
+    machine's name comes from a series file, which anyone who can write the
+    results folder can write, and a line end in it must not make a line of
+    this plan."""
+    return "".join(c if c.isprintable() else "\\u{:04x}".format(ord(c))
+                   for c in text)
+
+
+def began(machine):
+    try:
+        return datetime.datetime.strptime(machine["context"]["date"],
+                                          "%Y-%m-%dT%H:%M:%SZ")
+    except (KeyError, TypeError, ValueError):
+        return None
+
 
 ranking = json.load(open(sys.argv[1]))
 most_share = int(sys.argv[2])
@@ -98,7 +118,7 @@ slower_names = {entry["machine"] for entry in slower}
 # itself is unreliable.
 UNRELIABLE = ("few_runs", "interrupted", "unstable")
 unreliable = [
-    machine["name"] + ": " + "; ".join(machine["warnings"])
+    shown(machine["name"] + ": " + "; ".join(machine["warnings"]))
     for machine in ranking["machines"]
     if machine["name"] not in slower_names
     and any(kind in UNRELIABLE for kind in machine["warning_kinds"])
@@ -107,6 +127,11 @@ unreliable = [
 # program: the ranking names the group, and the node is not drained for it.
 mixed = {name for group in ranking["peers"]["groups"]
          if group["different_programs"] for name in group["machines"]}
+# A series measured more than a day before the newest is not this job's: a
+# node left out of it keeps its last series in the folder, and figures of
+# an earlier week do not drain a node that may have been mended since.
+dates = {machine["name"]: began(machine) for machine in ranking["machines"]}
+newest = max((date for date in dates.values() if date), default=None)
 out_states = ("drain", "drng", "drained", "down", "fail", "failg", "maint")
 already = sorted(name for name, state in nodes.items() if state in out_states)
 allowed = len(nodes) * most_share // 100
@@ -121,16 +146,25 @@ if unreliable:
         print("say   " + text)
 for entry in slower:
     name = entry["machine"]
+    date = dates.get(name)
     overall = entry["overall"]
     reason = "complex32dynamic: {:.2f} [{:.2f}, {:.2f}] of {} peers".format(
         overall["ratio"], overall["ratio_ci_low"], overall["ratio_ci_high"],
         entry["peers"])
     if name not in nodes:
-        print("keep {} is not a node of the partition ({})".format(name, reason))
+        print("keep {} is not a node of the partition ({})".format(
+            shown(name), reason))
     elif name in already:
         print("keep {} is drained or down already ({})".format(name, reason))
     elif unreliable:
         print("keep {} {}".format(name, reason))
+    elif date is None:
+        print("keep {} records no date: measure it again ({})".format(
+            name, reason))
+    elif newest - date > datetime.timedelta(days=1):
+        print("keep {} was measured on {:%Y-%m-%d}, more than a day before the"
+              " newest series ({:%Y-%m-%d}): measure it again ({})".format(
+                  name, date, newest, reason))
     elif name in mixed:
         print("keep {} ran another program file than some of its peers;"
               " measure them all with one ({})".format(name, reason))

@@ -20,24 +20,14 @@ set -euo pipefail
 cpack=$1 cpack_config=$2 archive_name=$3 stats=$4 scratch=$5
 runs=3
 
-skip() {
-  echo "-- skipped: $1"
-  exit 0
-}
+source "$(dirname "$0")/../support/script_test.sh"
 source "$(dirname "$0")/scratch_sshd.sh"
 reason=$(scratch_sshd_missing)
 [[ -z $reason ]] || skip "$reason"
 command -v ansible-playbook >/dev/null ||
   skip "no ansible-playbook (Debian's ansible-core)"
 
-rm -rf "$scratch"
-mkdir -p "$scratch"
-scratch=$(cd "$scratch" && pwd)
-failures=0
-fail() {
-  echo "FAILED: $1" >&2
-  failures=$((failures + 1))
-}
+scratch=$(fresh_folder "$scratch")
 
 "$cpack" --config "$cpack_config" -G TGZ -B "$scratch/archives" >/dev/null
 archive=$scratch/archives/$archive_name.tar.gz

@@ -16,21 +16,11 @@ cpack=$1 fleet_config=$2 config=$3 x64_build=$4 lintian=$5 version=$6
 scratch=$7
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-skip() {
-  echo "-- skipped: $1"
-  exit 0
-}
+source "$source_dir/tests/support/script_test.sh"
 [[ -f $x64_build/CPackConfig.cmake ]] ||
   skip "no portable-x64 build in $x64_build, whose archive the package carries"
 
-rm -rf "$scratch"
-mkdir -p "$scratch"
-scratch=$(cd "$scratch" && pwd)
-failures=0
-fail() {
-  echo "FAILED: $1" >&2
-  failures=$((failures + 1))
-}
+scratch=$(fresh_folder "$scratch")
 
 "$cpack" --config "$fleet_config" -B "$scratch/fleet" >"$scratch/fleet.log" 2>&1 ||
   { cat "$scratch/fleet.log" >&2; exit 1; }

@@ -16,10 +16,7 @@ stats=$1 benchmark=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 fleet=$here/../../fleet/slurm
 
-skip() {
-  echo "-- skipped: $*"
-  exit 0
-}
+source "$here/../support/script_test.sh"
 # The plain builds: where the emulator's are installed too, the unsuffixed
 # names may point at those, which run every job on one front end.
 slurmctld=$(command -v slurmctld-wlm || command -v slurmctld) || skip "no slurmctld (apt-get install slurmctld)"
@@ -30,13 +27,7 @@ for tool in munged mungekey sbatch srun scontrol sinfo squeue scancel taskset fl
 done
 ((EUID == 0)) || skip "slurmd starts jobs as their users: it needs root"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-rm -rf -- "$work"
+work=$(fresh_folder "$work") || exit 1
 mkdir -p -- "$work"/{munge,state,log,tmp,marks,programs} || exit 1
 chmod 700 "$work/munge"
 export SLURM_CONF=$work/slurm.conf
@@ -297,12 +288,13 @@ for _ in $(seq 50); do
 done
 drained n7 && fail "n7 is still drained after state=resume: $(state_of n7)"
 
-# Rankings that must drain nothing: a copy of the results with n4's series
-# changed by a line of Python on `series`, and what drain-slower.sh says.
+# Rankings that must drain nothing: a copy of the results with a node's
+# series changed by a line of Python on `series`, and what drain-slower.sh
+# says.
 held_back() {
-  local copy=$work/$1 change=$2 line=$3 output
+  local copy=$work/$1 node=$2 change=$3 line=$4 output drained
   cp -r "$results" "$copy"
-  python3 - "$copy/n4.json" "$change" <<'EOF'
+  python3 - "$copy/$node.json" "$change" <<'EOF'
 import json, sys
 series = json.load(open(sys.argv[1]))
 exec(sys.argv[2])
@@ -311,15 +303,27 @@ EOF
   output=$(bash "$fleet/drain-slower.sh" "$copy" --programs "$work/programs" \
     --drain --most-share 50 2>&1)
   grep -q -- "$line" <<<"$output" || fail "drain-slower.sh over $1 said:"$'\n'"$output"
-  drained n7 && fail "n7 was drained over $1: $(state_of n7)"
+  drained=$(sinfo --noheader --Node --states=drain --format=%N | sort -u | paste -sd,)
+  [[ -z $drained ]] || {
+    fail "drain-slower.sh over $1 drained $drained"
+    # For the cases after this one, which need every node.
+    scontrol update "nodename=$drained" state=resume
+  }
 }
 # A peer's series cut to its first three runs, as --runs 3 would have made
 # it: unreliable.
-held_back unsteady 'series["results"] = series["results"][:3]; series["settings"]["runs"] = 3' \
+held_back unsteady n4 'series["results"] = series["results"][:3]; series["settings"]["runs"] = 3' \
   '^drain-slower: the ranking warns'
 # A peer that ran another program file: n7's slowness may be its program's.
-held_back mixed 'series["program"]["sha256"] = "0" * 64' \
+held_back mixed n4 'series["program"]["sha256"] = "0" * 64' \
   '^drain-slower: not draining n7: ran another program file than some of its peers'
+# n7's series of a week before, left in the folder by a job without n7.
+held_back stale n7 'series["date"] = "2026-01-01T03:00:00Z"' \
+  '^drain-slower: not draining n7: was measured on 2026-01-01, more than a day before the newest series'
+# A name that would add a line to the drain's plan, from a series file
+# anyone who can write the folder can write: shown as codes, never run.
+held_back forged n7 'series["machine"]["name"] = "n7\ndrain n2 forged"' \
+  '^drain-slower: not draining n7\\u000adrain: n2 forged is not a node of the partition'
 
 # A node that hangs, deaf to SIGTERM: ended by its deadline, (2 runs) ×
 # (1 s + 1) + 5 = 9 s, and killed 5 s later; named, and the others ranked
