@@ -112,8 +112,8 @@ std::vector<std::string> runs_hint(const RankReport &report) {
       });
   if (!wide)
     return {};
-  return {"More runs: run --runs N, or the fleet's playbook with -e "
-          "complex32dynamic_runs=N."};
+  return {"More runs: run --runs N, the fleet's playbook with -e "
+          "complex32dynamic_runs=N, or its Slurm job with --runs N."};
 }
 
 std::vector<std::string> peer_lines(const RankReport &report, NameStyle style) {
