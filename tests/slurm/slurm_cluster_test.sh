@@ -33,8 +33,15 @@ chmod 700 "$work/munge"
 export SLURM_CONF=$work/slurm.conf
 
 pids=()
+# The test's own busy loops beside the nodes' series (main_job).
+neighbours=()
+stop_neighbours() {
+  ((${#neighbours[@]})) && kill "${neighbours[@]}" 2>/dev/null
+  neighbours=()
+}
 stop_all() {
   local pid
+  stop_neighbours
   if [[ -f $SLURM_CONF ]] && ((${#pids[@]} > 1)); then
     timeout 10 scancel --full "--user=$(id -un)" 2>/dev/null
     for _ in $(seq 50); do
@@ -196,35 +203,50 @@ export COMPLEX32DYNAMIC_PROGRAMS=$work/programs COMPLEX32DYNAMIC_CPU=0
 results=$work/results
 
 # Every idle node of the partition, as the guide chooses them: seven
-# series, n7 slower, n8 failed. The nodes' series take turns on this one
-# machine: should other work load it meanwhile, the healthy nodes measured
-# under it differ from those measured before or after, and rank, rightly,
-# names no one against peers that disagree. Such a job is run once more; a
-# second is a failure that says why.
+# series, n7 slower, n8 failed. This one machine stands for every node, so
+# the nodes' series take turns, and other work of the machine (CI runs
+# clang-tidy, at the lowest priority, beside its tests) would fall on some
+# nodes' series and not on others'. While the job runs, each other
+# processor holds a busy loop of the test's own: a steady neighbour that
+# every node has alike, and that takes those processors from work of lower
+# priority. Should the healthy nodes still disagree, or one's series be
+# unsteady (rank, rightly, names no one then, and the drain holds back),
+# the job runs once more; a second time is a failure that says why.
 main_job() {
-  local idle job
+  local idle job cpu
+  for ((cpu = 1; cpu < $(nproc); cpu++)); do
+    setsid taskset -c "$cpu" bash -c 'while :; do :; done' &
+    neighbours+=($!)
+  done
   idle=$(sinfo --noheader --Node --partition=bench --states=idle --format=%N | sort -u | paste -sd,)
   [[ $idle == n1,n2,n3,n4,n5,n6,n7,n8 ]] || fail "the idle nodes are $idle, not n1 to n8"
   job=$(sbatch --parsable --partition=bench --nodelist="$idle" \
     --output="$work/job.out" "$fleet/benchmark.sbatch" \
     --results "$results" --runs 40 --timeout 20)
   job_status=$(wait_for "$job")
+  stop_neighbours
   "$stats" rank --check-peers --format json "$results" >"$work/rank.json" 2>/dev/null
   rank_status=$?
-  read -r names slower spread < <(python3 - "$work/rank.json" <<'EOF'
+  # The machines' names; those wholly slower than their peers overall; how
+  # far apart the healthy nodes lie; whether their series are steady.
+  read -r names slower spread steady < <(python3 - "$work/rank.json" <<'EOF'
 import json, sys
 ranking = json.load(open(sys.argv[1]))
 ratios = [entry["ratio"] for entry in ranking["overall"]["ranking"]
           if entry["machine"] != "n7"]
+unsteady = [m["name"] for m in ranking["machines"] if m["name"] != "n7"
+            and {"few_runs", "unstable", "interrupted"} & set(m["warning_kinds"])]
 print(",".join(m["name"] for m in ranking["machines"]),
-      ",".join(s["machine"] for s in ranking["peers"]["slower"]) or "-",
-      "%.3f" % (max(ratios) / min(ratios)))
+      ",".join(s["machine"] for s in ranking["peers"]["slower"]
+               if s["overall"]["slower_than_peers"]) or "-",
+      "%.3f" % (max(ratios) / min(ratios)),
+      "yes" if not unsteady else ",".join(unsteady) + "-unsteady")
 EOF
   )
 }
 main_job
-if [[ $slower != n7 ]] && awk -v spread="$spread" 'BEGIN { exit !(spread > 1.1) }'; then
-  echo "the healthy nodes differ by a factor of $spread (the machine was busy): once more"
+if [[ $slower != n7 || $steady != yes ]]; then
+  echo "measured unevenly: slower than peers $slower, healthy nodes a factor of $spread apart, steady: $steady; once more"
   main_job
 fi
 [[ $job_status == 1 ]] || fail "the job with n8 failed exited $job_status, not 1"
@@ -246,8 +268,8 @@ leftovers=$(cd "$results" && ls -A | grep -v '^n[1-7]\.json$')
 [[ -s $results.html ]] || fail "no page $results.html"
 [[ -z $(ls -A "$work/tmp") ]] || fail "the job's temporary folders are left: $(ls -A "$work/tmp")"
 [[ $names == n1,n2,n3,n4,n5,n6,n7 ]] || fail "the series are named $names, not n1 to n7"
-((rank_status == 3)) && [[ $slower == n7 ]] ||
-  fail "slower than peers: $slower (rank's exit status $rank_status), not n7 alone; the healthy nodes differ by a factor of $spread"
+((rank_status == 3)) && [[ $slower == n7 && $steady == yes ]] ||
+  fail "slower than peers: $slower (rank's exit status $rank_status), not n7 alone; the healthy nodes a factor of $spread apart, steady: $steady"
 
 # The drain: printed, held back by the share, applied.
 drain() {
