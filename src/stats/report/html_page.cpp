@@ -4,6 +4,7 @@
 #include "report/page_markup.hpp"
 #include "report/page_pictures.hpp"
 #include "report/page_tables.hpp"
+#include "report/wording.hpp"
 #include "text/markup.hpp"
 #include "text/name_text.hpp"
 

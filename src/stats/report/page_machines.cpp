@@ -3,6 +3,7 @@
 #include "read/context_fields.hpp"
 #include "report/contents.hpp"
 #include "report/page_markup.hpp"
+#include "report/wording.hpp"
 #include "text/characters.hpp"
 #include "text/markup.hpp"
 

@@ -23,11 +23,6 @@ std::string anchor_of(std::size_t machine) {
   return "machine-" + std::to_string(machine);
 }
 
-// The machine's name, leading to its row of the machines' table.
-std::string count_text(std::size_t count, const char *one, const char *many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 namespace {
 
 // Each option of the tool, such as --slower-by, kept on one line: a browser

@@ -37,9 +37,6 @@ std::string anchor_of(std::size_t machine);
 // its row of the machines' table, any other isolated.
 std::string page_prose(const Document &document, const Prose &prose);
 
-// "1 machine", "12 machines".
-std::string count_text(std::size_t count, const char *one, const char *many);
-
 std::string folded(const std::string &summary, const std::string &html,
                    bool open = false);
 

@@ -1,6 +1,7 @@
 #include "report/page_tables.hpp"
 
 #include "report/page_markup.hpp"
+#include "report/wording.hpp"
 #include "text/markup.hpp"
 
 #include <algorithm>

@@ -237,18 +237,14 @@ Section peers_section(const RankReport &report) {
   return section;
 }
 
-std::string counted(std::size_t count, const char *one, const char *many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // How many machines, tests and runs, and the baseline.
 Prose facts(const RankReport &report) {
   std::size_t runs = 0;
   for (const RankedMachine &machine : report.machines)
     runs += machine.report.series->runs.size();
-  Prose text = counted(report.machines.size(), "machine", "machines") + ", " +
-               counted(test_count, "test", "tests") + ", " +
-               counted(runs, "run", "runs") + ". Baseline: " +
+  Prose text = count_text(report.machines.size(), "machine", "machines") +
+               ", " + count_text(test_count, "test", "tests") + ", " +
+               count_text(runs, "run", "runs") + ". Baseline: " +
                marked_name(report.machines[report.baseline].name) +
                ". Higher is faster.";
   // What to act on, where the first screen of a phone shows it.
@@ -264,7 +260,7 @@ Prose facts(const RankReport &report) {
   }
   const std::vector<std::string> &missing = report.notes.missing;
   const std::string expected =
-      counted(report.notes.expected, "machine", "machines") + " expected";
+      count_text(report.notes.expected, "machine", "machines") + " expected";
   if (missing.size() == 1)
     text += " No series from " + marked_name(missing.front()) +
             ", one of the " + expected + ".";

@@ -30,9 +30,9 @@ std::string machine_model_text(const Machine &machine, NameStyle style) {
 
 // Up to a dozen machines, each as shown gives it, then how many more: a
 // fleet of a thousand may leave hundreds without peers, or name them
-// alike, and the JSON lists them all.
-template <typename Shown>
-std::string dozen_text(const std::vector<std::size_t> &machines, Shown shown) {
+// alike, or send no series, and the JSON lists them all.
+template <typename Machine, typename Shown>
+std::string dozen_text(const std::vector<Machine> &machines, Shown shown) {
   constexpr std::size_t most = 12;
   std::string text;
   for (std::size_t k = 0; k < machines.size() && k < most; ++k) {
@@ -162,16 +162,14 @@ std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes,
   return texts;
 }
 
+std::string count_text(std::size_t count, const char *one, const char *many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string missing_machines_text(const RankNotes &notes, NameStyle style) {
-  std::vector<std::size_t> missing(notes.missing.size());
-  for (std::size_t k = 0; k < missing.size(); ++k)
-    missing[k] = k;
   return "no series from " + std::to_string(notes.missing.size()) + " of the " +
-         std::to_string(notes.expected) +
-         (notes.expected == 1 ? " machine expected: "
-                              : " machines expected: ") +
-         dozen_text(missing,
-                    [&](std::size_t k) { return style(notes.missing[k]); });
+         count_text(notes.expected, "machine", "machines") +
+         " expected: " + dozen_text(notes.missing, style);
 }
 
 std::vector<std::string> ranking_note_texts(const RankReport &report,

@@ -28,6 +28,9 @@ std::vector<std::string> merged_warning_texts(const SeriesReport &report,
 std::vector<std::string> comparison_note_texts(const ComparisonNotes &notes,
                                                NameStyle style);
 
+// "1 machine", "12 machines".
+std::string count_text(std::size_t count, const char *one, const char *many);
+
 // "no series from 2 of the 8 machines expected: node03, node05".
 std::string missing_machines_text(const RankNotes &notes, NameStyle style);
 
