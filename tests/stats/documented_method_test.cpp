@@ -1,6 +1,6 @@
 // The constants the man page gives for reproducing every figure are the
 // ones the tool uses: the bootstrap's seed, resamples and generator, the
-// mapping of words to indexes, and the peers' rule's tables.
+// mapping of words to indexes, and the peers' rule's constants.
 
 #include "analyse/bootstrap.hpp"
 #include "analyse/peers.hpp"
@@ -89,20 +89,25 @@ TEST(DocumentedMethod, IndexesAreDrawnAsThePageSays) {
   }
 }
 
-TEST(DocumentedMethod, ThePeersTablesAreTheToolsOwn) {
+TEST(DocumentedMethod, ThePeersConstantsAreTheToolsOwn) {
   const std::string page = man_page_text();
   const std::vector<double> factors =
       listed_numbers(text_after(page, ".I b is ", " for"));
   ASSERT_EQ(factors.size(), 8u);
   for (std::size_t k = 0; k < factors.size(); ++k)
-    EXPECT_EQ(peer_spread_factor(k + 2), factors[k]) << k + 2 << " peers";
-  EXPECT_EQ(peer_spread_factor(10), 10 / 9.2);
-  const std::vector<double> degrees =
-      listed_numbers(text_after(page, ".I d is ", " for"));
-  ASSERT_EQ(degrees.size(), 9u);
-  for (std::size_t k = 0; k < degrees.size(); ++k)
-    EXPECT_EQ(peer_degrees_of_freedom(k + 2), degrees[k]) << k + 2 << " peers";
-  EXPECT_EQ(peer_degrees_of_freedom(11), 0.4 * 11);
+    EXPECT_EQ(mad_factor(k + 2), factors[k]) << k + 2 << " machines";
+  EXPECT_EQ(mad_factor(10), 10 / 9.2);
+  EXPECT_EQ(std::stod(text_after(page, "the larger of ", " and")),
+            least_set_aside_point);
+  EXPECT_EQ(std::stod(text_after(page, "a spread of ", "\\ %")),
+            100 * built_in_spread);
+  EXPECT_EQ(std::stod(text_after(page, "\\ % worth ", " degrees")),
+            built_in_degrees_of_freedom);
+  EXPECT_EQ(
+      std::stoul(text_after(page, "spread to measure are fewer than ", ",")),
+      fewest_groups_to_measure);
+  EXPECT_EQ(std::stoul(text_after(page, "keeps fewer than ", " machines")),
+            fewest_kept_to_measure);
 }
 
 } // namespace

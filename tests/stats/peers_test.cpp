@@ -40,6 +40,24 @@ Series machine(const std::string &cpu, std::uint64_t seed, double speed = 1,
   return series;
 }
 
+// A machine whose every run takes the same time: its medians are exact and
+// its own uncertainty is 0, so that the rule's numbers can be worked out by
+// hand.
+Series steady_machine(const std::string &cpu, double speed,
+                      std::size_t runs = 9) {
+  std::vector<RunFigures> figures;
+  for (std::size_t k = 0; k < runs; ++k) {
+    RunFigures run;
+    for (std::size_t test = 0; test < 3; ++test)
+      run[test] = {1e-3 / speed, 32.768 * speed};
+    figures.push_back(run);
+  }
+  Series series = test_support::recorded_series(figures);
+  series.context->machine.cpu = cpu;
+  series.context->machine.logical_processors = 8;
+  return series;
+}
+
 // Twins whose own speeds differ by up to spread, evenly.
 std::vector<Series> twins(std::size_t count, double spread = 0.01,
                           std::uint64_t first_seed = 1) {
@@ -114,36 +132,170 @@ TEST(Peers, GroupsByProcessorAndCountAndNamesTheMachinesLeftOut) {
   EXPECT_EQ(report.groups[0].key, "xeon");
   EXPECT_EQ(report.groups[0].machines, (std::vector<std::size_t>{0, 1, 3}));
   EXPECT_TRUE(report.groups[0].different_programs);
-  EXPECT_EQ(report.hypotheses, 12u) << "overall and three tests each";
-  EXPECT_DOUBLE_EQ(report.tail, 0.05 / 12);
+  EXPECT_EQ(report.compared, 3u) << "each machine once, on one figure";
+  EXPECT_DOUBLE_EQ(report.tail, 0.05 / 3);
   EXPECT_EQ(report.unknown_processor, (std::vector<std::size_t>{6, 7}));
   EXPECT_EQ(report.too_few_peers, (std::vector<std::size_t>{2, 4, 5}));
   EXPECT_TRUE(report.slower.empty());
 }
 
-// The named machine's figures are its medians over the median of its
-// peers' medians, its interval wholly on the slow side of the smallest
-// slowdown; a slow test named alone leaves the overall figure unnamed.
-TEST(Peers, NamesTheSlowTwinWithItsFiguresAgainstThePeersMedian) {
-  std::vector<Series> fleet = twins(12);
-  fleet[4] = machine("Xeon", 99, 1, 30, {1, 0.92, 1});
-  const PeerReport report = peers_of(fleet);
-  ASSERT_EQ(named(report), (std::vector<std::size_t>{4}));
-  const PeerComparison &slow = report.slower[0];
-  EXPECT_FALSE(slow.overall.slower)
-      << "an 8 % slower test is under 3 % overall";
-  EXPECT_FALSE(slow.tests[0].slower);
-  ASSERT_TRUE(slow.tests[1].slower);
-  EXPECT_LE(slow.tests[1].ratio_interval.high, 0.97);
-  EXPECT_LT(slow.tests[1].ratio_interval.low, slow.tests[1].ratio);
+// The variance of values as the rule keeps them: n - 1 in the
+// denominator, times the square of the factor for values cut off beyond 3
+// spreads, 1 / sqrt(1 - 6 phi(3) / (2 Phi(3) - 1)).
+double kept_variance(const std::vector<double> &values) {
+  double mean = 0;
+  for (const double value : values)
+    mean += value / static_cast<double>(values.size());
+  double squares = 0;
+  for (const double value : values)
+    squares += (value - mean) * (value - mean);
+  const double phi = std::exp(-4.5) / std::sqrt(2 * 3.14159265358979324);
+  const double factor2 = 1 / (1 - 6 * phi / std::erf(3 / std::sqrt(2.0)));
+  return factor2 * squares / static_cast<double>(values.size() - 1);
+}
 
-  std::vector<double> medians;
-  for (std::size_t k = 0; k < fleet.size(); ++k)
-    if (k != 4)
-      medians.push_back(describe_series(fleet[k]).tests[1].median);
-  std::sort(medians.begin(), medians.end());
-  const double ratio = describe_series(fleet[4]).tests[1].median / medians[5];
-  EXPECT_NEAR(slow.tests[1].ratio, ratio, 1e-12 * ratio);
+double mean_of(const std::vector<double> &values) {
+  double sum = 0;
+  for (const double value : values)
+    sum += value;
+  return sum / static_cast<double>(values.size());
+}
+
+// One group of four and nothing to borrow from, worked out by hand: the
+// median -0.005 and median absolute deviation 0.01 of the logarithms set
+// the slow machine aside (0.22 is beyond 3 x 1.4826 x 1.363 x 0.01); the
+// three others' variance is moderated by the built-in 3 % worth 4 degrees
+// of freedom; the slow one's standard error adds the uncertainty of its
+// peers' mean, and Student's t of 4 + 2 degrees of freedom leaves 0.05 / 4
+// above it.
+TEST(Peers, AGroupOfFourAloneIsHeldToTheBuiltInSpread) {
+  const std::vector<double> speeds = {1.00, 1.01, 0.99, 0.80};
+  std::vector<Series> fleet;
+  for (const double speed : speeds)
+    fleet.push_back(steady_machine("Xeon", speed));
+  const PeerReport report = peers_of(fleet);
+  ASSERT_EQ(named(report), (std::vector<std::size_t>{3}));
+  EXPECT_EQ(report.compared, 4u);
+  EXPECT_DOUBLE_EQ(report.tail, 0.05 / 4);
+  EXPECT_FALSE(report.prior.measured);
+  ASSERT_EQ(report.groups.size(), 1u);
+  const PeerGroup &group = report.groups[0];
+  EXPECT_EQ(group.set_aside, 1u);
+
+  const std::vector<double> peers = {std::log(1.00), std::log(1.01),
+                                     std::log(0.99)};
+  const double variance =
+      (4 * 0.03 * 0.03 + 2 * kept_variance(peers)) / (4 + 2);
+  EXPECT_NEAR(group.spread, std::sqrt(variance), 1e-12);
+  EXPECT_EQ(group.degrees_of_freedom, 6.0);
+  const double error = std::sqrt(variance + variance / 3);
+  const double t = student_t_above(0.05 / 4, 6);
+  const double log_ratio = std::log(0.80) - mean_of(peers);
+  const PeerFigure &overall = report.slower[0].overall;
+  EXPECT_NEAR(overall.ratio, std::exp(log_ratio), 1e-12);
+  EXPECT_NEAR(overall.ratio_interval.high, std::exp(log_ratio + t * error),
+              1e-12);
+  EXPECT_NEAR(overall.ratio_interval.low, std::exp(log_ratio - t * error),
+              1e-12);
+  // What the group can tell: a machine of its typical noise against its
+  // three peers.
+  EXPECT_NEAR(group.least_named_slowdown,
+              1 - std::exp(-t * std::sqrt(variance * (1 + 1.0 / 2))), 1e-12);
+  // Significant, but not the smallest slowdown asked for.
+  EXPECT_TRUE(peers_of(fleet, 0.25).slower.empty());
+}
+
+// Three groups of three models, their spreads 0.5, 1 and 4 %: the spread
+// of their logarithms beyond what three degrees of freedom give sets the
+// prior's degrees of freedom, d0 = 2 x inverse trigamma of the excess, and
+// its variance; each group is moderated towards it, and a group reaches at
+// most the nine degrees of freedom of all.
+TEST(Peers, GroupsBorrowTheSpreadTheFleetMeasures) {
+  const struct {
+    const char *cpu;
+    double spread;
+  } models[] = {{"Xeon", 0.005}, {"EPYC", 0.01}, {"Core", 0.04}};
+  std::vector<Series> fleet;
+  std::vector<double> variances;
+  for (const auto &model : models) {
+    std::vector<double> logs;
+    for (const double step : {-1.5, -0.5, 0.5, 1.5}) {
+      const double speed = std::exp(step * model.spread);
+      fleet.push_back(steady_machine(model.cpu, speed));
+      logs.push_back(std::log(speed));
+    }
+    variances.push_back(kept_variance(logs));
+  }
+  fleet.push_back(steady_machine("EPYC", 0.90));
+  const PeerReport report = peers_of(fleet);
+
+  std::vector<double> e;
+  for (const double variance : variances)
+    e.push_back(std::log(variance) - digamma(1.5) + std::log(1.5));
+  const double mean = mean_of(e);
+  double squares = 0;
+  for (const double value : e)
+    squares += (value - mean) * (value - mean);
+  const double d0 = 2 * inverse_trigamma(squares / 2 - trigamma(1.5));
+  const double prior = std::exp(mean + digamma(d0 / 2) - std::log(d0 / 2));
+  ASSERT_TRUE(report.prior.measured);
+  EXPECT_NEAR(report.prior.degrees_of_freedom, d0, 1e-9 * d0);
+  EXPECT_NEAR(report.prior.variance, prior, 1e-9 * prior);
+
+  ASSERT_EQ(named(report), (std::vector<std::size_t>{12}));
+  const PeerGroup &epyc = report.groups[1];
+  EXPECT_EQ(epyc.set_aside, 1u);
+  const double variance = (d0 * prior + 3 * variances[1]) / (d0 + 3);
+  EXPECT_NEAR(epyc.spread, std::sqrt(variance), 1e-9);
+  EXPECT_NEAR(epyc.degrees_of_freedom, std::min(d0 + 3, 9.0), 1e-9);
+  const double t = student_t_above(0.05 / 13, std::min(d0 + 3, 9.0));
+  EXPECT_NEAR(report.slower[0].overall.ratio_interval.high,
+              0.90 * std::exp(t * std::sqrt(variance + variance / 4)), 1e-9);
+
+  // Groups that agree share one spread: d0 is infinite and the prior's
+  // variance exp(mean(e)); each group reaches the fleet's degrees of freedom.
+  std::vector<Series> alike;
+  for (const char *cpu : {"Xeon", "EPYC", "Core"})
+    for (const double step : {-1.5, -0.5, 0.5, 1.5})
+      alike.push_back(steady_machine(cpu, std::exp(step * 0.01)));
+  const PeerReport shared = peers_of(alike);
+  EXPECT_TRUE(std::isinf(shared.prior.degrees_of_freedom));
+  const double one = kept_variance({-0.015, -0.005, 0.005, 0.015});
+  EXPECT_NEAR(shared.prior.variance,
+              std::exp(std::log(one) - digamma(1.5) + std::log(1.5)),
+              1e-9 * one);
+  EXPECT_EQ(shared.groups[0].degrees_of_freedom, 9.0);
+}
+
+// A machine noisier than its group's typical one is held to the excess of
+// its own noise as well: the same slowdown on a series of three runs that
+// scatter is not named, though on a steady one it is.
+TEST(Peers, AMachinesOwnNoiseBeyondTheTypicalWidensItsInterval) {
+  std::vector<Series> fleet = twins(12, 0.002);
+  fleet.push_back(machine("Xeon", 5, 0.93, 400));
+  ASSERT_EQ(named(peers_of(fleet)), (std::vector<std::size_t>{12}));
+  std::vector<RunFigures> scattered;
+  for (const double speed : {0.5, 0.93, 1.4}) {
+    RunFigures run;
+    for (std::size_t test = 0; test < 3; ++test)
+      run[test] = {1e-3 / speed, 32.768 * speed};
+    scattered.push_back(run);
+  }
+  fleet.back() = test_support::recorded_series(scattered);
+  fleet.back().context->machine.cpu = "Xeon";
+  fleet.back().context->machine.logical_processors = 40;
+  EXPECT_TRUE(peers_of(fleet).slower.empty());
+}
+
+// A machine of one run cannot say how much it scatters: it is named as not
+// compared, not passed over.
+TEST(Peers, AMachineOfOneRunIsNamedAsNotCompared) {
+  std::vector<Series> fleet = twins(5);
+  fleet.push_back(machine("Xeon", 9, 0.5, 1));
+  const PeerReport report = peers_of(fleet);
+  EXPECT_TRUE(report.slower.empty());
+  EXPECT_EQ(report.too_few_runs, (std::vector<std::size_t>{5}));
+  EXPECT_EQ(report.compared, 5u);
 }
 
 TEST(Peers, NamesOnlyASlowdownOfTheSmallestSizeOrMore) {
@@ -215,22 +367,31 @@ TEST(Peers, AProcessorNameCannotHideASlowMachine) {
   EXPECT_EQ(report.unknown_processor, (std::vector<std::size_t>{2}));
 }
 
-// Three machines: the two healthy ones are never named when the third is
-// sick, slower or faster; the sick one is named only when its two peers
-// agree closely, for they alone measure the spread between twins.
-TEST(Peers, AGroupOfThreeNamesOnlyAFarSlowerMachineBesidePeersThatAgree) {
+// Three machines alone: the two healthy ones are never named when the
+// third is sick, slower or faster; the sick one is named when it is far
+// slower than the built-in spread allows, however closely its two peers
+// agree, and not when it is within it.
+TEST(Peers, AGroupOfThreeAloneNamesAMachineFarSlowerThanTheBuiltInSpread) {
   for (const double sick : {0.5, 0.8, 0.95, 1.05, 1.5}) {
     std::vector<Series> fleet = twins(2, 0.02);
     fleet.push_back(machine("Xeon", 9, sick));
     for (const std::size_t k : named(peers_of(fleet)))
       EXPECT_EQ(k, 2u) << "sick at " << sick;
   }
-  std::vector<Series> close = twins(2, 0.0005, 1);
-  close.push_back(machine("Xeon", 9, 0.5));
-  EXPECT_EQ(named(peers_of(close)), (std::vector<std::size_t>{2}));
-  std::vector<Series> apart = twins(2, 0.03, 1);
-  apart.push_back(machine("Xeon", 9, 0.8));
-  EXPECT_TRUE(peers_of(apart).slower.empty());
+  const struct {
+    double apart;
+    double sick;
+    bool named;
+  } cases[] = {
+      {0.0005, 0.5, true},   {0.03, 0.8, true},    {0.03, 0.95, false},
+      {0.0005, 0.95, false}, {0.0005, 0.85, true},
+  };
+  for (const auto &one : cases) {
+    std::vector<Series> fleet = twins(2, one.apart, 1);
+    fleet.push_back(machine("Xeon", 9, one.sick));
+    EXPECT_EQ(named(peers_of(fleet)).size(), one.named ? 1u : 0u)
+        << one.sick << " beside peers " << one.apart << " apart";
+  }
 }
 
 // Fleet after fleet of twins that differ by 2 %, in groups small and
@@ -276,6 +437,14 @@ TEST(Distributions, StudentAndNormalTailsAgreeWithTables) {
   }
   EXPECT_NEAR(normal_above(0.025), 1.959963985, 1e-9);
   EXPECT_NEAR(normal_above(1e-7), 5.199337582, 1e-8);
+  // Digamma and trigamma where they are known exactly, and far out.
+  EXPECT_NEAR(digamma(1), -0.5772156649015329, 1e-13);
+  EXPECT_NEAR(digamma(0.5), -1.9635100260214235, 1e-13);
+  EXPECT_NEAR(trigamma(1), 3.14159265358979 * 3.14159265358979 / 6, 1e-13);
+  EXPECT_NEAR(trigamma(0.5), 3.14159265358979 * 3.14159265358979 / 2, 1e-13);
+  EXPECT_NEAR(digamma(1000), std::log(1000) - 1 / 2000.0 - 1 / 12e6, 1e-14);
+  for (const double x : {0.01, 1.5, 40.0, 1e6})
+    EXPECT_NEAR(inverse_trigamma(trigamma(x)), x, 1e-9 * x) << x;
   // Far in the tail, where the test of a thousand machines looks.
   EXPECT_NEAR(student_t_upper_tail(std::sqrt(3.0) * 30, 3),
               1.0 / 2 -

@@ -400,7 +400,11 @@ TEST_F(Rank, PageNamesAMachineSlowerThanItsPeersOnceWhateverItsScript) {
   write("fleet/lab2.json", series_of("lab2", 0.00101, 30));
   write("fleet/lab3.json", series_of("lab3", 0.00100, 30));
   write("fleet/lab4.json", series_of(name, 0.00125, 30));
-  ASSERT_EQ(stats({"rank", "--html", "rank.html", "fleet"}).exit_code, 0);
+  // A smallest slowdown with a decimal point is as good as a whole one.
+  ASSERT_EQ(
+      stats({"rank", "--slower-by", "2.5", "--html", "rank.html", "fleet"})
+          .exit_code,
+      0);
   const std::string page = read("rank.html");
   const std::size_t line = page.find("<li><a href=\"#machine-3\">");
   ASSERT_NE(line, std::string::npos) << page;
@@ -415,7 +419,7 @@ TEST_F(Rank, PageNamesAMachineSlowerThanItsPeersOnceWhateverItsScript) {
 // however close their rows lie; an option stays on one line.
 TEST_F(Rank, PageSaysAtAGlanceWhatToActOn) {
   write("fleet/lab1.json", series_of("lab1", 0.00100, 30));
-  write("fleet/lab2.json", series_of("lab2", 0.00090, 30));
+  write("fleet/lab2.json", series_of("lab2", 0.00098, 30));
   write("fleet/lab3.json", series_of("lab3", 0.00100, 30));
   write("fleet/lab4.json", series_of("lab4", 0.00125, 30));
   ASSERT_EQ(stats({"rank", "--html", "rank.html", "fleet"}).exit_code, 0);
@@ -570,7 +574,9 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
        "ok.json: one machine is not a ranking: found ok (ok.json)"},
       {{"rank", "lone"}, "lone: one machine is not a ranking: found only"},
       {{"rank", "--slower-by", "101", "ok.json", "lone"},
-       "--slower-by: must be a whole number from 0 to 100, not 101"},
+       "--slower-by: must be a number from 0 to 100 (per cent), not 101"},
+      {{"rank", "--slower-by", "1e1", "ok.json", "lone"},
+       "--slower-by: must be a number from 0 to 100 (per cent), not 1e1"},
       {{"rank", "--format", "xml", "ok.json"}, "xml"},
       {{"rank", "--expect", "nowhere", "ok.json", "lone"},
        "nowhere: cannot be read"},

@@ -89,4 +89,40 @@ double normal_above(double chance) {
       chance, [](double z) { return std::erfc(z / std::sqrt(2.0)) / 2; });
 }
 
+double digamma(double x) {
+  double shift = 0;
+  for (; x < 10; x += 1)
+    shift -= 1 / x;
+  const double f = 1 / (x * x);
+  return shift + std::log(x) - 0.5 / x -
+         f * (1.0 / 12 -
+              f * (1.0 / 120 - f * (1.0 / 252 - f * (1.0 / 240 - f / 132))));
+}
+
+double trigamma(double x) {
+  double shift = 0;
+  for (; x < 10; x += 1)
+    shift += 1 / (x * x);
+  const double f = 1 / (x * x);
+  return shift + 1 / x + f / 2 +
+         f / x *
+             (1.0 / 6 -
+              f * (1.0 / 30 - f * (1.0 / 42 - f * (1.0 / 30 - 5 * f / 66))));
+}
+
+double inverse_trigamma(double y) {
+  // Trigamma falls from infinity to 0 as x grows.
+  double low = std::log(1e-12);
+  double high = std::log(1e12);
+  for (;;) {
+    const double middle = low + (high - low) / 2;
+    if (!(middle > low && middle < high))
+      return std::exp(middle);
+    if (trigamma(std::exp(middle)) > y)
+      low = middle;
+    else
+      high = middle;
+  }
+}
+
 } // namespace complex32dynamic_stats

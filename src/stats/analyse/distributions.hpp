@@ -18,4 +18,13 @@ double student_t_above(double chance, double degrees_of_freedom);
 // lies in (0, 0.5], found by bisection of the tail.
 double normal_above(double chance);
 
+// The first and second derivatives of the logarithm of the gamma function,
+// for x > 0: the recurrence up to 10, then their asymptotic series.
+double digamma(double x);
+double trigamma(double x);
+
+// The x > 0 whose trigamma is y > 0, found by bisection of the logarithm of
+// x between 1e-12 and 1e12.
+double inverse_trigamma(double y);
+
 } // namespace complex32dynamic_stats

@@ -39,8 +39,10 @@ std::int64_t seconds_apart(const std::vector<Series> &series,
 }
 
 // Machines by processor key and count, smallest groups dropped; the
-// machines left out are named in the report.
-void group_machines(const std::vector<Series> &series, PeerReport &report) {
+// machines left out, and those whose own uncertainty is not measured, are
+// named in the report.
+void group_machines(const std::vector<Series> &series,
+                    const std::vector<bool> &measured, PeerReport &report) {
   std::map<std::pair<std::string, unsigned>, std::size_t> group_of;
   std::vector<PeerGroup> groups;
   for (std::size_t k = 0; k < series.size(); ++k) {
@@ -50,6 +52,10 @@ void group_machines(const std::vector<Series> &series, PeerReport &report) {
     std::string key = processor_key(machine.cpu);
     if (key.empty() || machine.logical_processors == 0) {
       report.unknown_processor.push_back(k);
+      continue;
+    }
+    if (!measured[k]) {
+      report.too_few_runs.push_back(k);
       continue;
     }
     const auto [found, added] = group_of.try_emplace(
@@ -80,30 +86,6 @@ void group_machines(const std::vector<Series> &series, PeerReport &report) {
   std::sort(report.too_few_peers.begin(), report.too_few_peers.end());
 }
 
-// The median of sorted values without one equal to value, which they hold.
-double median_without(const std::vector<double> &sorted, double value) {
-  const auto left_out = static_cast<std::size_t>(
-      std::lower_bound(sorted.begin(), sorted.end(), value) - sorted.begin());
-  const std::size_t n = sorted.size() - 1;
-  auto at = [&](std::size_t rank) {
-    return sorted[rank < left_out ? rank : rank + 1];
-  };
-  return n % 2 == 1 ? at(n / 2) : (at(n / 2 - 1) + at(n / 2)) / 2;
-}
-
-std::vector<double> sorted(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values;
-}
-
-// The logarithm of a machine's median of one figure, and how far it may
-// stray by chance: the half width of its median interval over the normal
-// point of the interval's coverage.
-struct LogFigure {
-  double value = 0;
-  double uncertainty = 0;
-};
-
 // The normal point of each coverage of a median's interval, found once:
 // machines of one number of runs share it.
 class CoveragePoints {
@@ -120,6 +102,9 @@ private:
   std::map<double, double> points_;
 };
 
+// The logarithm of a machine's median of one figure, and how far it may
+// stray by chance: the half width of its median interval over the normal
+// point of the interval's coverage.
 LogFigure log_figure(const Summary &summary, CoveragePoints &points) {
   const double point = points.point(summary.median_interval_coverage);
   const double width = std::log(summary.median_interval.high) -
@@ -127,93 +112,70 @@ LogFigure log_figure(const Summary &summary, CoveragePoints &points) {
   return {std::log(summary.median), point > 0 ? width / (2 * point) : HUGE_VAL};
 }
 
-PerTest<LogFigure> log_figures(const SeriesReport &report,
-                               CoveragePoints &points) {
-  PerTest<LogFigure> figures;
-  for (std::size_t test = 0; test < test_count; ++test)
+// Each test's figure, then the geometric mean of the three with the
+// uncertainty of a mean of three independent figures.
+std::array<LogFigure, measures> machine_figures(const SeriesReport &report,
+                                                CoveragePoints &points) {
+  std::array<LogFigure, measures> figures{};
+  double sum = 0;
+  double variance = 0;
+  for (std::size_t test = 0; test < test_count; ++test) {
     figures[test] = log_figure(report.tests[test], points);
+    sum += figures[test].value;
+    variance += figures[test].uncertainty * figures[test].uncertainty;
+  }
+  figures[overall_measure] = {sum / test_count,
+                              std::sqrt(variance) / test_count};
   return figures;
 }
 
-// The geometric mean of the three medians, in logarithms, with the
-// uncertainty of a mean of three independent figures.
-LogFigure overall_figure(const PerTest<LogFigure> &tests) {
-  double sum = 0;
-  double variance = 0;
-  for (const LogFigure &test : tests) {
-    sum += test.value;
-    variance += test.uncertainty * test.uncertainty;
-  }
-  return {sum / test_count, std::sqrt(variance) / test_count};
+bool measured(const std::array<LogFigure, measures> &figures) {
+  return std::all_of(
+      figures.begin(), figures.end(), [](const LogFigure &figure) {
+        return std::isfinite(figure.value) && std::isfinite(figure.uncertainty);
+      });
 }
 
-// A machine's logarithm less its peers' median, and the standard deviations
-// of the two ways a healthy machine's would stray: as healthy machines differ
-// (the peers' spread, with the uncertainty of their median), and as its own
-// median is uncertain.
-struct PeerDifference {
-  double log_ratio = 0;
-  double between = 0;
-  double own = 0;
+// One figure of every machine of a group, with the group's centre and
+// spread and what it borrowed from the fleet's.
+struct GroupColumn {
+  std::vector<LogFigure> figures;
+  GroupSpread spread;
 };
 
-// One figure of every machine of a group, each against the others.
-class GroupFigure {
-public:
-  GroupFigure(std::vector<LogFigure> figures) : figures_(std::move(figures)) {
-    std::vector<double> values;
-    for (const LogFigure &figure : figures_)
-      values.push_back(figure.value);
-    values_ = sorted(std::move(values));
+// The point of Student's t that leaves the tail above it, the normal's for
+// infinite degrees of freedom.
+double point_above(double tail, double degrees_of_freedom) {
+  return std::isinf(degrees_of_freedom)
+             ? normal_above(tail)
+             : student_t_above(tail, degrees_of_freedom);
+}
+
+PeerFigure peer_figure(const GroupColumn &column, std::size_t machine,
+                       const SpreadPrior &prior, double point,
+                       double smallest_slowdown) {
+  const GroupSpread &spread = column.spread;
+  const LogFigure &own = column.figures[machine];
+  // The machine's peers: the kept machines but itself.
+  double peers_sum = spread.sum;
+  std::size_t peers = spread.kept_count;
+  if (spread.kept[machine]) {
+    peers_sum -= own.value;
+    --peers;
   }
-
-  // The machine's logarithm against its peers' median, with the two
-  // parts of its chance error.
-  PeerDifference difference(std::size_t machine) {
-    const LogFigure &own = figures_[machine];
-    const double reference = median_without(values_, own.value);
-    const std::vector<double> &deviations = deviations_from(reference);
-    const double deviation =
-        median_without(deviations, std::fabs(own.value - reference));
-    return {own.value - reference, peer_spread(figures_.size() - 1, deviation),
-            own.uncertainty};
-  }
-
-private:
-  // A machine's peers have one of at most three medians, so that the
-  // deviations from each are sorted once.
-  const std::vector<double> &deviations_from(double reference) {
-    const auto [found, added] = deviations_.try_emplace(reference);
-    if (added) {
-      for (double value : values_)
-        found->second.push_back(std::fabs(value - reference));
-      std::sort(found->second.begin(), found->second.end());
-    }
-    return found->second;
-  }
-
-  std::vector<LogFigure> figures_;
-  std::vector<double> values_;
-  std::map<double, std::vector<double>> deviations_;
-};
-
-// The points of the two parts' distributions, each at half the tail, so
-// that their sum strays further than both together at most at the tail.
-struct PeerPoints {
-  double between = 0;
-  double own = 0;
-};
-
-PeerFigure peer_figure(const PeerDifference &difference,
-                       const PeerPoints &points, double smallest_slowdown) {
-  const double reach =
-      points.between * difference.between + points.own * difference.own;
+  const double variance = moderated_variance(spread, prior);
+  const double excess_noise =
+      std::max(0.0, own.uncertainty * own.uncertainty - spread.typical_noise);
+  const double error = std::sqrt(variance + excess_noise +
+                                 variance / static_cast<double>(peers));
+  const double reach = point * error;
+  const double log_ratio = own.value - peers_sum / static_cast<double>(peers);
   PeerFigure figure;
-  figure.ratio = std::exp(difference.log_ratio);
-  figure.ratio_interval = {std::exp(difference.log_ratio - reach),
-                           std::exp(difference.log_ratio + reach)};
-  figure.slower = figure.ratio_interval.high < 1 &&
-                  figure.ratio_interval.high <= 1 - smallest_slowdown;
+  figure.ratio = std::exp(log_ratio);
+  figure.ratio_interval = {std::exp(log_ratio - reach),
+                           std::exp(log_ratio + reach)};
+  figure.slower =
+      figure.ratio_interval.high < 1 && figure.ratio <= 1 - smallest_slowdown;
   return figure;
 }
 
@@ -248,83 +210,74 @@ std::string processor_key(const std::string &cpu) {
   return key;
 }
 
-double peer_degrees_of_freedom(std::size_t peers) {
-  // Measured by simulation of normal twins: the tail of a machine's
-  // distance from its peers' median, over their scaled median absolute
-  // deviation, against Student's t, down to a chance of 1e-5.
-  constexpr std::array<double, 11> small = {1,   1,   1,   1,   1.9, 1.9,
-                                            2.8, 2.6, 3.6, 3.4, 4.4};
-  if (peers < small.size())
-    return small[peers];
-  return 0.4 * static_cast<double>(peers);
-}
-
-double peer_spread(std::size_t peers, double deviation) {
-  // 1.4826 times the median absolute deviation of normal values measures
-  // their standard deviation.
-  const auto n = static_cast<double>(peers);
-  return 1.4826 * peer_spread_factor(peers) * deviation *
-         std::sqrt(1 + std::numbers::pi / (2 * n));
-}
-
-double peer_spread_factor(std::size_t peers) {
-  // Croux and Rousseeuw's factors for the median absolute deviation of a
-  // few normal values, then n / (n - 0.8).
-  constexpr std::array<double, 10> small = {1,     1,     1.196, 1.495, 1.363,
-                                            1.206, 1.200, 1.140, 1.129, 1.107};
-  if (peers < small.size())
-    return small[peers];
-  const auto n = static_cast<double>(peers);
-  return n / (n - 0.8);
-}
-
 PeerReport compare_peers(const std::vector<Series> &series,
                          const std::vector<SeriesReport> &reports,
                          double smallest_slowdown) {
   PeerReport report;
   report.smallest_slowdown = smallest_slowdown;
-  group_machines(series, report);
-  for (const PeerGroup &group : report.groups)
-    report.hypotheses += group.machines.size() * measures;
-  if (report.hypotheses == 0)
-    return report;
-  report.tail = significance / static_cast<double>(report.hypotheses);
-
   CoveragePoints coverage_points;
+  std::vector<std::array<LogFigure, measures>> figures;
+  std::vector<bool> is_measured;
+  for (const SeriesReport &one : reports) {
+    figures.push_back(machine_figures(one, coverage_points));
+    is_measured.push_back(measured(figures.back()));
+  }
+  group_machines(series, is_measured, report);
+  for (const PeerGroup &group : report.groups)
+    report.compared += group.machines.size();
+  if (report.compared == 0)
+    return report;
+  report.tail = significance / static_cast<double>(report.compared);
+  const double set_aside_point =
+      std::max(least_set_aside_point, normal_above(report.tail / 2));
+
+  // Per figure, every group's centre and spread, then what they share.
+  std::array<std::vector<GroupColumn>, measures> columns;
+  std::array<SpreadPrior, measures> priors;
+  for (std::size_t measure = 0; measure < measures; ++measure) {
+    std::vector<GroupSpread> spreads;
+    for (const PeerGroup &group : report.groups) {
+      GroupColumn column;
+      for (const std::size_t machine : group.machines)
+        column.figures.push_back(figures[machine][measure]);
+      column.spread = group_spread(column.figures, set_aside_point);
+      spreads.push_back(column.spread);
+      columns[measure].push_back(std::move(column));
+    }
+    priors[measure] = spread_prior(spreads);
+  }
+  report.prior = priors[overall_measure];
+
   for (std::size_t g = 0; g < report.groups.size(); ++g) {
-    const PeerGroup &group = report.groups[g];
-    const std::size_t peers = group.machines.size() - 1;
-    const PeerPoints points = {
-        student_t_above(report.tail / 2, peer_degrees_of_freedom(peers)),
-        normal_above(report.tail / 2)};
-    std::vector<std::array<LogFigure, measures>> figures;
-    for (std::size_t machine : group.machines) {
-      const PerTest<LogFigure> tests =
-          log_figures(reports[machine], coverage_points);
-      std::array<LogFigure, measures> all{};
-      std::copy(tests.begin(), tests.end(), all.begin());
-      all[overall_measure] = overall_figure(tests);
-      figures.push_back(all);
-    }
-    std::vector<std::array<PeerFigure, measures>> compared(figures.size());
-    for (std::size_t measure = 0; measure < measures; ++measure) {
-      std::vector<LogFigure> column;
-      for (const auto &machine : figures)
-        column.push_back(machine[measure]);
-      GroupFigure group_figure(std::move(column));
-      for (std::size_t k = 0; k < figures.size(); ++k)
-        compared[k][measure] =
-            peer_figure(group_figure.difference(k), points, smallest_slowdown);
-    }
-    for (std::size_t k = 0; k < figures.size(); ++k) {
-      if (std::none_of(compared[k].begin(), compared[k].end(),
-                       [](const PeerFigure &figure) { return figure.slower; }))
-        continue;
+    PeerGroup &group = report.groups[g];
+    const GroupColumn &overall = columns[overall_measure][g];
+    group.spread = std::sqrt(moderated_variance(overall.spread, report.prior));
+    group.degrees_of_freedom =
+        moderated_degrees_of_freedom(overall.spread, report.prior);
+    group.set_aside = overall.spread.kept.size() - overall.spread.kept_count;
+    const double point = point_above(report.tail, group.degrees_of_freedom);
+    // A machine of the group's typical noise, against all the others kept.
+    const double peers = static_cast<double>(
+        std::max<std::size_t>(1, overall.spread.kept_count - 1));
+    group.least_named_slowdown =
+        std::max(smallest_slowdown,
+                 -std::expm1(-point * group.spread * std::sqrt(1 + 1 / peers)));
+    for (std::size_t k = 0; k < group.machines.size(); ++k) {
       PeerComparison comparison;
+      comparison.overall =
+          peer_figure(overall, k, report.prior, point, smallest_slowdown);
+      if (!comparison.overall.slower)
+        continue;
       comparison.machine = group.machines[k];
       comparison.group = g;
-      std::copy_n(compared[k].begin(), test_count, comparison.tests.begin());
-      comparison.overall = compared[k][overall_measure];
+      for (std::size_t test = 0; test < test_count; ++test) {
+        const GroupColumn &column = columns[test][g];
+        comparison.tests[test] = peer_figure(
+            column, k, priors[test],
+            point_above(report.tail, moderated_degrees_of_freedom(
+                                         column.spread, priors[test])),
+            smallest_slowdown);
+      }
       report.slower.push_back(comparison);
     }
   }

@@ -4,9 +4,10 @@
 // of the others, to find the one that is slower than its peers (a failing
 // fan, a wrong firmware setting, a noisy neighbour). Each machine counts
 // once, whatever its number of runs, and the spread between healthy twins
-// is measured from the twins themselves.
+// is measured from the twins themselves and from every other group.
 
 #include "analyse/analysis.hpp"
+#include "analyse/peer_spread.hpp"
 #include "analyse/statistics.hpp"
 #include "model/series.hpp"
 
@@ -32,19 +33,30 @@ struct PeerGroup {
   bool different_programs = false;
   // Between the first and the last of its series' dates.
   std::int64_t seconds_apart = 0;
+  // Of the overall figure, in natural logarithms: the spread between
+  // healthy twins the group's machines were held to, moderated by the
+  // fleet's, and its degrees of freedom; and how many machines were set
+  // aside from the group's centre and spread.
+  double spread = 0;
+  double degrees_of_freedom = 0;
+  std::size_t set_aside = 0;
+  // The least slowdown that can name a machine of the group's typical
+  // noise, as a fraction: the smallest slowdown, or more where the spread
+  // between its twins is wide or little known.
+  double least_named_slowdown = 0;
 };
 
 inline constexpr std::size_t smallest_peer_group = 3;
 // A machine slower than its peers by less than this fraction is not named.
 inline constexpr double default_smallest_slowdown = 0.03;
 
-// One figure of a machine against its peers: its median over the median of
-// its peers' medians, and the interval that allows for the spread between
-// healthy peers and for the machine's own uncertainty.
+// One figure of a machine against its peers: its median over the centre of
+// its peers', and the interval whose upper end the rule holds below 1.
 struct PeerFigure {
   double ratio = 1;
   Interval ratio_interval{1, 1};
-  // The whole interval lies at least the smallest slowdown below 1.
+  // Both conditions of the rule: the upper end below 1, and the ratio at
+  // least the smallest slowdown below 1.
   bool slower = false;
 };
 
@@ -52,8 +64,10 @@ struct PeerComparison {
   std::size_t machine = 0;
   // An index into the report's groups.
   std::size_t group = 0;
-  // Of the geometric mean of the machine's three medians.
+  // Of the geometric mean of the machine's three medians: the one figure
+  // the machine is named on.
   PeerFigure overall;
+  // Each test's, by the same rule, to tell where the slowdown lies.
   PerTest<PeerFigure> tests;
 };
 
@@ -62,19 +76,23 @@ struct PeerReport {
   // first machine comes.
   std::vector<PeerGroup> groups;
   double smallest_slowdown = default_smallest_slowdown;
-  // The figures compared: the overall one and the three tests' of each
-  // machine in a group.
-  std::size_t hypotheses = 0;
-  // The chance, on each side, that a healthy machine's figure falls outside
-  // its interval: the level of 5 % shared among the hypotheses.
+  // The machines compared, in every group: the level is shared among them.
+  std::size_t compared = 0;
+  // The chance that a healthy machine's overall figure falls below its
+  // interval: the level of 5 % over the machines compared.
   double tail = significance;
+  // The spread between healthy twins of the overall figure that every group
+  // borrowed from.
+  SpreadPrior prior;
   // The machines slower than their peers, in the order of the series.
   std::vector<PeerComparison> slower;
   // Machines that record no processor or no number of logical processors,
-  // and machines whose processor fewer than smallest_peer_group share: no
-  // peers to compare them with.
+  // machines whose processor fewer than smallest_peer_group share, and
+  // machines of one run, whose own uncertainty cannot be measured: no peers
+  // to compare them with.
   std::vector<std::size_t> unknown_processor;
   std::vector<std::size_t> too_few_peers;
+  std::vector<std::size_t> too_few_runs;
 };
 
 // The name a processor is grouped by: control and invisible characters
@@ -83,29 +101,21 @@ struct PeerReport {
 // names a machine left without peers.
 std::string processor_key(const std::string &cpu);
 
-// Per group and per figure (each test's median, and the geometric mean of
-// the three), each machine's logarithm against the median of its peers'.
-// Healthy machines differ: by the peers' spread, 1.4826 times their median
-// absolute deviation times peer_spread_factor, and by the uncertainty of
-// their median, together the spread times sqrt(1 + pi / (2 peers)); and by
-// the machine's own uncertainty of its median. The interval reaches
-// Student's t (peer_degrees_of_freedom) times the first and the normal point
-// times the second, each at half the tail's chance, on either side. A
-// figure is slower when the whole interval lies at least smallest_slowdown
-// below 1. The reports are the machines' own, in the order of the series.
+// Per group, each machine's logarithm of its overall figure x against the
+// centre r of the other machines its group keeps (group_spread, set aside
+// beyond the larger of least_set_aside_point and the normal point of half
+// the tail), with the standard error
+// sqrt(v + max(0, u^2 - typical) + v / k): v the group's variance moderated
+// by the prior that every group's spread gives (spread_prior), u the
+// machine's own uncertainty, typical the mean of the kept machines' u^2,
+// k the machines in r. The interval is exp(x - r +- t se), t Student's
+// with the moderated degrees of freedom, leaving the tail above it. A
+// machine is named when the upper end is below 1 and exp(x - r) is at most
+// 1 - smallest_slowdown. Each test's figures, by the same steps, tell where
+// the slowdown lies. The reports are the machines' own, in the order of the
+// series.
 PeerReport compare_peers(const std::vector<Series> &series,
                          const std::vector<SeriesReport> &reports,
                          double smallest_slowdown);
-
-// The degrees of freedom given to the spread of a group's peers, and the
-// factor that makes 1.4826 times their median absolute deviation a fair
-// measure of it, for that many peers.
-double peer_degrees_of_freedom(std::size_t peers);
-double peer_spread_factor(std::size_t peers);
-// How far a healthy machine strays from its peers' median, from their
-// median absolute deviation: 1.4826 times peer_spread_factor times the
-// deviation, times sqrt(1 + pi / (2 peers)) for the uncertainty of that
-// median.
-double peer_spread(std::size_t peers, double deviation);
 
 } // namespace complex32dynamic_stats

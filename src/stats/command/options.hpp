@@ -34,7 +34,7 @@ struct Options {
   std::string baseline;
   // rank: the smallest slowdown against peers named, in per cent, and
   // whether one named ends the tool with slower_than_peers.
-  unsigned slower_by = 3;
+  double slower_by = 3;
   bool check_peers = false;
   // rank: a file of the machines expected, one name a line.
   std::string expect;

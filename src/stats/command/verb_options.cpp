@@ -7,6 +7,7 @@
 #include "model/series.hpp"
 #include "report/formats.hpp"
 #include "text/name_text.hpp"
+#include "text/number_text.hpp"
 #include "text/table_layout.hpp"
 
 #include <CLI/CLI.hpp>
@@ -37,6 +38,27 @@ CLI::Validator whole_number(unsigned low, unsigned high) {
                 value <= high)
               return std::string();
             return "must be a whole number " + range + ", not " + text;
+          },
+          ""};
+}
+
+// A share in per cent: digits with at most one decimal point among them,
+// from low to high; no sign, exponent or name of infinity.
+CLI::Validator per_cent(double low, double high) {
+  return {[low, high](std::string &text) {
+            const bool plain =
+                !text.empty() && text.size() <= 20 &&
+                text.find_first_not_of("0123456789.") == std::string::npos &&
+                text.find('.') == text.rfind('.') &&
+                text.find_first_of("0123456789") != std::string::npos;
+            double value = 0;
+            const char *end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (plain && error == std::errc() && stop == end && value >= low &&
+                value <= high)
+              return std::string();
+            return "must be a number from " + significant_text(low) + " to " +
+                   significant_text(high) + " (per cent), not " + text;
           },
           ""};
 }
@@ -150,7 +172,7 @@ void add_rank_options(CLI::App &verb, Options &options) {
       ->type_name("NAME");
   verb.add_option("--slower-by", options.slower_by,
                   "name a machine this much slower than peers (3)")
-      ->check(whole_number(0, 100))
+      ->check(per_cent(0, 100))
       ->type_name("PERCENT");
   verb.add_flag("--check-peers", options.check_peers,
                 "exit 3 if a machine is slower than its peers");

@@ -27,14 +27,14 @@ std::vector<Placed> placed(const RankReport &report,
   return rows;
 }
 
-// Whether a machine's figure (a test's, or with no test the overall one)
-// is slower than its peers'; nothing for a machine in no group of peers.
+// Whether a machine is slower than its peers, on every row of it: it is
+// named on its overall figure alone; nothing for a machine in no group of
+// peers.
 std::optional<bool> slower_than_peers(const RankReport &report,
-                                      std::size_t machine,
-                                      std::optional<std::size_t> test) {
+                                      std::size_t machine) {
   for (const PeerComparison &comparison : report.peers.slower)
     if (comparison.machine == machine)
-      return test ? comparison.tests[*test].slower : comparison.overall.slower;
+      return true;
   for (const PeerGroup &group : report.peers.groups)
     for (const std::size_t member : group.machines)
       if (member == machine)
@@ -141,7 +141,7 @@ Section overall_section(const RankReport &report) {
   columns.push_back(
       {word_column("slower than peers", "slower_than_peers", rows),
        [&report](const Placed &row) {
-         return flag_cell(slower_than_peers(report, row.machine, std::nullopt));
+         return flag_cell(slower_than_peers(report, row.machine));
        }});
   Section section;
   section.title = "Overall, fastest first";
@@ -203,8 +203,8 @@ Section test_section(const RankReport &report, std::size_t test) {
          }));
   columns.push_back(
       {word_column("slower than peers", "slower_than_peers", rows),
-       [&report, test](const Placed &row) {
-         return flag_cell(slower_than_peers(report, row.machine, test));
+       [&report](const Placed &row) {
+         return flag_cell(slower_than_peers(report, row.machine));
        }});
   Section section;
   section.title = std::string(test_names[test]) + ", fastest first";

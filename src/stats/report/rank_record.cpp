@@ -4,6 +4,7 @@
 #include "report/wording.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <variant>
@@ -70,7 +71,11 @@ Record groups_record(const RankReport &report) {
          {"different_programs", value_record(group.different_programs)},
          {"logical_processors",
           value_record(std::uint64_t{group.logical_processors})},
-         {"machines", list_record(std::move(names))}}));
+         {"machines", list_record(std::move(names))},
+         {"spread", value_record(group.spread)},
+         {"degrees_of_freedom", value_record(group.degrees_of_freedom)},
+         {"set_aside", value_record(std::uint64_t{group.set_aside})},
+         {"least_named_slowdown", value_record(group.least_named_slowdown)}}));
   }
   return list_record(std::move(groups));
 }
@@ -117,13 +122,20 @@ Record peers_record(const RankReport &report) {
   return object_record(
       {{"rule", text_record(peers_rule_text(report.peers))},
        {"smallest_slowdown", value_record(report.peers.smallest_slowdown)},
-       {"comparisons", value_record(std::uint64_t{report.peers.hypotheses})},
+       {"comparisons", value_record(std::uint64_t{report.peers.compared})},
        {"tail", value_record(report.peers.tail)},
+       {"prior",
+        object_record(
+            {{"measured", value_record(report.peers.prior.measured)},
+             {"spread", value_record(std::sqrt(report.peers.prior.variance))},
+             {"degrees_of_freedom",
+              value_record(report.peers.prior.degrees_of_freedom)}})},
        {"groups", groups_record(report)},
        {"slower", list_record(std::move(slower))},
        {"unknown_processor",
         names_record(report, report.peers.unknown_processor)},
-       {"too_few_peers", names_record(report, report.peers.too_few_peers)}});
+       {"too_few_peers", names_record(report, report.peers.too_few_peers)},
+       {"too_few_runs", names_record(report, report.peers.too_few_runs)}});
 }
 
 } // namespace

@@ -240,30 +240,31 @@ std::string overall_rule_text(const RankReport &report, NameStyle style) {
 }
 
 std::string peers_rule_text(const PeerReport &peers) {
-  const std::string figures = std::to_string(peers.hypotheses);
+  const std::string compared = std::to_string(peers.compared);
   std::string text =
       "Peers: machines whose processor (compared without case, repeated "
       "spaces or invisible characters) and number of logical processors "
       "agree, " +
       std::to_string(smallest_peer_group) +
-      " or more. Each machine counts once: its median of each test, and the "
-      "geometric mean of the three, over the median of its peers'. Its "
-      "interval reaches Student's t times the spread between the peers "
-      "(1.4826 times their median absolute deviation, scaled for a small "
-      "group) plus the normal point times the machine's own uncertainty, each "
-      "at a chance of 0.05/(2 x " +
-      figures + ") on either side for the " + figures +
-      " figures compared; a machine is named when its whole interval lies " +
+      " or more. Each machine counts once and is named on one figure, the "
+      "geometric mean of its three medians, over the mean of its peers' "
+      "(machines far from their group's centre set aside). Healthy twins "
+      "stray from each other by their group's spread, moderated by " +
+      (peers.prior.measured
+           ? std::string("the spread every group of the ranking measures")
+           : "a spread of " + significant_text(100 * built_in_spread, 3) +
+                 " % worth " +
+                 significant_text(built_in_degrees_of_freedom, 3) +
+                 " machines (fewer than " +
+                 std::to_string(fewest_groups_to_measure) +
+                 " groups measure one)") +
+      ", and by their own noise beyond the group's typical. A machine is "
+      "named when its interval's upper end, at a chance of 0.05/" +
+      compared + " for the " + compared +
+      " machines compared, lies below 1 and its figure is " +
       significant_text(100 * peers.smallest_slowdown, 3) +
-      " % or more below 1 (--slower-by). A fleet of healthy twins sees a "
-      "false name at most about 5 % of the time.";
-  const bool small_group = std::any_of(
-      peers.groups.begin(), peers.groups.end(), [](const PeerGroup &group) {
-        return group.machines.size() < smallest_peer_group + 2;
-      });
-  if (small_group)
-    text += " A group of 3 or 4 measures its spread from 2 or 3 peers: it "
-            "names only a machine far slower than peers that agree closely.";
+      " % or more below its peers' (--slower-by). A ranking of healthy twins "
+      "names one at most about 5 % of the time.";
   if (!peers.slower.empty())
     text += " The tables' verdicts compare a machine with the baseline alone, "
             "not with its peers: a machine slower than its peers may show no "
@@ -302,22 +303,12 @@ std::string slower_peer_text(const RankReport &report,
   }
   std::string text = style(report.machines[comparison.machine].name);
   text += ": ";
-  if (comparison.overall.slower) {
-    text += peer_figure_text(comparison.overall);
-    text += " of its " + std::to_string(peers) + " peers (";
-    text += group_text(group, style);
-    text += ")";
-    if (!tests.empty())
-      text += "; slower in " + tests;
-    return text;
-  }
-  text += "slower than its " + std::to_string(peers) + " peers (";
-  text += group_text(group, style);
-  text += ") in " + tests + "; overall ";
   text += peer_figure_text(comparison.overall);
-  text += ", not wholly " +
-          significant_text(100 * report.peers.smallest_slowdown, 3) +
-          " % or more below 1";
+  text += " of its " + std::to_string(peers) + " peers (";
+  text += group_text(group, style);
+  text += ")";
+  if (!tests.empty())
+    text += "; slower in " + tests;
   return text;
 }
 
@@ -333,7 +324,25 @@ std::vector<std::string> unpeered_texts(const RankReport &report,
                     std::to_string(smallest_peer_group) +
                     " machines of their processor and count: " +
                     names_text(report, peers.too_few_peers, style) + ".");
+  if (!peers.too_few_runs.empty())
+    texts.push_back("Not compared with peers, one run cannot tell its own "
+                    "noise: " +
+                    names_text(report, peers.too_few_runs, style) + ".");
   for (const PeerGroup &group : peers.groups) {
+    // A point of a per cent or more above --slower-by is worth saying.
+    if (group.least_named_slowdown >= peers.smallest_slowdown + 0.01)
+      texts.push_back(
+          "The " + std::to_string(group.machines.size()) + " machines of " +
+          group_text(group, style) + " can name only a machine about " +
+          significant_text(100 * group.least_named_slowdown, 2) +
+          " % or more slower than its peers" +
+          (peers.prior.measured
+               ? std::string(": their twins differ by ") +
+                     significant_text(100 * group.spread, 2) + " %."
+               : std::string(": with fewer than ") +
+                     std::to_string(fewest_groups_to_measure) +
+                     " groups, the spread between twins is not measured but "
+                     "assumed; more machines or groups tell more."));
     if (group.different_programs)
       texts.push_back("The peers of " + group_text(group, style) +
                       " ran different program files: they compare the "
