@@ -16,11 +16,14 @@
 // them, as rank calls it; its processor time is that of one call at the
 // default --slower-by.
 //
-// Usage: peers_simulation [--fleets N] [--only WORD,...] [--threads T]
+// Usage: peers_simulation [--fleets N | N] [--only WORD,...] [--threads T]
 //                         [--list] [--profiles]
-// N fleets a configuration (1000 by default), fewer for the largest: N
+// N fleets a configuration (2000 by default), fewer for the largest: N
 // times the square root of 200 over the machines. WORDs pick the layouts
-// by name and the kinds of configuration: healthy, slow, liar.
+// by name (group3 to group1000, lab, fleet1000, fleet10000) and the kinds
+// of configuration: healthy, slow, liar. --list shows the configurations
+// and their fleets; --profiles what the noise family's series look like,
+// measured as peers_noise.cpp measures real series.
 
 #include "peers_fleets.hpp"
 #include "peers_noise.hpp"
@@ -73,7 +76,7 @@ constexpr std::size_t centring_draws = 200000;
 constexpr double liar_sd = 0.01 * 1.2533 / 100 / 1.7320508;
 
 struct Options {
-  std::size_t fleets = 1000;
+  std::size_t fleets = 2000;
   std::vector<std::string> only;
   unsigned threads = 0;
   bool list = false;
@@ -603,6 +606,12 @@ bool parse(int argc, char **argv, Options &options) {
           options.only.push_back(words.substr(at, comma - at));
         at = comma + 1;
       }
+    } else if (!argument.empty() &&
+               argument.find_first_not_of("0123456789") == std::string::npos) {
+      // The count alone, as the simulation took it before it had options.
+      options.fleets = std::strtoul(argument.c_str(), nullptr, 10);
+      if (options.fleets == 0)
+        return false;
     } else if (argument == "--list") {
       options.list = true;
     } else if (argument == "--profiles") {
@@ -710,7 +719,7 @@ int main(int argc, char **argv) {
   peers_bench::Options options;
   if (!peers_bench::parse(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: peers_simulation [--fleets N] [--only WORD,...] "
+                 "usage: peers_simulation [--fleets N | N] [--only WORD,...] "
                  "[--threads T] [--list] [--profiles]\n");
     return 2;
   }
