@@ -7,8 +7,9 @@
 # benchmark that is not there and must be named failed while the rest are
 # ranked. Then drain-slower.sh prints, holds back and applies the drain; a
 # job whose n3 hangs, deaf to SIGTERM, must end at its deadline with n3
-# named and the others ranked; and a job cancelled mid-run must leave no
-# partial series.
+# named and the others ranked; a job cancelled mid-run must leave no
+# partial series; and of four twins, n1 to n4, n4 held to half a processor
+# by a control group of the test's own must be named alone and drained.
 #
 # Usage: slurm_cluster_test.sh STATS_TOOL BENCHMARK SCRATCH_FOLDER
 set -uo pipefail
@@ -17,6 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 fleet=$here/../../fleet/slurm
 
 source "$here/../support/script_test.sh"
+source "$here/../support/cpu_hold.sh"
 # The plain builds: where the emulator's are installed too, the unsuffixed
 # names may point at those, which run every job on one front end.
 slurmctld=$(command -v slurmctld-wlm || command -v slurmctld) || skip "no slurmctld (apt-get install slurmctld)"
@@ -35,6 +37,16 @@ export SLURM_CONF=$work/slurm.conf
 pids=()
 # The test's own busy loops beside the nodes' series (main_job).
 neighbours=()
+# While the nodes' series run, each other processor holds a busy loop of
+# the test's own: a steady neighbour that every node has alike, and that
+# takes those processors from work of lower priority (main_job).
+start_neighbours() {
+  local cpu
+  for ((cpu = 1; cpu < $(nproc); cpu++)); do
+    setsid taskset -c "$cpu" bash -c 'while :; do :; done' &
+    neighbours+=($!)
+  done
+}
 stop_neighbours() {
   ((${#neighbours[@]})) && kill "${neighbours[@]}" 2>/dev/null
   neighbours=()
@@ -55,6 +67,7 @@ stop_all() {
   for pid in "${pids[@]}"; do
     timeout 10 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -KILL "$pid" 2>/dev/null
   done
+  stop_cpu_hold
 }
 trap stop_all EXIT
 trap 'exit 1' INT TERM
@@ -135,7 +148,8 @@ done
 # the machine, as each node would have its processor to itself; n7 shares
 # processor 0 with three busy loops in its session, which take three
 # quarters of it; n8 names a benchmark that is not there; a node with a
-# file hang-<node> hangs, deaf to SIGTERM.
+# file hang-<node> hangs, deaf to SIGTERM; one with a file held-<node> runs
+# its series in the control group whose cgroup.procs the file names.
 ln -s "$benchmark" "$work/programs/complex32dynamic"
 cat >"$work/programs/complex32dynamic-stats" <<EOF
 #!/bin/bash
@@ -149,6 +163,7 @@ flock -w 100 9 || exit 1
 # Before the other work of this shared machine, as a node's own would be.
 echo -15 2>/dev/null >/proc/self/autogroup
 touch "$work/marks/\$SLURMD_NODENAME"
+[[ ! -f $work/held-\$SLURMD_NODENAME ]] || echo \$\$ >"\$(<"$work/held-\$SLURMD_NODENAME")"
 case \$SLURMD_NODENAME in
 n7)
   loops=()
@@ -206,18 +221,13 @@ results=$work/results
 # series, n7 slower, n8 failed. This one machine stands for every node, so
 # the nodes' series take turns, and other work of the machine (CI runs
 # clang-tidy, at the lowest priority, beside its tests) would fall on some
-# nodes' series and not on others'. While the job runs, each other
-# processor holds a busy loop of the test's own: a steady neighbour that
-# every node has alike, and that takes those processors from work of lower
-# priority. Should the healthy nodes still disagree, or one's series be
+# nodes' series and not on others': the job runs beside neighbours of the
+# test's own (start_neighbours). Should the healthy nodes still disagree, or one's series be
 # unsteady (rank, rightly, names no one then, and the drain holds back),
 # the job runs once more; a second time is a failure that says why.
 main_job() {
-  local idle job cpu
-  for ((cpu = 1; cpu < $(nproc); cpu++)); do
-    setsid taskset -c "$cpu" bash -c 'while :; do :; done' &
-    neighbours+=($!)
-  done
+  local idle job
+  start_neighbours
   idle=$(sinfo --noheader --Node --partition=bench --states=idle --format=%N | sort -u | paste -sd,)
   [[ $idle == n1,n2,n3,n4,n5,n6,n7,n8 ]] || fail "the idle nodes are $idle, not n1 to n8"
   job=$(sbatch --parsable --partition=bench --nodelist="$idle" \
@@ -395,3 +405,34 @@ if ((failures)); then
   exit 1
 fi
 echo "slurm cluster: the job, the ranking, the drain and a cancelled job as they should"
+
+# Four twins, n1 to n4, n4's series in a control group that holds it to
+# half a processor: the ranking names n4 alone, and the drain drains it (1
+# of the 8 nodes, under --most-share 20).
+reason=$(cpu_hold_missing)
+[[ -z $reason ]] || skip "the four twins, one held to half a processor: $reason"
+start_cpu_hold "c32d-slurm-$$" "$COMPLEX32DYNAMIC_CPU" || { echo "could not make a control group" >&2; exit 1; }
+echo "$hold_procs" >"$work/held-n4"
+start_neighbours
+job=$(sbatch --parsable --nodes=4 --nodelist='n[1-4]' --output="$work/twins.out" \
+  "$fleet/benchmark.sbatch" --results "$work/twins" --runs 100 --timeout 20)
+job_status=$(wait_for "$job")
+stop_neighbours
+[[ $job_status == 0 ]] || fail "the twins' job exited $job_status, not 0"
+"$stats" rank --check-peers --format json "$work/twins" >"$work/twins.json" 2>/dev/null
+rank_status=$?
+read -r named ratios < <(named_and_ratios "$work/twins.json")
+if ((rank_status != 3)) || [[ $named != n4 ]]; then
+  fail "of the twins, slower than peers: $named (rank's exit status $rank_status), not n4 alone; overall $ratios"
+fi
+output=$(bash "$fleet/drain-slower.sh" "$work/twins" --programs "$work/programs" \
+  --drain --most-share 20 2>&1)
+if ! grep -q '^drain-slower: drained n4$' <<<"$output" || ! drained n4; then
+  fail "drain-slower.sh over the twins said:"$'\n'"$output"
+fi
+if ((failures)); then
+  echo "--- the twins' job's output"
+  cat "$work/twins.out"
+  exit 1
+fi
+echo "four twins: n4, held to half a processor, named alone and drained"
