@@ -10,7 +10,9 @@
 # that grows its series once it was measured. Then the preflight's cases,
 # each a play of its own that must stop before any host is touched, and a
 # controller stopped in the middle of a run, whose host must end the run by
-# its deadline all the same. Nothing of
+# its deadline all the same. Last, as root, four twins in a play of their
+# own, one held to half a processor by a control group of the test's own,
+# which rank must name alone. Nothing of
 # the system's ssh configuration is used or touched, the hosts' temporary
 # folder is one of the test's own, and the sshd is stopped whatever happens.
 # As root, the sshd gets a noexec and a full file system of its own.
@@ -22,6 +24,7 @@ runs=3
 
 source "$(dirname "$0")/../support/script_test.sh"
 source "$(dirname "$0")/scratch_sshd.sh"
+source "$(dirname "$0")/../support/cpu_hold.sh"
 reason=$(scratch_sshd_missing)
 [[ -z $reason ]] || skip "$reason"
 command -v ansible-playbook >/dev/null ||
@@ -103,13 +106,17 @@ ARCHIVES
 # measures the series (the stat module, on series.json, with no checksum),
 # first waits until the three good hosts' series have arrived, which they
 # must while it waits, then measures it and grows it to 300 MB (a sparse
-# file) before the controller hears the answer.
+# file) before the controller hears the answer. The twins' (twin-python,
+# held-python) run their series one at a time, once all four are ready,
+# each answering once all four are done, so that each is measured while
+# the others wait, as on a machine of its own; held-python runs every
+# module in the control group that the file hold names.
 host_python=$(command -v /usr/bin/python3 python3 | head -n 1)
-for behaviour in hanging growing; do
+for behaviour in hanging growing twin held; do
   {
     echo "#!$host_python"
     cat <<'PYTHON'
-import ast, json, os, pathlib, re, subprocess, sys, time
+import ast, fcntl, json, os, pathlib, re, subprocess, sys, time
 scratch = pathlib.Path(sys.argv[0]).parent
 module = sys.stdin.buffer.read()
 params = re.search(rb"^ *ANSIBALLZ_PARAMS = (.*)$", module, re.M)
@@ -118,7 +125,34 @@ arguments = json.loads(ast.literal_eval(params.group(1).decode()))[
 measured = (b"mod_name='ansible.modules.stat'" in module
             and str(arguments.get("path")).endswith("/series.json")
             and arguments.get("get_checksum") is False)
+argv = arguments.get("argv") or []
+series = "--name" in argv and argv[argv.index("--name") - 1] == "run"
 behaviour = pathlib.Path(sys.argv[0]).name
+if behaviour == "held-python":
+    pathlib.Path((scratch / "hold").read_text().strip()).write_text(str(os.getpid()))
+def run():
+    return subprocess.run([sys.executable, *sys.argv[1:]], input=module).returncode
+def all_at(stage):
+    turns = scratch / "turns"
+    (turns / f"{argv[argv.index('--name') + 1]}.{stage}").touch()
+    for _ in range(1200):
+        if len(list(turns.glob("*." + stage))) == 4:
+            return
+        time.sleep(0.1)
+    sys.exit(f"the four twins did not all reach their series' {stage} in 120 s")
+if series and behaviour in ("twin-python", "held-python"):
+    all_at("ready")
+    with open(scratch / "turns" / "lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        # Before the other work of this shared machine, as a host's own
+        # would be.
+        try:
+            pathlib.Path("/proc/self/autogroup").write_text("-15")
+        except OSError:
+            pass
+        status = run()
+    all_at("done")
+    sys.exit(status)
 if b"mod_name='ansible.modules.setup'" in module and behaviour == "hanging-python":
     (scratch / "running" / behaviour).write_text(str(os.getpid()))
     time.sleep(600)
@@ -131,7 +165,7 @@ if measured and behaviour == "growing-python":
         time.sleep(0.1)
     else:
         sys.exit("the good hosts' series did not arrive while this one waited")
-status = subprocess.run([sys.executable, *sys.argv[1:]], input=module).returncode
+status = run()
 if measured and behaviour == "growing-python":
     os.truncate(arguments["path"], 300 << 20)
 sys.exit(status)
@@ -423,3 +457,43 @@ rows=$(grep -c '^integer,' "$scratch/rank.csv")
 ((rows == 3)) || { echo "rank gave $rows rows for integer, not 3" >&2; exit 1; }
 echo "three series arrived, every hostile host failed alone; rank:"
 cat "$scratch/rank.csv"
+
+# Four twins in a play of their own: rho's every step in a control group
+# that holds it to half a processor, as a host twice as slow as its twins.
+# Their series, of 100 runs, take turns on the last processor (the Slurm
+# test, which may run beside this one, measures on the first); rank names
+# rho alone.
+reason=$(cpu_hold_missing)
+[[ -z $reason ]] || skip "the four twins, one held to half a processor: $reason"
+cpu=$(($(nproc) - 1))
+trap 'stop_scratch_sshd; stop_cpu_hold' EXIT
+start_cpu_hold "c32d-fleet-$$" "$cpu" ||
+  { echo "could not make a control group" >&2; exit 1; }
+echo "$hold_procs" >"$scratch/hold"
+mkdir "$scratch/turns"
+cat >"$scratch/twins.ini" <<INVENTORY
+xi ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/twin-python
+omicron ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/twin-python
+pi ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/twin-python
+rho ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/held-python
+
+[all:vars]
+$connection
+complex32dynamic_runs=100
+complex32dynamic_cpu=$cpu
+complex32dynamic_temporary=$hosts
+complex32dynamic_archives=$scratch/archives
+complex32dynamic_results=$scratch/twins
+INVENTORY
+play twins -i twins.ini
+((status == 0)) || { echo "the twins' play ended with $status:" >&2;
+  cat "$scratch/twins.log" >&2; exit 1; }
+status=0
+"$stats" rank --check-peers --format json "$scratch/twins" >"$scratch/twins.json" ||
+  status=$?
+read -r named ratios < <(named_and_ratios "$scratch/twins.json")
+if ((status != 3)) || [[ $named != rho ]]; then
+  echo "of the twins, slower than peers: $named (rank's exit status $status), not rho alone; overall $ratios" >&2
+  exit 1
+fi
+echo "four twins: rho, held to half a processor, named alone; overall $ratios"
