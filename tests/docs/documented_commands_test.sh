@@ -58,6 +58,10 @@ for number, block in enumerate(blocks, 1):
         other = re.search(r"\bbuild/(?!default/)([\w.-]+)/", line)
         if reason is None and other:
             reason = f"needs the {other.group(1)} preset"
+        # A host held to half a processor: the fleet's and the Slurm tests
+        # hold a twin so in a control group of their own.
+        if reason is None and "/sys/fs/cgroup" in line:
+            reason = "changes the machine's control groups, as root"
         if reason is not None:
             print(f"left out ({reason}): {line}")
             continue
