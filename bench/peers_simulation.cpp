@@ -653,8 +653,10 @@ int run(const Options &options) {
     return 0;
   }
 
-  // The oracles' thresholds, from twice as many healthy fleets as each
-  // configuration draws.
+  // The oracles' thresholds, from four times as many healthy fleets as
+  // each configuration draws: the chance below a 5 % point taken from N
+  // fleets strays by about sqrt(0.05 x 0.95 / N), 0.2 % from the 8,000
+  // fleets of a small group and 0.6 % from the 1,132 of 10,000 machines.
   std::map<CalibrationKey, Thresholds> thresholds;
   for (const Configuration &configuration : grid) {
     const CalibrationKey key = key_of(configuration);
@@ -663,7 +665,7 @@ int run(const Options &options) {
     const Layout &layout = layouts[configuration.layout];
     thresholds[key] =
         calibrate(layout, healthy_of(configuration), family,
-                  2 * fleet_count(layout, options.fleets), options.threads);
+                  4 * fleet_count(layout, options.fleets), options.threads);
   }
   std::fprintf(stderr, "oracles' thresholds: %.1f s\n", elapsed());
 
