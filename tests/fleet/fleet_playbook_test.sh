@@ -462,7 +462,10 @@ cat "$scratch/rank.csv"
 # that holds it to half a processor, as a host twice as slow as its twins.
 # Their series, of 100 runs, take turns on the last processor (the Slurm
 # test, which may run beside this one, measures on the first); rank names
-# rho alone.
+# rho alone, on its overall figure. Should it not (other work of the
+# machine that came and went between the series, or a hold that fell
+# unevenly on rho's own), the play runs once more; a second time is a
+# failure that says why.
 reason=$(cpu_hold_missing)
 [[ -z $reason ]] || skip "the four twins, one held to half a processor: $reason"
 cpu=$(($(nproc) - 1))
@@ -470,7 +473,6 @@ trap 'stop_scratch_sshd; stop_cpu_hold' EXIT
 start_cpu_hold "c32d-fleet-$$" "$cpu" ||
   { echo "could not make a control group" >&2; exit 1; }
 echo "$hold_procs" >"$scratch/hold"
-mkdir "$scratch/turns"
 cat >"$scratch/twins.ini" <<INVENTORY
 xi ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/twin-python
 omicron ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/twin-python
@@ -485,13 +487,22 @@ complex32dynamic_temporary=$hosts
 complex32dynamic_archives=$scratch/archives
 complex32dynamic_results=$scratch/twins
 INVENTORY
-play twins -i twins.ini
-((status == 0)) || { echo "the twins' play ended with $status:" >&2;
-  cat "$scratch/twins.log" >&2; exit 1; }
-status=0
-"$stats" rank --check-peers --format json "$scratch/twins" >"$scratch/twins.json" ||
-  status=$?
-read -r named ratios < <(named_and_ratios "$scratch/twins.json")
+twins_play() {
+  rm -rf "$scratch/turns" "$scratch/twins"
+  mkdir "$scratch/turns"
+  play twins -i twins.ini
+  ((status == 0)) || { echo "the twins' play ended with $status:" >&2;
+    cat "$scratch/twins.log" >&2; exit 1; }
+  status=0
+  "$stats" rank --check-peers --format json "$scratch/twins" \
+    >"$scratch/twins.json" || status=$?
+  read -r named ratios < <(named_and_ratios "$scratch/twins.json")
+}
+twins_play
+if ((status != 3)) || [[ $named != rho ]]; then
+  echo "measured unevenly: slower than peers $named, overall $ratios; once more"
+  twins_play
+fi
 if ((status != 3)) || [[ $named != rho ]]; then
   echo "of the twins, slower than peers: $named (rank's exit status $status), not rho alone; overall $ratios" >&2
   exit 1

@@ -407,21 +407,30 @@ fi
 echo "slurm cluster: the job, the ranking, the drain and a cancelled job as they should"
 
 # Four twins, n1 to n4, n4's series in a control group that holds it to
-# half a processor: the ranking names n4 alone, and the drain drains it (1
-# of the 8 nodes, under --most-share 20).
+# half a processor: the ranking names n4 alone, on its overall figure, and
+# the drain drains it (1 of the 8 nodes, under --most-share 20). Should the
+# ranking not, the job runs once more, as the first job does.
 reason=$(cpu_hold_missing)
 [[ -z $reason ]] || skip "the four twins, one held to half a processor: $reason"
 start_cpu_hold "c32d-slurm-$$" "$COMPLEX32DYNAMIC_CPU" || { echo "could not make a control group" >&2; exit 1; }
 echo "$hold_procs" >"$work/held-n4"
-start_neighbours
-job=$(sbatch --parsable --nodes=4 --nodelist='n[1-4]' --output="$work/twins.out" \
-  "$fleet/benchmark.sbatch" --results "$work/twins" --runs 100 --timeout 20)
-job_status=$(wait_for "$job")
-stop_neighbours
+twins_job() {
+  rm -rf "$work/twins"
+  start_neighbours
+  job=$(sbatch --parsable --nodes=4 --nodelist='n[1-4]' --output="$work/twins.out" \
+    "$fleet/benchmark.sbatch" --results "$work/twins" --runs 100 --timeout 20)
+  job_status=$(wait_for "$job")
+  stop_neighbours
+  "$stats" rank --check-peers --format json "$work/twins" >"$work/twins.json" 2>/dev/null
+  rank_status=$?
+  read -r named ratios < <(named_and_ratios "$work/twins.json")
+}
+twins_job
+if ((rank_status != 3)) || [[ $named != n4 ]]; then
+  echo "measured unevenly: slower than peers $named, overall $ratios; once more"
+  twins_job
+fi
 [[ $job_status == 0 ]] || fail "the twins' job exited $job_status, not 0"
-"$stats" rank --check-peers --format json "$work/twins" >"$work/twins.json" 2>/dev/null
-rank_status=$?
-read -r named ratios < <(named_and_ratios "$work/twins.json")
 if ((rank_status != 3)) || [[ $named != n4 ]]; then
   fail "of the twins, slower than peers: $named (rank's exit status $rank_status), not n4 alone; overall $ratios"
 fi

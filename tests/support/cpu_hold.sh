@@ -82,12 +82,14 @@ stop_cpu_hold() {
 }
 
 # Prints, of a ranking's JSON, the machines named slower than their peers
-# (or -) and each machine's overall ratio, two words.
+# (or -), each followed by :tests when named on some test's figure alone,
+# not on the whole, and each machine's overall ratio: two words.
 named_and_ratios() {
   python3 - "$1" <<'PYTHON'
 import json, sys
 ranking = json.load(open(sys.argv[1]))
-print(",".join(s["machine"] for s in ranking["peers"]["slower"]) or "-",
+print(",".join(s["machine"] + ("" if s["overall"]["slower_than_peers"] else ":tests")
+               for s in ranking["peers"]["slower"]) or "-",
       ",".join("%s=%.3f" % (e["machine"], e["ratio"])
                for e in ranking["overall"]["ranking"]))
 PYTHON
