@@ -4,6 +4,7 @@
 
 #include "analyse/bootstrap.hpp"
 #include "analyse/peers.hpp"
+#include "analyse/run_dependence.hpp"
 
 #include <gtest/gtest.h>
 
@@ -97,8 +98,11 @@ TEST(DocumentedMethod, ThePeersConstantsAreTheToolsOwn) {
   for (std::size_t k = 0; k < factors.size(); ++k)
     EXPECT_EQ(mad_factor(k + 2), factors[k]) << k + 2 << " machines";
   EXPECT_EQ(mad_factor(10), 10 / 9.2);
-  EXPECT_EQ(std::stod(text_after(page, "the larger of ", " and")),
-            least_set_aside_point);
+  EXPECT_EQ(std::stod(text_after(page, "Student's t that leaves ",
+                                 " above it for a")),
+            slower_set_aside_chance);
+  EXPECT_EQ(std::stod(text_after(page, "slower machine and ", " for a")),
+            faster_set_aside_chance);
   EXPECT_EQ(std::stod(text_after(page, "a spread of ", "\\ %")),
             100 * built_in_spread);
   EXPECT_EQ(std::stod(text_after(page, "\\ % worth ", " degrees")),
@@ -108,6 +112,8 @@ TEST(DocumentedMethod, ThePeersConstantsAreTheToolsOwn) {
       fewest_groups_to_measure);
   EXPECT_EQ(std::stoul(text_after(page, "keeps fewer than ", " machines")),
             fewest_kept_to_measure);
+  EXPECT_EQ(std::stod(text_after(page, "taken between 0 and ", " (0")),
+            most_run_correlation);
 }
 
 } // namespace

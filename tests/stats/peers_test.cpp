@@ -4,6 +4,7 @@
 
 #include "analyse/distributions.hpp"
 #include "analyse/peers.hpp"
+#include "analyse/run_dependence.hpp"
 #include "support/series_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -139,9 +140,7 @@ TEST(Peers, GroupsByProcessorAndCountAndNamesTheMachinesLeftOut) {
   EXPECT_TRUE(report.slower.empty());
 }
 
-// The variance of values as the rule keeps them: n - 1 in the
-// denominator, times the square of the factor for values cut off beyond 3
-// spreads, 1 / sqrt(1 - 6 phi(3) / (2 Phi(3) - 1)).
+// The variance of values, n - 1 in the denominator.
 double kept_variance(const std::vector<double> &values) {
   double mean = 0;
   for (const double value : values)
@@ -149,9 +148,7 @@ double kept_variance(const std::vector<double> &values) {
   double squares = 0;
   for (const double value : values)
     squares += (value - mean) * (value - mean);
-  const double phi = std::exp(-4.5) / std::sqrt(2 * 3.14159265358979324);
-  const double factor2 = 1 / (1 - 6 * phi / std::erf(3 / std::sqrt(2.0)));
-  return factor2 * squares / static_cast<double>(values.size() - 1);
+  return squares / static_cast<double>(values.size() - 1);
 }
 
 double mean_of(const std::vector<double> &values) {
@@ -162,12 +159,13 @@ double mean_of(const std::vector<double> &values) {
 }
 
 // One group of four and nothing to borrow from, worked out by hand: the
-// median -0.005 and median absolute deviation 0.01 of the logarithms set
-// the slow machine aside (0.22 is beyond 3 x 1.4826 x 1.363 x 0.01); the
-// three others' variance is moderated by the built-in 3 % worth 4 degrees
-// of freedom; the slow one's standard error adds the uncertainty of its
-// peers' mean, and Student's t of 4 + 2 degrees of freedom leaves 0.05 / 4
-// above it.
+// three that lie closest begin the kept machines; the slow one is further
+// from their mean than Student's t of 16 + 2 degrees of freedom at 1e-4
+// times their standard error, their variance moderated by the built-in 3 %
+// worth 16 degrees of freedom, and is set aside; it is measured against
+// their mean, its standard error their moderated variance with the
+// uncertainty of their mean, and Student's t of 18 degrees of freedom
+// leaves 0.05 / 4 above the point.
 TEST(Peers, AGroupOfFourAloneIsHeldToTheBuiltInSpread) {
   const std::vector<double> speeds = {1.00, 1.01, 0.99, 0.80};
   std::vector<Series> fleet;
@@ -185,11 +183,13 @@ TEST(Peers, AGroupOfFourAloneIsHeldToTheBuiltInSpread) {
   const std::vector<double> peers = {std::log(1.00), std::log(1.01),
                                      std::log(0.99)};
   const double variance =
-      (4 * 0.03 * 0.03 + 2 * kept_variance(peers)) / (4 + 2);
+      (16 * 0.03 * 0.03 + 2 * kept_variance(peers)) / (16 + 2);
+  EXPECT_GT(std::fabs(std::log(0.80) - mean_of(peers)),
+            student_t_above(1e-4, 18) * std::sqrt(variance * (1 + 1.0 / 3)));
   EXPECT_NEAR(group.spread, std::sqrt(variance), 1e-12);
-  EXPECT_EQ(group.degrees_of_freedom, 6.0);
+  EXPECT_EQ(group.degrees_of_freedom, 18.0);
   const double error = std::sqrt(variance + variance / 3);
-  const double t = student_t_above(0.05 / 4, 6);
+  const double t = student_t_above(0.05 / 4, 18);
   const double log_ratio = std::log(0.80) - mean_of(peers);
   const PeerFigure &overall = report.slower[0].overall;
   EXPECT_NEAR(overall.ratio, std::exp(log_ratio), 1e-12);
@@ -226,7 +226,7 @@ TEST(Peers, GroupsBorrowTheSpreadTheFleetMeasures) {
     }
     variances.push_back(kept_variance(logs));
   }
-  fleet.push_back(steady_machine("EPYC", 0.90));
+  fleet.push_back(steady_machine("EPYC", 0.5));
   const PeerReport report = peers_of(fleet);
 
   std::vector<double> e;
@@ -250,7 +250,7 @@ TEST(Peers, GroupsBorrowTheSpreadTheFleetMeasures) {
   EXPECT_NEAR(epyc.degrees_of_freedom, std::min(d0 + 3, 9.0), 1e-9);
   const double t = student_t_above(0.05 / 13, std::min(d0 + 3, 9.0));
   EXPECT_NEAR(report.slower[0].overall.ratio_interval.high,
-              0.90 * std::exp(t * std::sqrt(variance + variance / 4)), 1e-9);
+              0.5 * std::exp(t * std::sqrt(variance + variance / 4)), 1e-9);
 
   // Groups that agree share one spread: d0 is infinite and the prior's
   // variance exp(mean(e)); each group reaches the fleet's degrees of freedom.
@@ -285,6 +285,37 @@ TEST(Peers, AMachinesOwnNoiseBeyondTheTypicalWidensItsInterval) {
   fleet.back().context->machine.cpu = "Xeon";
   fleet.back().context->machine.logical_processors = 40;
   EXPECT_TRUE(peers_of(fleet).slower.empty());
+}
+
+// Neighbouring runs' ranks: rising runs 0, 1, 2, 3 lean on each other by
+// (0.75 - 0.25 + 0.75) / 5; a run's uncertainty widens by
+// sqrt((1 + rho) / (1 - rho)), rho taken from 0 to 0.9.
+TEST(Peers, RunsThatLeanOnTheOnesBeforeWidenAMachinesUncertainty) {
+  const struct {
+    std::vector<double> speeds;
+    double correlation;
+  } cases[] = {
+      {{1, 2, 3, 4}, 0.25},
+      {{1, 3, 2, 4}, (-0.75 - 0.25 - 0.75) / 5},
+      {{2, 2, 2, 2}, 0},
+      {{1, 2}, 0},
+  };
+  for (const auto &one : cases) {
+    std::vector<RunFigures> runs;
+    for (const double speed : one.speeds) {
+      RunFigures run;
+      for (std::size_t test = 0; test < 3; ++test)
+        run[test] = {1e-3 / speed, 32.768 * speed};
+      runs.push_back(run);
+    }
+    EXPECT_NEAR(
+        neighbouring_runs_correlation(test_support::recorded_series(runs)),
+        one.correlation, 1e-12)
+        << one.speeds.size() << " runs from " << one.speeds[0];
+  }
+  EXPECT_NEAR(run_dependence_factor(0.25), std::sqrt(1.25 / 0.75), 1e-15);
+  EXPECT_EQ(run_dependence_factor(-0.5), 1);
+  EXPECT_NEAR(run_dependence_factor(0.97), std::sqrt(1.9 / 0.1), 1e-12);
 }
 
 // A machine of one run cannot say how much it scatters: it is named as not

@@ -6,45 +6,53 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <numbers>
+#include <map>
 
 namespace complex32dynamic_stats {
 
 namespace {
 
-double median_of(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The kept machines' centre and spread, as group_spread describes them.
-void describe_kept(const std::vector<LogFigure> &figures, double factor,
-                   GroupSpread &spread) {
+void describe_kept(const std::vector<LogFigure> &figures, GroupSpread &spread) {
   spread.kept_count = 0;
   spread.sum = 0;
-  spread.typical_noise = 0;
   for (std::size_t k = 0; k < figures.size(); ++k) {
     if (!spread.kept[k])
       continue;
     ++spread.kept_count;
     spread.sum += figures[k].value;
-    spread.typical_noise += figures[k].uncertainty * figures[k].uncertainty;
   }
   const auto n = static_cast<double>(spread.kept_count);
   spread.centre = spread.sum / n;
-  spread.typical_noise /= n;
-  double squares = 0;
+  spread.squares = 0;
   for (std::size_t k = 0; k < figures.size(); ++k)
     if (spread.kept[k])
-      squares += (figures[k].value - spread.centre) *
-                 (figures[k].value - spread.centre);
+      spread.squares += (figures[k].value - spread.centre) *
+                        (figures[k].value - spread.centre);
   spread.degrees_of_freedom = spread.kept_count - 1;
-  spread.variance =
-      spread.kept_count > 1 ? factor * factor * squares / (n - 1) : 0;
+  spread.variance = spread.kept_count > 1 ? spread.squares / (n - 1) : 0;
 }
 
 } // namespace
+
+Peers peers_of(const GroupSpread &spread, const LogFigure &figure,
+               std::size_t machine) {
+  Peers peers{spread.kept_count, spread.centre, spread.squares};
+  if (spread.kept[machine]) {
+    --peers.count;
+    if (peers.count == 0)
+      return {0, 0, 0};
+    const auto n = static_cast<double>(spread.kept_count);
+    const double from_centre = figure.value - spread.centre;
+    peers.mean = (spread.sum - figure.value) / (n - 1);
+    peers.variance =
+        std::max(0.0, spread.squares - from_centre * from_centre * n / (n - 1));
+  }
+  peers.variance = peers.count > 1
+                       ? peers.variance / static_cast<double>(peers.count - 1)
+                       : 0;
+  return peers;
+}
 
 double mad_factor(std::size_t n) {
   constexpr std::array<double, 10> small = {1,     1,     1.196, 1.495, 1.363,
@@ -55,55 +63,102 @@ double mad_factor(std::size_t n) {
   return count / (count - 0.8);
 }
 
-double truncation_factor(double c) {
-  const double density = std::exp(-c * c / 2) / std::sqrt(2 * std::numbers::pi);
-  const double inside = std::erf(c / std::sqrt(2.0));
-  return 1 / std::sqrt(1 - 2 * c * density / inside);
+double SetAsidePoints::point(bool slower, double degrees_of_freedom) {
+  const auto [found, added] =
+      points_.try_emplace(std::make_pair(slower, degrees_of_freedom), 0);
+  if (added) {
+    const double chance =
+        slower ? slower_set_aside_chance : faster_set_aside_chance;
+    found->second = std::isinf(degrees_of_freedom)
+                        ? normal_above(chance)
+                        : student_t_above(chance, degrees_of_freedom);
+  }
+  return found->second;
 }
 
 GroupSpread group_spread(const std::vector<LogFigure> &figures,
-                         double set_aside_point) {
-  GroupSpread spread;
+                         SetAsidePoints &points, const SpreadPrior *prior) {
   const std::size_t n = figures.size();
-  spread.kept.assign(n, true);
-  std::vector<double> values;
-  for (const LogFigure &figure : figures)
-    values.push_back(figure.value);
-  double centre = median_of(values);
+  std::vector<std::size_t> order(n);
+  for (std::size_t k = 0; k < n; ++k)
+    order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&figures](std::size_t a, std::size_t b) {
+                     return figures[a].value < figures[b].value;
+                   });
+  auto value = [&](std::size_t rank) { return figures[order[rank]].value; };
+
+  // The shortest interval of n / 2 + 1 values, the first of the shortest.
+  const std::size_t held = n / 2 + 1;
+  std::size_t low = 0;
+  for (std::size_t k = 1; k + held <= n; ++k)
+    if (value(k + held - 1) - value(k) < value(low + held - 1) - value(low))
+      low = k;
+  std::size_t high = low + held - 1;
+  // The spread about that interval's middle, which slow machines to one
+  // side move little.
+  const double middle = (value(low) + value(high)) / 2;
   std::vector<double> deviations;
-  for (const double value : values)
-    deviations.push_back(std::fabs(value - centre));
-  double width = 1.4826 * mad_factor(n) * median_of(deviations);
-  const double factor = truncation_factor(set_aside_point);
-  for (int step = 0; step < 50; ++step) {
-    std::vector<bool> kept(n);
-    std::size_t count = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-      kept[k] = std::fabs(values[k] - centre) <= set_aside_point * width;
-      count += kept[k] ? 1u : 0u;
-    }
-    if (count < 2 || (step > 0 && kept == spread.kept))
-      break;
-    spread.kept = std::move(kept);
-    describe_kept(figures, factor, spread);
-    centre = spread.centre;
-    width = std::sqrt(spread.variance);
+  for (const LogFigure &figure : figures)
+    deviations.push_back(std::fabs(figure.value - middle));
+  std::sort(deviations.begin(), deviations.end());
+  const double deviation =
+      n % 2 == 1 ? deviations[n / 2]
+                 : (deviations[n / 2 - 1] + deviations[n / 2]) / 2;
+  const double robust_deviation = 1.4826 * mad_factor(n) * deviation;
+  double mean = 0;
+  double squares = 0;
+  for (std::size_t rank = low; rank <= high; ++rank) {
+    const double count = static_cast<double>(rank - low + 1);
+    const double delta = value(rank) - mean;
+    mean += delta / count;
+    squares += delta * (value(rank) - mean);
   }
-  if (spread.kept_count == 0)
-    describe_kept(figures, factor, spread);
+
+  // Then the nearer of its two neighbours while it lies with the others.
+  while (low > 0 || high + 1 < n) {
+    const std::size_t kept = high - low + 1;
+    const bool left = high + 1 >= n || (low > 0 && mean - value(low - 1) <=
+                                                       value(high + 1) - mean);
+    const double next = left ? value(low - 1) : value(high + 1);
+    Spread twins = {squares / static_cast<double>(kept - 1),
+                    static_cast<double>(kept - 1)};
+    if (prior)
+      twins = moderated(twins.variance, kept - 1, kept, *prior);
+    const double point = points.point(left, twins.degrees_of_freedom);
+    const double error =
+        std::sqrt(twins.variance * (1 + 1 / static_cast<double>(kept)));
+    if (!(std::fabs(next - mean) <= point * error))
+      break;
+    if (left)
+      --low;
+    else
+      ++high;
+    const double delta = next - mean;
+    mean += delta / static_cast<double>(kept + 1);
+    squares += delta * (next - mean);
+  }
+
+  GroupSpread spread;
+  spread.kept.assign(n, false);
+  for (std::size_t rank = low; rank <= high; ++rank)
+    spread.kept[order[rank]] = true;
+  describe_kept(figures, spread);
+  spread.robust_variance = robust_deviation * robust_deviation;
   return spread;
 }
 
-SpreadPrior spread_prior(const std::vector<GroupSpread> &groups) {
+SpreadPrior spread_prior(const std::vector<GroupSpread> &groups, bool robust) {
   std::vector<double> logs;
   double mean_trigamma = 0;
   double most = 0;
   for (const GroupSpread &group : groups) {
     most += static_cast<double>(group.degrees_of_freedom);
-    if (group.degrees_of_freedom == 0 || !(group.variance > 0))
+    const double variance = robust ? group.robust_variance : group.variance;
+    if (group.degrees_of_freedom == 0 || !(variance > 0))
       continue;
     const double half = static_cast<double>(group.degrees_of_freedom) / 2;
-    logs.push_back(std::log(group.variance) - digamma(half) + std::log(half));
+    logs.push_back(std::log(variance) - digamma(half) + std::log(half));
     mean_trigamma += trigamma(half);
   }
   constexpr double infinite = std::numeric_limits<double>::infinity();
@@ -127,31 +182,17 @@ SpreadPrior spread_prior(const std::vector<GroupSpread> &groups) {
           degrees, most, true};
 }
 
-namespace {
-
-bool measures_its_own(const GroupSpread &group, const SpreadPrior &prior) {
-  return !prior.measured && group.kept_count >= fewest_kept_to_measure;
-}
-
-} // namespace
-
-double moderated_variance(const GroupSpread &group, const SpreadPrior &prior) {
-  if (measures_its_own(group, prior))
-    return group.variance;
+Spread moderated(double variance, std::size_t degrees_of_freedom,
+                 std::size_t kept, const SpreadPrior &prior) {
+  const auto own = static_cast<double>(degrees_of_freedom);
+  if (!prior.measured && kept >= fewest_kept_to_measure)
+    return {variance, own};
   if (std::isinf(prior.degrees_of_freedom))
-    return prior.variance;
-  const auto own = static_cast<double>(group.degrees_of_freedom);
-  return (prior.degrees_of_freedom * prior.variance + own * group.variance) /
-         (prior.degrees_of_freedom + own);
-}
-
-double moderated_degrees_of_freedom(const GroupSpread &group,
-                                    const SpreadPrior &prior) {
-  if (measures_its_own(group, prior))
-    return static_cast<double>(group.degrees_of_freedom);
-  return std::min(prior.degrees_of_freedom +
-                      static_cast<double>(group.degrees_of_freedom),
-                  prior.most_degrees_of_freedom);
+    return {prior.variance, prior.most_degrees_of_freedom};
+  return {
+      (prior.degrees_of_freedom * prior.variance + own * variance) /
+          (prior.degrees_of_freedom + own),
+      std::min(prior.degrees_of_freedom + own, prior.most_degrees_of_freedom)};
 }
 
 } // namespace complex32dynamic_stats

@@ -7,6 +7,8 @@
 // logarithms of the figures.
 
 #include <cstddef>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace complex32dynamic_stats {
@@ -18,44 +20,74 @@ struct LogFigure {
   double uncertainty = 0;
 };
 
-// A machine further than this many spreads from the centre of its group,
-// at the least, is set aside from the group's centre and spread.
-inline constexpr double least_set_aside_point = 3;
+// A machine is set aside when its distance from the mean of the machines
+// kept, over its standard error, lies beyond the point of Student's t that
+// leaves this chance above it: slower, where a slow third must not hide
+// itself, or faster, far beyond, for a faster twin taken away would narrow
+// every other's spread.
+inline constexpr double slower_set_aside_chance = 0.0001;
+inline constexpr double faster_set_aside_chance = 0.000005;
 
 // A group's figures without the machines set aside.
 struct GroupSpread {
   // Per machine of the group, in its order: kept in the centre and spread.
   std::vector<bool> kept;
   std::size_t kept_count = 0;
-  // The sum of the kept machines' values, and their mean.
+  // The kept machines' sum, mean, sum of squares about the mean, and
+  // variance (n - 1 denominator) with its degrees of freedom (n - 1).
   double sum = 0;
   double centre = 0;
-  // Their variance (n - 1 denominator), made fair for the values cut off
-  // beyond the set-aside point, and its degrees of freedom (n - 1).
+  double squares = 0;
   double variance = 0;
   std::size_t degrees_of_freedom = 0;
-  // The mean of the kept machines' squared own uncertainties: how much of
-  // the variance is their own noise.
-  double typical_noise = 0;
+  // Of every machine of the group, the square of 1.4826 times mad_factor
+  // times the median absolute deviation from the middle of the shortest
+  // interval: what a slow third cannot swell much, though it is the less
+  // precise.
+  double robust_variance = 0;
 };
 
-// Starting from the median and 1.4826 times mad_factor times the median
-// absolute deviation, the machines within set_aside_point times the spread
-// of the centre are kept; the centre becomes their mean and the spread
-// truncation_factor times their standard deviation; again until the kept
-// machines are the same twice, 50 times at most. Fewer than two kept keep
-// the machines of the step before.
+// The machines a machine is measured against: the kept ones but itself.
+struct Peers {
+  std::size_t count = 0;
+  double mean = 0;
+  // With count - 1 degrees of freedom; 0 for fewer than two.
+  double variance = 0;
+};
+
+// The machines kept begin as the shortest interval of n / 2 + 1 of the
+// values (n / 2 rounded down; the first of the shortest), where most
+// machines lie however many slow ones lie to one side. Then the nearer
+// of the two values beside them (by distance from their mean; the lower
+// one when as near) joins while that distance is at most the point of
+// Student's t that leaves the set-aside chance of its side above it, times
+// sqrt(v (1 + 1 / k)), for the k kept and their variance v with k - 1
+// degrees of freedom, moderated by the prior when one is given; the first
+// that does not, and every value beyond it, is set aside. Growing from the
+// middle, the kept machines never take in a slow third that would hide
+// itself.
+struct SpreadPrior;
+// The points of Student's t that set machines aside, by side and degrees of
+// freedom, found once for every group of a ranking.
+class SetAsidePoints {
+public:
+  double point(bool slower, double degrees_of_freedom);
+
+private:
+  std::map<std::pair<bool, double>, double> points_;
+};
 GroupSpread group_spread(const std::vector<LogFigure> &figures,
-                         double set_aside_point);
+                         SetAsidePoints &points,
+                         const SpreadPrior *prior = nullptr);
 
 // The factor that makes 1.4826 times the median absolute deviation of n
 // normal values a fair measure of their standard deviation: Croux and
 // Rousseeuw's for n up to 9, then n / (n - 0.8).
 double mad_factor(std::size_t n);
 
-// 1 / sqrt(1 - 2 c phi(c) / (2 Phi(c) - 1)): the standard deviation of
-// normal values kept within c of their centre is this much smaller.
-double truncation_factor(double c);
+// The kept machines but the given one, whose figure is given.
+Peers peers_of(const GroupSpread &spread, const LogFigure &figure,
+               std::size_t machine);
 
 // What the spread between healthy twins is believed to be before a group's
 // own machines are seen: a variance worth degrees_of_freedom of evidence
@@ -71,10 +103,10 @@ struct SpreadPrior {
 
 // Used when fewer than three groups have a spread to measure, by a group
 // that keeps fewer than eight machines, too few to measure its own: healthy
-// twins of one model stray from each other by about 3 %, worth four
-// machines.
+// twins of one model stray from each other by about 3 %, worth sixteen
+// degrees of freedom.
 inline constexpr double built_in_spread = 0.03;
-inline constexpr double built_in_degrees_of_freedom = 4;
+inline constexpr double built_in_degrees_of_freedom = 16;
 inline constexpr std::size_t fewest_groups_to_measure = 3;
 inline constexpr std::size_t fewest_kept_to_measure = 8;
 
@@ -88,15 +120,23 @@ inline constexpr std::size_t fewest_kept_to_measure = 8;
 // else d0 is infinite and the variance exp(mean(e)). A group reaches at
 // most the fleet's degrees of freedom, the sum over its groups. With
 // fewer than fewest_groups_to_measure such groups, the built-in prior.
-SpreadPrior spread_prior(const std::vector<GroupSpread> &groups);
+// Robust, of the groups' robust variances instead: the prior that sets
+// machines aside before the groups' own variances can be trusted.
+SpreadPrior spread_prior(const std::vector<GroupSpread> &groups,
+                         bool robust = false);
 
-// The group's variance moderated by the prior,
+// A variance with its degrees of freedom.
+struct Spread {
+  double variance = 0;
+  double degrees_of_freedom = 0;
+};
+
+// A variance of degrees_of_freedom moderated by the prior,
 // (d0 prior + df variance) / (d0 + df), the prior's alone when d0 is
-// infinite; and its degrees of freedom, d0 + df, at most the prior's most.
-// A group that keeps fewest_kept_to_measure machines or more has no use for
-// the built-in prior: its own variance and degrees of freedom.
-double moderated_variance(const GroupSpread &group, const SpreadPrior &prior);
-double moderated_degrees_of_freedom(const GroupSpread &group,
-                                    const SpreadPrior &prior);
+// infinite, with d0 + df degrees of freedom, at most the prior's most. In a
+// group that keeps fewest_kept_to_measure machines or more, the built-in
+// prior is of no use: the variance and its degrees of freedom as they are.
+Spread moderated(double variance, std::size_t degrees_of_freedom,
+                 std::size_t kept, const SpreadPrior &prior);
 
 } // namespace complex32dynamic_stats

@@ -2,6 +2,7 @@
 
 #include "analyse/dates.hpp"
 #include "analyse/distributions.hpp"
+#include "analyse/run_dependence.hpp"
 #include "text/characters.hpp"
 #include "text/utf8.hpp"
 
@@ -112,15 +113,20 @@ LogFigure log_figure(const Summary &summary, CoveragePoints &points) {
   return {std::log(summary.median), point > 0 ? width / (2 * point) : HUGE_VAL};
 }
 
-// Each test's figure, then the geometric mean of the three with the
-// uncertainty of a mean of three independent figures.
-std::array<LogFigure, measures> machine_figures(const SeriesReport &report,
+// Each test's figure, its uncertainty widened for runs that lean on the
+// ones before, then the geometric mean of the three with the uncertainty
+// of a mean of three independent figures.
+std::array<LogFigure, measures> machine_figures(const Series &series,
+                                                const SeriesReport &report,
                                                 CoveragePoints &points) {
+  const double dependence =
+      run_dependence_factor(neighbouring_runs_correlation(series));
   std::array<LogFigure, measures> figures{};
   double sum = 0;
   double variance = 0;
   for (std::size_t test = 0; test < test_count; ++test) {
     figures[test] = log_figure(report.tests[test], points);
+    figures[test].uncertainty *= dependence;
     sum += figures[test].value;
     variance += figures[test].uncertainty * figures[test].uncertainty;
   }
@@ -143,33 +149,45 @@ struct GroupColumn {
   GroupSpread spread;
 };
 
-// The point of Student's t that leaves the tail above it, the normal's for
-// infinite degrees of freedom.
-double point_above(double tail, double degrees_of_freedom) {
-  return std::isinf(degrees_of_freedom)
-             ? normal_above(tail)
-             : student_t_above(tail, degrees_of_freedom);
-}
+// The point of Student's t that leaves the ranking's tail above it, the
+// normal's for infinite degrees of freedom; found once for each number of
+// degrees of freedom, which a group's machines share.
+class TailPoints {
+public:
+  explicit TailPoints(double tail) : tail_(tail) {}
+  double point(double degrees_of_freedom) {
+    const auto [found, added] = points_.try_emplace(degrees_of_freedom, 0);
+    if (added)
+      found->second = std::isinf(degrees_of_freedom)
+                          ? normal_above(tail_)
+                          : student_t_above(tail_, degrees_of_freedom);
+    return found->second;
+  }
 
+private:
+  double tail_;
+  std::map<double, double> points_;
+};
+
+// The machine's own uncertainty is added to its twins' spread whole, not in
+// quadrature: a machine's runs can fall in a slower mode or wander, which
+// the interval of its median does not see, and fleets of healthy machines
+// whose runs scatter as this benchmark's do were named far more often than
+// the level when it was.
 PeerFigure peer_figure(const GroupColumn &column, std::size_t machine,
-                       const SpreadPrior &prior, double point,
+                       const SpreadPrior &prior, TailPoints &points,
                        double smallest_slowdown) {
   const GroupSpread &spread = column.spread;
   const LogFigure &own = column.figures[machine];
-  // The machine's peers: the kept machines but itself.
-  double peers_sum = spread.sum;
-  std::size_t peers = spread.kept_count;
-  if (spread.kept[machine]) {
-    peers_sum -= own.value;
-    --peers;
-  }
-  const double variance = moderated_variance(spread, prior);
-  const double excess_noise =
-      std::max(0.0, own.uncertainty * own.uncertainty - spread.typical_noise);
-  const double error = std::sqrt(variance + excess_noise +
-                                 variance / static_cast<double>(peers));
-  const double reach = point * error;
-  const double log_ratio = own.value - peers_sum / static_cast<double>(peers);
+  const Peers peers = peers_of(spread, own, machine);
+  const Spread twins =
+      moderated(peers.variance, peers.count > 0 ? peers.count - 1 : 0,
+                spread.kept_count, prior);
+  const double error = std::sqrt(
+      twins.variance + twins.variance / static_cast<double>(peers.count));
+  const double reach =
+      points.point(twins.degrees_of_freedom) * (error + own.uncertainty);
+  const double log_ratio = own.value - peers.mean;
   PeerFigure figure;
   figure.ratio = std::exp(log_ratio);
   figure.ratio_interval = {std::exp(log_ratio - reach),
@@ -218,8 +236,8 @@ PeerReport compare_peers(const std::vector<Series> &series,
   CoveragePoints coverage_points;
   std::vector<std::array<LogFigure, measures>> figures;
   std::vector<bool> is_measured;
-  for (const SeriesReport &one : reports) {
-    figures.push_back(machine_figures(one, coverage_points));
+  for (std::size_t k = 0; k < reports.size(); ++k) {
+    figures.push_back(machine_figures(series[k], reports[k], coverage_points));
     is_measured.push_back(measured(figures.back()));
   }
   group_machines(series, is_measured, report);
@@ -228,56 +246,61 @@ PeerReport compare_peers(const std::vector<Series> &series,
   if (report.compared == 0)
     return report;
   report.tail = significance / static_cast<double>(report.compared);
-  const double set_aside_point =
-      std::max(least_set_aside_point, normal_above(report.tail / 2));
 
   // Per figure, every group's centre and spread, then what they share.
+  SetAsidePoints set_aside_points;
   std::array<std::vector<GroupColumn>, measures> columns;
   std::array<SpreadPrior, measures> priors;
   for (std::size_t measure = 0; measure < measures; ++measure) {
+    // Twice: the machines set aside the second time by the spread that the
+    // groups' robust spreads share, which a small group cannot tell alone.
     std::vector<GroupSpread> spreads;
     for (const PeerGroup &group : report.groups) {
       GroupColumn column;
       for (const std::size_t machine : group.machines)
         column.figures.push_back(figures[machine][measure]);
-      column.spread = group_spread(column.figures, set_aside_point);
+      column.spread = group_spread(column.figures, set_aside_points);
       spreads.push_back(column.spread);
       columns[measure].push_back(std::move(column));
+    }
+    const SpreadPrior first = spread_prior(spreads, true);
+    for (std::size_t g = 0; g < spreads.size(); ++g) {
+      GroupColumn &column = columns[measure][g];
+      column.spread = group_spread(column.figures, set_aside_points, &first);
+      spreads[g] = column.spread;
     }
     priors[measure] = spread_prior(spreads);
   }
   report.prior = priors[overall_measure];
+  TailPoints points(report.tail);
 
   for (std::size_t g = 0; g < report.groups.size(); ++g) {
     PeerGroup &group = report.groups[g];
     const GroupColumn &overall = columns[overall_measure][g];
-    group.spread = std::sqrt(moderated_variance(overall.spread, report.prior));
-    group.degrees_of_freedom =
-        moderated_degrees_of_freedom(overall.spread, report.prior);
+    const Spread twins =
+        moderated(overall.spread.variance, overall.spread.degrees_of_freedom,
+                  overall.spread.kept_count, report.prior);
+    group.spread = std::sqrt(twins.variance);
+    group.degrees_of_freedom = twins.degrees_of_freedom;
     group.set_aside = overall.spread.kept.size() - overall.spread.kept_count;
-    const double point = point_above(report.tail, group.degrees_of_freedom);
     // A machine of the group's typical noise, against all the others kept.
     const double peers = static_cast<double>(
         std::max<std::size_t>(1, overall.spread.kept_count - 1));
     group.least_named_slowdown =
         std::max(smallest_slowdown,
-                 -std::expm1(-point * group.spread * std::sqrt(1 + 1 / peers)));
+                 -std::expm1(-points.point(group.degrees_of_freedom) *
+                             group.spread * std::sqrt(1 + 1 / peers)));
     for (std::size_t k = 0; k < group.machines.size(); ++k) {
       PeerComparison comparison;
       comparison.overall =
-          peer_figure(overall, k, report.prior, point, smallest_slowdown);
+          peer_figure(overall, k, report.prior, points, smallest_slowdown);
       if (!comparison.overall.slower)
         continue;
       comparison.machine = group.machines[k];
       comparison.group = g;
-      for (std::size_t test = 0; test < test_count; ++test) {
-        const GroupColumn &column = columns[test][g];
-        comparison.tests[test] = peer_figure(
-            column, k, priors[test],
-            point_above(report.tail, moderated_degrees_of_freedom(
-                                         column.spread, priors[test])),
-            smallest_slowdown);
-      }
+      for (std::size_t test = 0; test < test_count; ++test)
+        comparison.tests[test] = peer_figure(columns[test][g], k, priors[test],
+                                             points, smallest_slowdown);
       report.slower.push_back(comparison);
     }
   }

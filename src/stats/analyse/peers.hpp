@@ -102,18 +102,19 @@ struct PeerReport {
 std::string processor_key(const std::string &cpu);
 
 // Per group, each machine's logarithm of its overall figure x against the
-// centre r of the other machines its group keeps (group_spread, set aside
-// beyond the larger of least_set_aside_point and the normal point of half
-// the tail), with the standard error
-// sqrt(v + max(0, u^2 - typical) + v / k): v the group's variance moderated
-// by the prior that every group's spread gives (spread_prior), u the
-// machine's own uncertainty, typical the mean of the kept machines' u^2,
-// k the machines in r. The interval is exp(x - r +- t se), t Student's
-// with the moderated degrees of freedom, leaving the tail above it. A
-// machine is named when the upper end is below 1 and exp(x - r) is at most
-// 1 - smallest_slowdown. Each test's figures, by the same steps, tell where
-// the slowdown lies. The reports are the machines' own, in the order of the
-// series.
+// mean r of the other machines its group keeps, found twice: first by each
+// group alone (group_spread), then with the prior that the groups' robust
+// variances share (spread_prior), whose groups' variances give the prior
+// of the tests. A healthy machine strays from r by the peers' variance
+// moderated by that prior, v, with the uncertainty of their mean, v / k
+// for k peers, and by its own uncertainty u, the half width of its median
+// interval over the normal point of its coverage, widened for runs that
+// lean on the ones before (run_dependence_factor); the interval is
+// exp(x - r +- t (sqrt(v + v / k) + u)), t Student's with the moderated
+// degrees of freedom, leaving the tail above it. A machine is named when
+// the upper end is below 1 and exp(x - r) is at most 1 - smallest_slowdown.
+// Each test's figures, by the same steps, tell where the slowdown lies.
+// The reports are the machines' own, in the order of the series.
 PeerReport compare_peers(const std::vector<Series> &series,
                          const std::vector<SeriesReport> &reports,
                          double smallest_slowdown);

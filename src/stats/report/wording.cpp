@@ -248,18 +248,19 @@ std::string peers_rule_text(const PeerReport &peers) {
       std::to_string(smallest_peer_group) +
       " or more. Each machine counts once and is named on one figure, the "
       "geometric mean of its three medians, over the mean of its peers' "
-      "(machines far from their group's centre set aside). Healthy twins "
-      "stray from each other by their group's spread, moderated by " +
+      "(machines far from where most of their group lies set aside). Healthy "
+      "twins stray from each other by their group's spread, moderated by " +
       (peers.prior.measured
            ? std::string("the spread every group of the ranking measures")
            : "a spread of " + significant_text(100 * built_in_spread, 3) +
                  " % worth " +
                  significant_text(built_in_degrees_of_freedom, 3) +
-                 " machines (fewer than " +
+                 " degrees of freedom (fewer than " +
                  std::to_string(fewest_groups_to_measure) +
                  " groups measure one)") +
-      ", and by their own noise beyond the group's typical. A machine is "
-      "named when its interval's upper end, at a chance of 0.05/" +
+      ", and by their own uncertainty, widened where neighbouring runs are "
+      "alike. A machine is named when its interval's upper end, at a chance "
+      "of 0.05/" +
       compared + " for the " + compared +
       " machines compared, lies below 1 and its figure is " +
       significant_text(100 * peers.smallest_slowdown, 3) +
