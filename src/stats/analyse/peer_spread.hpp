@@ -55,6 +55,18 @@ struct Peers {
   double variance = 0;
 };
 
+// The points of Student's t that set machines aside, by side and degrees of
+// freedom, found once for every group of a ranking.
+class SetAsidePoints {
+public:
+  double point(bool slower, double degrees_of_freedom);
+
+private:
+  std::map<std::pair<bool, double>, double> points_;
+};
+
+struct SpreadPrior;
+
 // The machines kept begin as the shortest interval of n / 2 + 1 of the
 // values (n / 2 rounded down; the first of the shortest), where most
 // machines lie however many slow ones lie to one side. Then the nearer
@@ -66,16 +78,6 @@ struct Peers {
 // that does not, and every value beyond it, is set aside. Growing from the
 // middle, the kept machines never take in a slow third that would hide
 // itself.
-struct SpreadPrior;
-// The points of Student's t that set machines aside, by side and degrees of
-// freedom, found once for every group of a ranking.
-class SetAsidePoints {
-public:
-  double point(bool slower, double degrees_of_freedom);
-
-private:
-  std::map<std::pair<bool, double>, double> points_;
-};
 GroupSpread group_spread(const std::vector<LogFigure> &figures,
                          SetAsidePoints &points,
                          const SpreadPrior *prior = nullptr);

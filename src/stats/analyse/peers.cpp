@@ -2,7 +2,7 @@
 
 #include "analyse/dates.hpp"
 #include "analyse/distributions.hpp"
-#include "analyse/run_dependence.hpp"
+#include "analyse/machine_figures.hpp"
 #include "text/characters.hpp"
 #include "text/utf8.hpp"
 
@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <numbers>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -19,11 +18,6 @@
 namespace complex32dynamic_stats {
 
 namespace {
-
-// The figures a machine is measured on against its peers: each test's
-// median, then the geometric mean of the three.
-constexpr std::size_t overall_measure = test_count;
-constexpr std::size_t measures = overall_measure + 1;
 
 std::int64_t seconds_apart(const std::vector<Series> &series,
                            const std::vector<std::size_t> &machines) {
@@ -85,61 +79,6 @@ void group_machines(const std::vector<Series> &series,
                                 group.machines.begin(), group.machines.end());
   }
   std::sort(report.too_few_peers.begin(), report.too_few_peers.end());
-}
-
-// The normal point of each coverage of a median's interval, found once:
-// machines of one number of runs share it.
-class CoveragePoints {
-public:
-  double point(double coverage) {
-    const auto [found, added] = points_.try_emplace(coverage, 0);
-    if (added)
-      found->second =
-          coverage > 0 && coverage < 1 ? normal_above((1 - coverage) / 2) : 0;
-    return found->second;
-  }
-
-private:
-  std::map<double, double> points_;
-};
-
-// The logarithm of a machine's median of one figure, and how far it may
-// stray by chance: the half width of its median interval over the normal
-// point of the interval's coverage.
-LogFigure log_figure(const Summary &summary, CoveragePoints &points) {
-  const double point = points.point(summary.median_interval_coverage);
-  const double width = std::log(summary.median_interval.high) -
-                       std::log(summary.median_interval.low);
-  return {std::log(summary.median), point > 0 ? width / (2 * point) : HUGE_VAL};
-}
-
-// Each test's figure, its uncertainty widened for runs that lean on the
-// ones before, then the geometric mean of the three with the uncertainty
-// of a mean of three independent figures.
-std::array<LogFigure, measures> machine_figures(const Series &series,
-                                                const SeriesReport &report,
-                                                CoveragePoints &points) {
-  const double dependence =
-      run_dependence_factor(neighbouring_runs_correlation(series));
-  std::array<LogFigure, measures> figures{};
-  double sum = 0;
-  double variance = 0;
-  for (std::size_t test = 0; test < test_count; ++test) {
-    figures[test] = log_figure(report.tests[test], points);
-    figures[test].uncertainty *= dependence;
-    sum += figures[test].value;
-    variance += figures[test].uncertainty * figures[test].uncertainty;
-  }
-  figures[overall_measure] = {sum / test_count,
-                              std::sqrt(variance) / test_count};
-  return figures;
-}
-
-bool measured(const std::array<LogFigure, measures> &figures) {
-  return std::all_of(
-      figures.begin(), figures.end(), [](const LogFigure &figure) {
-        return std::isfinite(figure.value) && std::isfinite(figure.uncertainty);
-      });
 }
 
 // One figure of every machine of a group, with the group's centre and
