@@ -3,6 +3,7 @@
 // mapping of words to indexes, and the peers' rule's constants.
 
 #include "analyse/bootstrap.hpp"
+#include "analyse/machine_figures.hpp"
 #include "analyse/peers.hpp"
 #include "analyse/run_dependence.hpp"
 
@@ -114,6 +115,8 @@ TEST(DocumentedMethod, ThePeersConstantsAreTheToolsOwn) {
             fewest_kept_to_measure);
   EXPECT_EQ(std::stod(text_after(page, "taken between 0 and ", " (0")),
             most_run_correlation);
+  EXPECT_EQ(std::stod(text_after(page, "\\fIV\\fR/\\fIp\\fR + (", "\\fIu\\fR")),
+            own_noise_weight);
 }
 
 } // namespace

@@ -167,10 +167,23 @@ double mean_of(const std::vector<double> &values) {
 // uncertainty of their mean, and Student's t of 18 degrees of freedom
 // leaves 0.05 / 4 above the point.
 TEST(Peers, AGroupOfFourAloneIsHeldToTheBuiltInSpread) {
-  const std::vector<double> speeds = {1.00, 1.01, 0.99, 0.80};
   std::vector<Series> fleet;
-  for (const double speed : speeds)
+  for (const double speed : {1.00, 1.01, 0.99})
     fleet.push_back(steady_machine("Xeon", speed));
+  // The slow one's runs scatter about 0.80, each the other side of it from
+  // the one before, so that they do not lean on each other.
+  std::vector<RunFigures> runs;
+  for (const double speed :
+       {0.78, 0.82, 0.79, 0.81, 0.785, 0.83, 0.77, 0.815, 0.80}) {
+    RunFigures run;
+    for (std::size_t test = 0; test < 3; ++test)
+      run[test] = {1e-3 / speed, 32.768 * speed};
+    runs.push_back(run);
+  }
+  fleet.push_back(test_support::recorded_series(runs));
+  fleet.back().context->machine.cpu = "Xeon";
+  fleet.back().context->machine.logical_processors = 8;
+  ASSERT_LE(neighbouring_runs_correlation(fleet.back()), 0);
   const PeerReport report = peers_of(fleet);
   ASSERT_EQ(named(report), (std::vector<std::size_t>{3}));
   EXPECT_EQ(report.compared, 4u);
@@ -188,7 +201,19 @@ TEST(Peers, AGroupOfFourAloneIsHeldToTheBuiltInSpread) {
             student_t_above(1e-4, 18) * std::sqrt(variance * (1 + 1.0 / 3)));
   EXPECT_NEAR(group.spread, std::sqrt(variance), 1e-12);
   EXPECT_EQ(group.degrees_of_freedom, 18.0);
-  const double error = std::sqrt(variance + variance / 3);
+  // Its own uncertainty: each test's median interval in logarithms over
+  // twice the normal point of its coverage, the three alike, so the overall
+  // figure's is one test's over sqrt(3); counted twice over.
+  const SeriesReport slow = describe_series(fleet.back());
+  const Summary &float_test = slow.tests[1];
+  const double own =
+      std::log(float_test.median_interval.high /
+               float_test.median_interval.low) /
+      (2 * normal_above((1 - float_test.median_interval_coverage) / 2)) /
+      std::sqrt(3.0);
+  ASSERT_GT(own, 0.003);
+  const double error =
+      std::sqrt(variance + variance / 3 + (2 * own) * (2 * own));
   const double t = student_t_above(0.05 / 4, 18);
   const double log_ratio = std::log(0.80) - mean_of(peers);
   const PeerFigure &overall = report.slower[0].overall;

@@ -36,6 +36,13 @@ std::array<LogFigure, measures> machine_figures(const Series &series,
                                                 const SeriesReport &report,
                                                 CoveragePoints &points);
 
+// A machine's own uncertainty counts this many times over beside its twins'
+// spread: a machine's runs can fall in a slower mode or wander, which the
+// interval of its median does not see, and fleets of healthy machines whose
+// runs scatter as this benchmark's do were named more often than the level
+// with less (bench/peers_simulation).
+inline constexpr double own_noise_weight = 2;
+
 // Every figure and its uncertainty finite: false for a machine of one run.
 bool measured(const std::array<LogFigure, measures> &figures);
 

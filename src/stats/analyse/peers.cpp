@@ -108,11 +108,6 @@ private:
   std::map<double, double> points_;
 };
 
-// The machine's own uncertainty is added to its twins' spread whole, not in
-// quadrature: a machine's runs can fall in a slower mode or wander, which
-// the interval of its median does not see, and fleets of healthy machines
-// whose runs scatter as this benchmark's do were named far more often than
-// the level when it was.
 PeerFigure peer_figure(const GroupColumn &column, std::size_t machine,
                        const SpreadPrior &prior, TailPoints &points,
                        double smallest_slowdown) {
@@ -122,10 +117,11 @@ PeerFigure peer_figure(const GroupColumn &column, std::size_t machine,
   const Spread twins =
       moderated(peers.variance, peers.count > 0 ? peers.count - 1 : 0,
                 spread.kept_count, prior);
+  const double own_noise = own_noise_weight * own.uncertainty;
   const double error = std::sqrt(
-      twins.variance + twins.variance / static_cast<double>(peers.count));
-  const double reach =
-      points.point(twins.degrees_of_freedom) * (error + own.uncertainty);
+      twins.variance + twins.variance / static_cast<double>(peers.count) +
+      own_noise * own_noise);
+  const double reach = points.point(twins.degrees_of_freedom) * error;
   const double log_ratio = own.value - peers.mean;
   PeerFigure figure;
   figure.ratio = std::exp(log_ratio);

@@ -110,7 +110,8 @@ std::string processor_key(const std::string &cpu);
 // for k peers, and by its own uncertainty u, the half width of its median
 // interval over the normal point of its coverage, widened for runs that
 // lean on the ones before (run_dependence_factor); the interval is
-// exp(x - r +- t (sqrt(v + v / k) + u)), t Student's with the moderated
+// exp(x - r +- t sqrt(v + v / k + (w u)^2)), w own_noise_weight, t
+// Student's with the moderated
 // degrees of freedom, leaving the tail above it. A machine is named when
 // the upper end is below 1 and exp(x - r) is at most 1 - smallest_slowdown.
 // Each test's figures, by the same steps, tell where the slowdown lies.
