@@ -110,7 +110,7 @@ TEST(OverallInterval, IsTheDocumentedMethodToTheLastBit) {
 
 TEST(OverallInterval, SharedByCandidatesOfOneSizeIsTheSame) {
   const Series base = noisy_series(31, {9, 28, 69}, 1, false);
-  // Candidates' draws counted once and kept, and drawn again past 255 runs.
+  // Candidates' draws counted once and kept, in bytes and in two bytes.
   for (const std::size_t runs :
        {std::size_t{30}, std::size_t{3}, std::size_t{256}}) {
     const SharedBaseRuns shared(base, runs, overall_seed, 500);

@@ -318,13 +318,15 @@ TEST(Bootstrap, DrawnInPartsGivesTheIntervalOfOnePass) {
 TEST(Bootstrap, SharedFirstSampleGivesTheIntervalOfOnePass) {
   // Every kind of second sample of one size against one first sample, the
   // first of another size.
-  // Up to 255 values, the second sides' draws are counted once and kept;
-  // beyond, they are drawn again for each second sample.
+  // The second sides' draws counted once and kept in bytes up to 255
+  // values, in two bytes beyond, and drawn again for each second sample
+  // once 1201 resamples of them would not fit.
   for (const auto &[first_size, second_size] :
        {std::pair<std::size_t, std::size_t>{30, 30},
         {3, 4},
         {31, 255},
-        {30, 256}}) {
+        {30, 256},
+        {30, 7000}}) {
     const std::vector<double> first = samples_of(first_size)[0];
     const SharedFirstSample shared(first, second_size, bootstrap_seed, 1201);
     for (const std::vector<double> &second : samples_of(second_size)) {
@@ -355,11 +357,12 @@ TEST(Bootstrap, SharedFirstSampleGivesTheIntervalOfOnePass) {
 }
 
 TEST(Bootstrap, SecondSidesCountTheDrawsOfEachResample) {
-  // Kept as counts, the largest size kept, and drawn again for each sample;
-  // a word is drawn again in the second resample.
+  // Kept as counts in bytes, the largest size so kept, kept in two bytes,
+  // and drawn again for each sample; a word is drawn again in the second
+  // resample.
   const std::uint64_t rejected = state_giving(UINT64_MAX);
-  for (const std::size_t size :
-       {std::size_t{13}, std::size_t{255}, std::size_t{300}}) {
+  for (const std::size_t size : {std::size_t{13}, std::size_t{255},
+                                 std::size_t{300}, std::size_t{65536}}) {
     SCOPED_TRACE(testing::Message() << size << " values");
     const std::size_t resamples = 4;
     const std::uint64_t seed = rejected - (size + 3) * SplitMix64::increment;

@@ -148,20 +148,26 @@ Interval RatioBootstrap::interval() {
 
 SecondSides::SecondSides(std::size_t size, std::size_t resamples)
     : size_(size), resamples_(resamples), indexes_(size) {
-  if (size_ <= largest_kept_size)
+  if (size_ <= largest_byte_size)
     kept_.resize(resamples_ * size_);
+  else if (keeps(size_, resamples_))
+    kept_wide_.resize(resamples_ * size_);
   else
     starts_.resize(resamples_, SplitMix64(0));
 }
 
 void SecondSides::draw(std::size_t resample, SplitMix64 &generator) {
-  if (size_ > largest_kept_size) {
-    starts_[resample] = generator;
-    for (std::size_t k = 0; k < size_; ++k)
-      indexes_.pass_over(generator);
+  if (size_ <= largest_byte_size) {
+    indexes_.count_draws(generator, kept_.data() + resample * size_);
     return;
   }
-  indexes_.count_draws(generator, &kept_[resample * size_]);
+  if (keeps(size_, resamples_)) {
+    indexes_.count_draws(generator, kept_wide_.data() + resample * size_);
+    return;
+  }
+  starts_[resample] = generator;
+  for (std::size_t k = 0; k < size_; ++k)
+    indexes_.pass_over(generator);
 }
 
 SharedFirstSample::SharedFirstSample(const std::vector<double> &first,

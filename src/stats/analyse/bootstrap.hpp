@@ -159,13 +159,26 @@ private:
 // The second sides of every resample of a bootstrap, for second samples of
 // one size: which values a resample draws depends on the generator and the
 // size alone, never on the values, so the draws are made once for every
-// sample of that size. Up to largest_kept_size values, how often each value
-// was drawn is kept, a byte per value and resample, and a sample's resample
-// costs only the walk to its median; beyond, the generator is kept where
-// each resample's draws begin, and they are drawn again for each sample.
+// sample of that size. While the counts fit in kept_bytes, how often each
+// value was drawn is kept, a byte per value and resample up to
+// largest_byte_size values and two bytes beyond, and a sample's resample
+// costs only the walk to its median; beyond that, the generator is kept
+// where each resample's draws begin, and they are drawn again for each
+// sample.
 class SecondSides {
 public:
-  static constexpr std::size_t largest_kept_size = 255;
+  // A count of size draws fits in a byte up to this size.
+  static constexpr std::size_t largest_byte_size = 255;
+  // The most memory one side's counts may hold: a machine of ten times a
+  // fleet's usual runs still shares its draws, and the four sides of a
+  // ranking stay within 64 MiB.
+  static constexpr std::size_t kept_bytes = std::size_t{16} << 20;
+
+  // Whether the counts of size values are kept over resamples.
+  static bool keeps(std::size_t size, std::size_t resamples) {
+    return size <= largest_byte_size ||
+           (size <= UINT16_MAX && size * resamples * 2 <= kept_bytes);
+  }
 
   SecondSides(std::size_t size, std::size_t resamples);
   // The second side of resample, drawn from generator as it stands; the
@@ -174,11 +187,12 @@ public:
   // Calls use(resample, drawn) for each resample in order, where drawn(k)
   // is how often the k-th value of the sample was drawn in it.
   template <typename Use> void visit(Use use) const {
-    if (size_ <= largest_kept_size) {
-      for (std::size_t resample = 0; resample < resamples_; ++resample) {
-        const std::uint8_t *row = &kept_[resample * size_];
-        use(resample, [row](std::size_t k) { return std::size_t{row[k]}; });
-      }
+    if (size_ <= largest_byte_size) {
+      visit_rows(kept_.data(), use);
+      return;
+    }
+    if (keeps(size_, resamples_)) {
+      visit_rows(kept_wide_.data(), use);
       return;
     }
     std::vector<std::uint32_t> drawn(size_);
@@ -194,10 +208,19 @@ private:
   std::size_t size_;
   std::size_t resamples_;
   IndexRange indexes_;
-  // A row of size_ counts per resample, or else where each one's draws
-  // begin.
+  // A row of size_ counts per resample, in bytes or in two bytes, or else
+  // where each one's draws begin.
   std::vector<std::uint8_t> kept_;
+  std::vector<std::uint16_t> kept_wide_;
   std::vector<SplitMix64> starts_;
+
+  template <typename Count, typename Use>
+  void visit_rows(const Count *counts, Use &use) const {
+    for (std::size_t resample = 0; resample < resamples_; ++resample) {
+      const Count *row = counts + resample * size_;
+      use(resample, [row](std::size_t k) { return std::size_t{row[k]}; });
+    }
+  }
 };
 
 // The first side of every resample of a bootstrap whose second side is
@@ -218,8 +241,8 @@ void draw_first_sides(std::uint64_t seed, FirstSide first_side,
 // samples of one size, as rank compares every machine with one baseline:
 // per resample, the first sample's median, and the second sides drawn once
 // for all second samples. ratio_interval gives bootstrap_ratio_interval's
-// interval to the last bit, with none of its draws for up to
-// SecondSides::largest_kept_size values and half of them beyond.
+// interval to the last bit, with none of its draws while SecondSides keeps
+// the second sides' counts and half of them beyond.
 class SharedFirstSample {
 public:
   SharedFirstSample(const std::vector<double> &first, std::size_t second_size,
