@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace complex32dynamic_stats {
 
@@ -101,6 +103,37 @@ TEST(MannWhitney, IsSymmetricAndOneWithoutEvidence) {
   EXPECT_EQ(mann_whitney_p_value({2, 2, 2}, {2, 2}), 1.0);
   // Identical samples: U sits on its mean.
   EXPECT_EQ(mann_whitney_p_value(first, first), 1.0);
+}
+
+TEST(MannWhitney, SortedFirstSampleGivesTheSameBits) {
+  // Ties within each sample and across them, values of the second alone,
+  // all tied, a NaN, and more values than it works out in integers.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> many;
+  for (std::size_t k = 0; k < 140000; ++k)
+    many.push_back(static_cast<double>(k % 997));
+  std::vector<double> tied_first;
+  std::vector<double> tied_second;
+  for (std::size_t k = 0; k < 5000; ++k)
+    tied_first.push_back(static_cast<double>(k % 37));
+  for (std::size_t k = 0; k < 300; ++k)
+    tied_second.push_back(static_cast<double>(k % 41) +
+                          (k % 2 == 0 ? 0.0 : 0.5));
+  const std::vector<std::pair<std::vector<double>, std::vector<double>>> cases =
+      {{{5.1, 4.9, 5.3, 5.0, 5.2, 5.2}, {5.6, 5.2, 5.8, 5.2, 4.0, 5.9}},
+       {{2, 2, 2}, {2, 2}},
+       {{1, 3, 3, 7}, {3, 3, 3, 0.5, 9, 9}},
+       {{1, nan, 2}, {2, 3}},
+       {tied_first, tied_second},
+       {many, {3, 400.5, 996, 5}}};
+  for (const auto &[first, second] : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << first.size() << " against " << second.size() << " values");
+    const SortedFirstSample sorted(first);
+    const double expected = mann_whitney_p_value(first, second);
+    const double p = sorted.p_value(second);
+    EXPECT_TRUE(p == expected || (std::isnan(p) && std::isnan(expected)));
+  }
 }
 
 TEST(SplitMix64, FollowsTheReferenceSplitmix64) {

@@ -109,13 +109,23 @@ ComparisonReport compare_series(const Series &base, const Series &candidate,
 PerTest<TestComparison>
 compare_tests(const SeriesReport &base, const SeriesReport &candidate,
               const PerTest<Interval> &ratio_intervals) {
+  PerTest<double> p_values{};
+  for (std::size_t test = 0; test < p_values.size(); ++test)
+    p_values[test] = mann_whitney_p_value(rates_of(*base.series, test),
+                                          rates_of(*candidate.series, test));
+  return compare_tests(base, candidate, ratio_intervals, p_values);
+}
+
+PerTest<TestComparison> compare_tests(const SeriesReport &base,
+                                      const SeriesReport &candidate,
+                                      const PerTest<Interval> &ratio_intervals,
+                                      const PerTest<double> &p_values) {
   PerTest<TestComparison> tests;
   for (std::size_t test = 0; test < tests.size(); ++test) {
     TestComparison &comparison = tests[test];
     comparison.ratio = candidate.tests[test].median / base.tests[test].median;
     comparison.ratio_interval = ratio_intervals[test];
-    comparison.p_value = mann_whitney_p_value(
-        rates_of(*base.series, test), rates_of(*candidate.series, test));
+    comparison.p_value = p_values[test];
     comparison.verdict = verdict_of(comparison.ratio, comparison.p_value,
                                     comparison.ratio_interval);
   }

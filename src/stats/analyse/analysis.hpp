@@ -112,6 +112,12 @@ ComparisonReport compare_series(const Series &base, const Series &candidate,
 PerTest<TestComparison> compare_tests(const SeriesReport &base,
                                       const SeriesReport &candidate,
                                       const PerTest<Interval> &ratio_intervals);
+// The same with each test's p-value given, for a caller that ranks the
+// runs its own way.
+PerTest<TestComparison> compare_tests(const SeriesReport &base,
+                                      const SeriesReport &candidate,
+                                      const PerTest<Interval> &ratio_intervals,
+                                      const PerTest<double> &p_values);
 
 // Faster or slower only when both the p-value and the ratio's interval say
 // so; too far apart when the ratio or its interval is not finite.

@@ -204,14 +204,21 @@ OverallComparison compare_overall(const Series &base, const Series &candidate,
 OverallComparison compare_overall(const Series &base, const Series &candidate,
                                   const PerTest<TestComparison> &tests,
                                   const Interval &ratio_interval) {
+  return compare_overall(
+      tests, ratio_interval,
+      mann_whitney_p_value(run_scores(base), run_scores(candidate)));
+}
+
+OverallComparison compare_overall(const PerTest<TestComparison> &tests,
+                                  const Interval &ratio_interval,
+                                  double p_value) {
   OverallComparison overall;
   PerTest<double> ratios{};
   for (std::size_t test = 0; test < test_count; ++test)
     ratios[test] = tests[test].ratio;
   overall.ratio = geometric_mean(ratios);
   overall.ratio_interval = ratio_interval;
-  overall.p_value =
-      mann_whitney_p_value(run_scores(base), run_scores(candidate));
+  overall.p_value = p_value;
   overall.verdict =
       verdict_of(overall.ratio, overall.p_value, overall.ratio_interval);
   return overall;

@@ -75,5 +75,10 @@ OverallComparison compare_overall(const Series &base, const Series &candidate,
 OverallComparison compare_overall(const Series &base, const Series &candidate,
                                   const PerTest<TestComparison> &tests,
                                   const Interval &ratio_interval);
+// The same with the p-value given, for a caller that ranks the scores its
+// own way.
+OverallComparison compare_overall(const PerTest<TestComparison> &tests,
+                                  const Interval &ratio_interval,
+                                  double p_value);
 
 } // namespace complex32dynamic_stats

@@ -106,6 +106,14 @@ void compare_with_baseline(const std::vector<Series> &series,
     if (k != baseline)
       by_runs[series[k].runs.size()].push_back(k);
 
+  // The baseline's rates and scores sorted once for every machine's
+  // p-values, which a baseline of many runs would otherwise sort again for
+  // each.
+  std::vector<SortedFirstSample> base_rates;
+  for (std::size_t test = 0; test < test_count; ++test)
+    base_rates.emplace_back(rates_of(base, test));
+  const SortedFirstSample base_scores(run_scores(base));
+
   std::vector<std::size_t> alone;
   for (const auto &runs_and_group : by_runs) {
     // Named apart: Clang 14 lets no lambda capture a structured binding,
@@ -121,14 +129,17 @@ void compare_with_baseline(const std::vector<Series> &series,
       const Series &candidate = series[group[member]];
       RankedMachine &machine = machines[group[member]];
       PerTest<Interval> intervals;
-      for (std::size_t test = 0; test < intervals.size(); ++test)
-        intervals[test] =
-            shared.tests[test]->ratio_interval(rates_of(candidate, test));
+      PerTest<double> p_values{};
+      for (std::size_t test = 0; test < intervals.size(); ++test) {
+        const std::vector<double> rates = rates_of(candidate, test);
+        intervals[test] = shared.tests[test]->ratio_interval(rates);
+        p_values[test] = base_rates[test].p_value(rates);
+      }
       machine.against_baseline =
-          compare_tests(base_report, machine.report, intervals);
-      machine.overall =
-          compare_overall(base, candidate, machine.against_baseline,
-                          shared.overall->interval(candidate));
+          compare_tests(base_report, machine.report, intervals, p_values);
+      machine.overall = compare_overall(
+          machine.against_baseline, shared.overall->interval(candidate),
+          base_scores.p_value(run_scores(candidate)));
       compared.count_one();
     });
   }

@@ -125,6 +125,65 @@ double mann_whitney_p_of_ranks(double first_rank_sum, std::size_t first_size,
 
 namespace {
 
+// Up to this many values pooled, every sum mann_whitney_p_value adds up, of
+// half-integer ranks and of t^3 - t, is an integer or a half below 2^53, so
+// the double sums are exact whatever their order, and the sums worked out
+// in integers are the same doubles.
+constexpr std::size_t largest_exact_pool = std::size_t{1} << 17;
+
+std::uint64_t tie_term(std::uint64_t tied) { return tied * tied * tied - tied; }
+
+} // namespace
+
+SortedFirstSample::SortedFirstSample(std::vector<double> first)
+    : first_(std::move(first)), sorted_(first_) {
+  has_nan_ = std::any_of(sorted_.begin(), sorted_.end(),
+                         [](double value) { return std::isnan(value); });
+  if (has_nan_)
+    return;
+  std::sort(sorted_.begin(), sorted_.end());
+  for (std::size_t start = 0; start < sorted_.size();) {
+    std::size_t end = start + 1;
+    while (end < sorted_.size() && sorted_[end] == sorted_[start])
+      ++end;
+    tie_sum_ += tie_term(end - start);
+    start = end;
+  }
+}
+
+double SortedFirstSample::p_value(const std::vector<double> &second) const {
+  if (has_nan_ || first_.size() + second.size() > largest_exact_pool ||
+      std::any_of(second.begin(), second.end(),
+                  [](double value) { return std::isnan(value); }))
+    return mann_whitney_p_value(first_, second);
+  std::vector<double> values = second;
+  std::sort(values.begin(), values.end());
+  // Twice the first sample's rank sum: each first value's rank among its
+  // own, n (n + 1) in all, is raised by each second value below it, and
+  // by half of each second value equal to it.
+  const std::uint64_t n = first_.size();
+  std::uint64_t twice_rank_sum = n * (n + 1);
+  std::uint64_t tie_sum = tie_sum_;
+  for (std::size_t start = 0; start < values.size();) {
+    std::size_t end = start + 1;
+    while (end < values.size() && values[end] == values[start])
+      ++end;
+    const auto [low, high] =
+        std::equal_range(sorted_.begin(), sorted_.end(), values[start]);
+    const auto equal = static_cast<std::uint64_t>(high - low);
+    const auto above = static_cast<std::uint64_t>(sorted_.end() - high);
+    const std::uint64_t tied = end - start;
+    twice_rank_sum += tied * (2 * above + equal);
+    tie_sum += tie_term(equal + tied) - tie_term(equal);
+    start = end;
+  }
+  return mann_whitney_p_of_ranks(static_cast<double>(twice_rank_sum) / 2,
+                                 first_.size(), second.size(),
+                                 static_cast<double>(tie_sum));
+}
+
+namespace {
+
 // Buckets of equal width between the smallest value and the largest: enough
 // that a bootstrap's figures spread thin, few enough that their counts stay
 // in the processor's nearest cache.

@@ -66,6 +66,23 @@ double mann_whitney_p_value(const std::vector<double> &first,
 double mann_whitney_p_of_ranks(double first_rank_sum, std::size_t first_size,
                                std::size_t second_size, double tie_sum);
 
+// The first sample of mann_whitney_p_value sorted once, for many second
+// samples, as rank compares every machine with one baseline: p_value gives
+// mann_whitney_p_value's to the last bit, in time m log n for a second
+// sample of m values rather than (n + m) log (n + m).
+class SortedFirstSample {
+public:
+  explicit SortedFirstSample(std::vector<double> first);
+  double p_value(const std::vector<double> &second) const;
+
+private:
+  std::vector<double> first_;
+  std::vector<double> sorted_;
+  // The sum of t^3 - t over the first sample's groups of tied values.
+  std::uint64_t tie_sum_ = 0;
+  bool has_nan_ = false;
+};
+
 // The median of a resample of n values from how often each was drawn, in
 // one walk from the smallest: drawn(rank) is how often the rank-th smallest
 // value was drawn, value(rank) that value. The bootstrap finds each
