@@ -18,6 +18,7 @@ stop_scratch_sshd() {
   close_ansible_masters
   kill "$sshd_pid" 2>/dev/null || true
   wait "$sshd_pid" 2>/dev/null || true
+  [[ -z ${ansible_sockets-} ]] || rm -rf "$ansible_sockets"
 }
 
 # Starts the sshd in the folder and waits until it lets the client key in;
@@ -87,13 +88,16 @@ CONFIG
   exit 1
 }
 
-# Ansible's own files go to the folder, not the user's home, its ssh
-# masters' sockets too.
+# Ansible's own files go to the folder, not the user's home; its ssh
+# masters' sockets to a folder of their own under /tmp, which
+# stop_scratch_sshd removes: a socket's path holds at most 107 bytes, which
+# a checkout at a long path would pass.
 use_scratch_ansible_files() {
   local scratch=$1
   export ANSIBLE_HOME=$scratch/ansible ANSIBLE_LOCAL_TEMP=$scratch/ansible/local
   export ANSIBLE_REMOTE_TEMP=$scratch/ansible/remote
-  export ANSIBLE_SSH_CONTROL_PATH_DIR=$scratch/ansible/cp ANSIBLE_NOCOLOR=1
+  ansible_sockets=$(mktemp -d /tmp/c32cp.XXXXXX)
+  export ANSIBLE_SSH_CONTROL_PATH_DIR=$ansible_sockets ANSIBLE_NOCOLOR=1
   export ANSIBLE_CONFIG=$scratch/no-ansible.cfg ANSIBLE_RETRY_FILES_ENABLED=0
 }
 

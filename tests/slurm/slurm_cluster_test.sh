@@ -1,9 +1,10 @@
 #!/bin/bash
 # fleet/slurm/ on a real Slurm cluster of this machine alone: munged,
 # slurmctld and eight slurmd (n1 to n8, one a port) on 127.0.0.1, with their
-# own configuration, key and sockets in a scratch folder. The batch script
-# runs over all eight: n7 shares its processor with busy loops and must be
-# named slower than its peers, no healthy node may be; n8 is given a
+# own configuration in a scratch folder, and munged's key and the daemons'
+# sockets in a short one under /tmp. The batch script runs over all eight:
+# n7 shares its processor with busy loops and must be named slower than its
+# peers, no healthy node may be; n8 is given a
 # benchmark that is not there and must be named failed while the rest are
 # ranked. Then drain-slower.sh prints, holds back and applies the drain; a
 # job whose n3 hangs, deaf to SIGTERM, must end at its deadline with n3
@@ -30,8 +31,14 @@ done
 ((EUID == 0)) || skip "slurmd starts jobs as their users: it needs root"
 
 work=$(fresh_folder "$work") || exit 1
-mkdir -p -- "$work"/{munge,state,log,tmp,marks,programs} || exit 1
-chmod 700 "$work/munge"
+mkdir -p -- "$work"/{state,log,tmp,marks,programs} || exit 1
+# The daemons' sockets, munged's and the steps' in the nodes' spool
+# folders, in a folder of their own under /tmp, which stop_all removes: a
+# socket's path holds at most 107 bytes, which a checkout at a long path
+# would pass.
+sockets=$(mktemp -d /tmp/c32s.XXXXXX) || exit 1
+mkdir -p -- "$sockets"/{munge,spool} || exit 1
+chmod 700 "$sockets/munge"
 export SLURM_CONF=$work/slurm.conf
 
 pids=()
@@ -68,6 +75,7 @@ stop_all() {
     timeout 10 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -KILL "$pid" 2>/dev/null
   done
   stop_cpu_hold
+  [[ -z ${sockets-} ]] || rm -rf "$sockets"
 }
 trap stop_all EXIT
 trap 'exit 1' INT TERM
@@ -81,11 +89,11 @@ for s in held:
     s.bind(("127.0.0.1", 0))
 print(" ".join(str(s.getsockname()[1]) for s in held))')
 
-mungekey --create --keyfile="$work/munge/munge.key" >/dev/null 2>&1 ||
+mungekey --create --keyfile="$sockets/munge/munge.key" >/dev/null 2>&1 ||
   skip "mungekey could not make a key"
-munged --foreground --force --key-file="$work/munge/munge.key" \
-  --socket="$work/munge/socket" --pid-file="$work/munge/pid" \
-  --log-file="$work/munge/log" --seed-file="$work/munge/seed" \
+munged --foreground --force --key-file="$sockets/munge/munge.key" \
+  --socket="$sockets/munge/socket" --pid-file="$sockets/munge/pid" \
+  --log-file="$sockets/munge/log" --seed-file="$sockets/munge/seed" \
   >"$work/log/munged.out" 2>&1 &
 pids+=($!)
 
@@ -97,10 +105,10 @@ SlurmctldPort=${ports[0]}
 SlurmUser=root
 SlurmdUser=root
 AuthType=auth/munge
-AuthInfo=socket=$work/munge/socket
+AuthInfo=socket=$sockets/munge/socket
 CredType=cred/munge
 StateSaveLocation=$work/state
-SlurmdSpoolDir=$work/spool/%n
+SlurmdSpoolDir=$sockets/spool/%n
 SlurmctldPidFile=$work/slurmctld.pid
 SlurmdPidFile=$work/slurmd-%n.pid
 SlurmctldLogFile=$work/log/slurmctld.log
@@ -125,14 +133,14 @@ done >>"$SLURM_CONF"
 echo "PartitionName=bench Nodes=n[1-8] Default=YES MaxTime=10 State=UP" >>"$SLURM_CONF"
 
 for _ in $(seq 50); do
-  [[ -S $work/munge/socket ]] && break
+  [[ -S $sockets/munge/socket ]] && break
   sleep 0.1
 done
-[[ -S $work/munge/socket ]] || skip "munged did not start ($(tail -n 1 "$work/munge/log" 2>/dev/null))"
+[[ -S $sockets/munge/socket ]] || skip "munged did not start ($(tail -n 1 "$sockets/munge/log" 2>/dev/null))"
 "$slurmctld" -D -i -f "$SLURM_CONF" >"$work/log/slurmctld.out" 2>&1 &
 pids+=($!)
 for i in $(seq 8); do
-  mkdir -p "$work/spool/n$i"
+  mkdir -p "$sockets/spool/n$i"
   "$slurmd" -D -f "$SLURM_CONF" -N "n$i" -d "$slurmstepd" >"$work/log/slurmd-n$i.out" 2>&1 &
   pids+=($!)
 done
