@@ -660,7 +660,7 @@ int run(const Options &options) {
   std::map<CalibrationKey, Thresholds> thresholds;
   for (const Configuration &configuration : grid) {
     const CalibrationKey key = key_of(configuration);
-    if (thresholds.count(key) > 0)
+    if (thresholds.contains(key))
       continue;
     const Layout &layout = layouts[configuration.layout];
     thresholds[key] =
