@@ -4,6 +4,7 @@
 // interval, and its ratio to one baseline machine by the rule of compare.
 
 #include "analyse/analysis.hpp"
+#include "analyse/machine_names.hpp"
 #include "analyse/overall.hpp"
 #include "analyse/peers.hpp"
 #include "model/series.hpp"
@@ -29,14 +30,6 @@ struct RankedMachine {
 // The machines that ran one program file.
 struct ProgramMachines {
   std::string sha256;
-  // Indices into the ranking's machines.
-  std::vector<std::size_t> machines;
-};
-
-// A name that two series or more claim, by run's record or their hosts':
-// each is named by its file instead, so that none takes it silently.
-struct ContestedName {
-  std::string name;
   // Indices into the ranking's machines.
   std::vector<std::size_t> machines;
 };
@@ -74,16 +67,6 @@ struct RankReport {
   PeerReport peers;
   RankNotes notes;
 };
-
-// Each series' name for the ranking: the name run recorded for its machine,
-// else its host name, else its file's or folder's name; a name that two
-// series or more claim is none of theirs, and each is named by its file
-// instead; with "#2", "#3"... after a name met before.
-std::vector<std::string> machine_names(const std::vector<Series> &series);
-
-// The names recorded for two series or more, or for their hosts, in the
-// order first met.
-std::vector<ContestedName> contested_names(const std::vector<Series> &series);
 
 // The expected machines that no machine of the ranking is named, nor any
 // series claims while another does too (a contested name), in the order

@@ -1,5 +1,6 @@
 #include "report/contents.hpp"
 
+#include "report/peers_wording.hpp"
 #include "report/wording.hpp"
 #include "text/number_text.hpp"
 

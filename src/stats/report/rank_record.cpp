@@ -1,4 +1,5 @@
 #include "report/contents.hpp"
+#include "report/peers_wording.hpp"
 #include "report/rank_document.hpp"
 #include "report/records.hpp"
 #include "report/wording.hpp"

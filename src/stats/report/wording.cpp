@@ -44,14 +44,14 @@ std::string dozen_text(const std::vector<Machine> &machines, Shown shown) {
   return text;
 }
 
+} // namespace
+
 std::string names_text(const RankReport &report,
                        const std::vector<std::size_t> &machines,
                        NameStyle style) {
   return dozen_text(
       machines, [&](std::size_t k) { return style(report.machines[k].name); });
 }
-
-} // namespace
 
 const char *verdict_text(Verdict verdict) {
   switch (verdict) {
@@ -237,137 +237,6 @@ std::string overall_rule_text(const RankReport &report, NameStyle style) {
          "run's three figures kept "
          "together; p: Mann-Whitney, of each run's geometric mean of its "
          "three figures.";
-}
-
-std::string peers_rule_text(const PeerReport &peers) {
-  const std::string compared = std::to_string(peers.compared);
-  std::string text =
-      "Peers: machines whose processor (compared without case, repeated "
-      "spaces or invisible characters) and number of logical processors "
-      "agree, " +
-      std::to_string(smallest_peer_group) +
-      " or more. Each machine counts once and is named on one figure, the "
-      "geometric mean of its three medians, over the mean of its peers' "
-      "(machines far from where most of their group lies set aside). Healthy "
-      "twins stray from each other by their group's spread, moderated by " +
-      (peers.prior.measured
-           ? std::string("the spread every group of the ranking measures")
-           : "a spread of " + significant_text(100 * built_in_spread, 3) +
-                 " % worth " +
-                 significant_text(built_in_degrees_of_freedom, 3) +
-                 " degrees of freedom (fewer than " +
-                 std::to_string(fewest_groups_to_measure) +
-                 " groups measure one)") +
-      ", and by their own uncertainty, widened where neighbouring runs are "
-      "alike. A machine is named when its interval's upper end, at a chance "
-      "of 0.05/" +
-      compared + " for the " + compared +
-      " machines compared, lies below 1 and its figure is " +
-      significant_text(100 * peers.smallest_slowdown, 3) +
-      " % or more below its peers' (--slower-by). A ranking of healthy twins "
-      "names one at most about 5 % of the time.";
-  if (!peers.slower.empty())
-    text += " The tables' verdicts compare a machine with the baseline alone, "
-            "not with its peers: a machine slower than its peers may show no "
-            "clear difference from the baseline.";
-  return text;
-}
-
-namespace {
-
-std::string peer_figure_text(const PeerFigure &figure) {
-  return fixed_text(figure.ratio, 3) + " " +
-         ratio_interval_text(figure.ratio_interval.low,
-                             figure.ratio_interval.high);
-}
-
-std::string group_text(const PeerGroup &group, NameStyle style) {
-  return style(group.cpu) + ", " + std::to_string(group.logical_processors) +
-         " logical processors";
-}
-
-} // namespace
-
-std::string slower_peer_text(const RankReport &report,
-                             const PeerComparison &comparison,
-                             NameStyle style) {
-  const PeerGroup &group = report.peers.groups[comparison.group];
-  const std::size_t peers = group.machines.size() - 1;
-  std::string tests;
-  for (std::size_t test = 0; test < comparison.tests.size(); ++test) {
-    if (!comparison.tests[test].slower)
-      continue;
-    tests += tests.empty() ? "" : ", ";
-    tests += test_names[test];
-    tests += " ";
-    tests += peer_figure_text(comparison.tests[test]);
-  }
-  std::string text = style(report.machines[comparison.machine].name);
-  text += ": ";
-  text += peer_figure_text(comparison.overall);
-  text += " of its " + std::to_string(peers) + " peers (";
-  text += group_text(group, style);
-  text += ")";
-  if (!tests.empty())
-    text += "; slower in " + tests;
-  return text;
-}
-
-std::vector<std::string> unpeered_texts(const RankReport &report,
-                                        NameStyle style) {
-  const PeerReport &peers = report.peers;
-  std::vector<std::string> texts;
-  if (!peers.unknown_processor.empty())
-    texts.push_back("No peers, processor or count not recorded: " +
-                    names_text(report, peers.unknown_processor, style) + ".");
-  if (!peers.too_few_peers.empty())
-    texts.push_back("No peers, fewer than " +
-                    std::to_string(smallest_peer_group) +
-                    " machines of their processor and count: " +
-                    names_text(report, peers.too_few_peers, style) + ".");
-  if (!peers.too_few_runs.empty())
-    texts.push_back("Not compared with peers, one run cannot tell its own "
-                    "noise: " +
-                    names_text(report, peers.too_few_runs, style) + ".");
-  for (const PeerGroup &group : peers.groups) {
-    // A point of a per cent or more above --slower-by is worth saying.
-    if (group.least_named_slowdown >= peers.smallest_slowdown + 0.01)
-      texts.push_back(
-          "The " + std::to_string(group.machines.size()) + " machines of " +
-          group_text(group, style) + " can name only a machine about " +
-          significant_text(100 * group.least_named_slowdown, 2) +
-          " % or more slower than its peers" +
-          (peers.prior.measured
-               ? std::string(": their twins differ by ") +
-                     significant_text(100 * group.spread, 2) + " %."
-               : std::string(": with fewer than ") +
-                     std::to_string(fewest_groups_to_measure) +
-                     " groups, the spread between twins is not measured but "
-                     "assumed; more machines or groups tell more."));
-    if (group.different_programs)
-      texts.push_back("The peers of " + group_text(group, style) +
-                      " ran different program files: they compare the "
-                      "programs as well as the machines.");
-    if (group.seconds_apart > far_apart_seconds)
-      texts.push_back(
-          "The peers of " + group_text(group, style) + " were measured " +
-          fixed_text(static_cast<double>(group.seconds_apart) / 86400, 1) +
-          " days apart: they are compared as if measured together.");
-  }
-  return texts;
-}
-
-std::string no_slower_peer_text(const PeerReport &peers) {
-  if (peers.groups.empty())
-    return "No peers to compare: no " + std::to_string(smallest_peer_group) +
-           " machines or more share a processor and a number of logical "
-           "processors.";
-  std::size_t machines = 0;
-  for (const PeerGroup &group : peers.groups)
-    machines += group.machines.size();
-  return "No machine is slower than its peers (" + std::to_string(machines) +
-         " machines in " + std::to_string(peers.groups.size()) +
-         (peers.groups.size() == 1 ? " group)." : " groups).");
 }
 
 } // namespace complex32dynamic_stats

@@ -34,29 +34,15 @@ std::string count_text(std::size_t count, const char *one, const char *many);
 // "no series from 2 of the 8 machines expected: node03, node05".
 std::string missing_machines_text(const RankNotes &notes, NameStyle style);
 
+// Up to a dozen of the ranking's machines by name, then how many more.
+std::string names_text(const RankReport &report,
+                       const std::vector<std::size_t> &machines,
+                       NameStyle style);
+
 std::vector<std::string> ranking_note_texts(const RankReport &report,
                                             NameStyle style);
 
 // How the overall ratio is made, naming the baseline.
 std::string overall_rule_text(const RankReport &report, NameStyle style);
-
-// How machines are found slower than their peers, with the settings and
-// the number of comparisons of this ranking.
-std::string peers_rule_text(const PeerReport &peers);
-
-// One machine slower than its peers: "lab7: 0.830 [0.800, 0.860] of its 11
-// peers (Intel Xeon Gold 6248, 40 logical processors)", then the tests
-// slower on their own; or, when its overall figure is not, the tests that
-// are and the overall figure with why it is not.
-std::string slower_peer_text(const RankReport &report,
-                             const PeerComparison &comparison, NameStyle style);
-
-// The machines that have no peers to be compared with, and the groups whose
-// machines ran different programs: one line each.
-std::vector<std::string> unpeered_texts(const RankReport &report,
-                                        NameStyle style);
-
-// What the peers section says when it names no machine.
-std::string no_slower_peer_text(const PeerReport &peers);
 
 } // namespace complex32dynamic_stats

@@ -1,0 +1,34 @@
+#pragma once
+
+// What the comparison of twins finds, in the reports' words: the rule, the
+// machines slower than their peers and what the groups cannot tell.
+
+#include "analyse/peers.hpp"
+#include "analyse/rank.hpp"
+#include "text/name_text.hpp"
+
+#include <string>
+#include <vector>
+
+namespace complex32dynamic_stats {
+
+// How machines are found slower than their peers, with the settings and
+// the number of comparisons of this ranking.
+std::string peers_rule_text(const PeerReport &peers);
+
+// One machine slower than its peers: "lab7: 0.830 [0.800, 0.860] of its 11
+// peers (Intel Xeon Gold 6248, 40 logical processors)", then the tests
+// slower by the same rule.
+std::string slower_peer_text(const RankReport &report,
+                             const PeerComparison &comparison, NameStyle style);
+
+// The machines that have no peers to be compared with, the groups that
+// cannot tell a small slowdown, and the groups whose machines ran
+// different programs or were measured far apart: one line each.
+std::vector<std::string> unpeered_texts(const RankReport &report,
+                                        NameStyle style);
+
+// What the peers section says when it names no machine.
+std::string no_slower_peer_text(const PeerReport &peers);
+
+} // namespace complex32dynamic_stats
