@@ -12,19 +12,26 @@ namespace complex32dynamic_stats {
 
 namespace {
 
-// Whether a machine is slower than its peers, on every row of it: it is
-// named on its overall figure alone; nothing for a machine in no group of
-// peers.
-std::optional<bool> slower_than_peers(const RankReport &report,
-                                      std::size_t machine) {
-  for (const PeerComparison &comparison : report.peers.slower)
-    if (comparison.machine == machine)
-      return true;
+// Per machine, whether it is slower than its peers, on every row of it (it
+// is named on its overall figure alone); nothing for a machine in no group
+// of peers.
+using PeerStanding = std::vector<std::optional<bool>>;
+
+PeerStanding peer_standing(const RankReport &report) {
+  PeerStanding standing(report.machines.size());
   for (const PeerGroup &group : report.peers.groups)
     for (const std::size_t member : group.machines)
-      if (member == machine)
-        return false;
-  return std::nullopt;
+      standing[member] = false;
+  for (const PeerComparison &comparison : report.peers.slower)
+    standing[comparison.machine] = true;
+  return standing;
+}
+
+ColumnOf<Placed> peers_column(const PeerStanding &standing) {
+  return {word_column("slower than peers", "slower_than_peers", rows),
+          [&standing](const Placed &row) {
+            return flag_cell(standing[row.machine]);
+          }};
 }
 
 // The rows of the machines named slower than their peers: in the overall
@@ -55,7 +62,8 @@ SectionPicture ranking_picture(const RankReport &report,
   return picture;
 }
 
-Section overall_section(const RankReport &report) {
+Section overall_section(const RankReport &report,
+                        const PeerStanding &standing) {
   std::vector<ColumnOf<Placed>> columns = machine_columns();
   columns.push_back(
       {figure_column("runs", "runs", rows), [](const Placed &row) {
@@ -64,11 +72,7 @@ Section overall_section(const RankReport &report) {
   append(columns, against_columns([](const Placed &row) {
            return against(row.ranked().overall, row.baseline());
          }));
-  columns.push_back(
-      {word_column("slower than peers", "slower_than_peers", rows),
-       [&report](const Placed &row) {
-         return flag_cell(slower_than_peers(report, row.machine));
-       }});
+  columns.push_back(peers_column(standing));
   Section section;
   section.title = "Overall, fastest first";
   section.key = "overall";
@@ -88,7 +92,8 @@ Section overall_section(const RankReport &report) {
   return section;
 }
 
-Section test_section(const RankReport &report, std::size_t test) {
+Section test_section(const RankReport &report, const PeerStanding &standing,
+                     std::size_t test) {
   auto summary = [test](const Placed &row) -> const Summary & {
     return row.ranked().report.tests[test];
   };
@@ -127,11 +132,7 @@ Section test_section(const RankReport &report, std::size_t test) {
   append(columns, against_columns([test](const Placed &row) {
            return against(row.ranked().against_baseline[test], row.baseline());
          }));
-  columns.push_back(
-      {word_column("slower than peers", "slower_than_peers", rows),
-       [&report](const Placed &row) {
-         return flag_cell(slower_than_peers(report, row.machine));
-       }});
+  columns.push_back(peers_column(standing));
   Section section;
   section.title = std::string(test_names[test]) + ", fastest first";
   section.key = test_names[test];
@@ -208,9 +209,10 @@ Document rank_document(const RankReport &report) {
     document.origins.push_back(
         {marked_name(machine.name), false, machine.report.series});
   document.sections.push_back(peers_section(report));
-  document.sections.push_back(overall_section(report));
+  const PeerStanding standing = peer_standing(report);
+  document.sections.push_back(overall_section(report, standing));
   for (std::size_t test = 0; test < report.order.size(); ++test)
-    document.sections.push_back(test_section(report, test));
+    document.sections.push_back(test_section(report, standing, test));
   document.section_key_heading = "test";
   document.unit = unit_line;
   document.footnotes = ranking_coverage_notes(report);
