@@ -24,26 +24,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 # Writes the fleet and prints its runs, baseline (the first machine) apart.
 write_fleet() { # FOLDER RUNS...
-  python3 - "$example" "$@" <<'PYTHON'
-import json, os, random, sys
-example, folder, runs = sys.argv[1], sys.argv[2], [int(r) for r in sys.argv[3:]]
-os.makedirs(folder)
-series = json.load(open(example))
-random.seed(len(runs))
-for machine, count in enumerate(runs):
-    speed = 1 + 0.0005 * machine
-    results = []
-    for _ in range(count):
-        run = {}
-        for test, seconds in (("integer", 0.005), ("float", 0.0035), ("dna", 0.0008)):
-            spent = float("%.6g" % (seconds / speed * random.lognormvariate(0, 0.03)))
-            run[test] = {"seconds": spent, "rate": float("%.6g" % (32768 / spent / 1e6))}
-        results.append(run)
-    series["machine"]["host_name"] = "machine-%05d" % machine
-    series["results"] = results
-    json.dump(series, open(os.path.join(folder, "machine-%05d.json" % machine), "w"))
-print(sum(runs[1:]))
-PYTHON
+  python3 "$(dirname "$0")/write_fleet.py" "$example" "$@"
 }
 
 printf '%-24s %12s %8s %14s\n' fleet machine_runs cpu_s us_per_run
@@ -61,11 +42,11 @@ print('%-24s %12d %8.2f %14.2f' % (sys.argv[1], int(sys.argv[4]), c, 1e6 * c / i
   rm -rf "${scratch:?}/$name"
 }
 
-measure 300x255 $(yes 255 | head -300)
-measure 300x256 $(yes 256 | head -300)
-measure 1000x30 $(yes 30 | head -1000)
-measure 1000x30+1x20000 $(yes 30 | head -1000) 20000
-measure 1x100000+1000x30 100000 $(yes 30 | head -1000)
-measure 1000x20..40 30 $(python3 -c "print(*[20 + k % 21 for k in range(999)])")
-measure 1000x120 $(yes 120 | head -1000)
-measure 1000x20..219 120 $(python3 -c "print(*[20 + k % 200 for k in range(999)])")
+measure 300x255 255x300
+measure 300x256 256x300
+measure 1000x30 30x1000
+measure 1000x30+1x20000 30x1000 20000
+measure 1x100000+1000x30 100000 30x1000
+measure 1000x20..40 30 20..40x999
+measure 1000x120 120x1000
+measure 1000x20..219 120 20..219x999

@@ -42,37 +42,17 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # Twins in groups of 10, or with SLOWER set, all machines one model with
-# the first SLOWER of them 10 % slower.
+# the first SLOWER of them 10 % slower; 30 runs each.
 write_fleet() { # MACHINES FOLDER [SLOWER]
-  python3 - "$example" "$@" <<'PYTHON'
-import json, os, random, sys
-example, machines, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-slower = int(sys.argv[4]) if len(sys.argv) > 4 else None
-os.makedirs(folder)
-series = json.load(open(example))
-random.seed(machines)
-for machine in range(machines):
-    if slower is None:
-        speed = 1 + 0.0005 * machine
-        series["machine"]["cpu"] = "Processor model %04d" % (machine // 10)
-    else:
-        speed = 0.9 if machine < slower else 1
-    results = []
-    for _ in range(30):
-        run = {}
-        for test, seconds in (("integer", 0.005), ("float", 0.0035), ("dna", 0.0008)):
-            spent = float("%.6g" % (seconds / speed * random.lognormvariate(0, 0.03)))
-            run[test] = {"seconds": spent, "rate": float("%.6g" % (32768 / spent / 1e6))}
-        results.append(run)
-    series["machine"]["host_name"] = "machine-%05d" % machine
-    series["results"] = results
-    json.dump(series, open(os.path.join(folder, "machine-%05d.json" % machine), "w"))
-PYTHON
+  local shape=(--groups-of 10)
+  [[ -z ${3-} ]] || shape=(--slower "$3")
+  python3 "$(dirname "$0")/write_fleet.py" "${shape[@]}" "$example" "$2" \
+    "30x$1" >/dev/null
 }
 
 if [[ -n $other ]]; then
   write_fleet 1000 "$scratch/fleet"
-  for round in 1 2 3; do
+  for _ in 1 2 3; do
     for tool in "$other" "$build"; do
       /usr/bin/time -f "$tool %U %S" -a -o "$scratch/times" \
         "$tool/complex32dynamic-stats" rank --jobs 1 --format json \
