@@ -29,7 +29,7 @@ start_scratch_sshd "$scratch"
 # runs that wake for a moment. The group is version 1's cpu controller
 # where it is mounted, else version 2's cpu.max.
 slow_group=complex32dynamic-example-$$
-slow_dir= slow_sshd=
+slow_dir="" slow_sshd=""
 stop_example() {
   [[ -z $slow_sshd ]] || kill "$slow_sshd" 2>/dev/null || true
   [[ -z $slow_sshd ]] || wait "$slow_sshd" 2>/dev/null || true

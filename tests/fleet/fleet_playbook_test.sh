@@ -22,8 +22,11 @@ set -euo pipefail
 cpack=$1 cpack_config=$2 archive_name=$3 stats=$4 scratch=$5
 runs=3
 
+# shellcheck source=tests/support/script_test.sh
 source "$(dirname "$0")/../support/script_test.sh"
+# shellcheck source=tests/fleet/scratch_sshd.sh
 source "$(dirname "$0")/scratch_sshd.sh"
+# shellcheck source=tests/support/cpu_hold.sh
 source "$(dirname "$0")/../support/cpu_hold.sh"
 reason=$(scratch_sshd_missing)
 [[ -z $reason ]] || skip "$reason"

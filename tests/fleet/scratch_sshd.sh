@@ -27,7 +27,7 @@ stop_scratch_sshd() {
 # command run in the server's own mount namespace before it starts, such as
 # a mount that its sessions alone see.
 start_scratch_sshd() {
-  local scratch=$1 mounts=${2:-true} sshd attempt
+  local scratch=$1 mounts=${2:-true} sshd
   sshd=$(command -v sshd || echo /usr/sbin/sshd)
   ssh_key=$scratch/client_key
   ssh-keygen -q -t ed25519 -N '' -C fleet-host -f "$scratch/host_key"
@@ -77,7 +77,7 @@ CONFIG
 
   ssh_options="-o UserKnownHostsFile=$scratch/known_hosts \
 -o StrictHostKeyChecking=no -o IdentitiesOnly=yes -o BatchMode=yes"
-  for attempt in $(seq 50); do
+  for _ in $(seq 50); do
     # shellcheck disable=SC2086
     ssh -i "$ssh_key" -p "$ssh_port" $ssh_options "$(id -un)@127.0.0.1" \
       true 2>/dev/null && return

@@ -18,7 +18,9 @@ stats=$1 benchmark=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 fleet=$here/../../fleet/slurm
 
+# shellcheck source=tests/support/script_test.sh
 source "$here/../support/script_test.sh"
+# shellcheck source=tests/support/cpu_hold.sh
 source "$here/../support/cpu_hold.sh"
 # The plain builds: where the emulator's are installed too, the unsuffixed
 # names may point at those, which run every job on one front end.
@@ -40,6 +42,16 @@ sockets=$(mktemp -d /tmp/c32s.XXXXXX) || exit 1
 mkdir -p -- "$sockets"/{munge,spool} || exit 1
 chmod 700 "$sockets/munge"
 export SLURM_CONF=$work/slurm.conf
+
+# The names in a folder, hidden ones too, that the pattern does not match.
+names_besides() { # FOLDER EXTENDED-REGEX
+  local path name
+  for path in "$1"/* "$1"/.*; do
+    name=${path##*/}
+    [[ -e $path && $name != . && $name != .. && ! $name =~ $2 ]] || continue
+    echo "$name"
+  done
+}
 
 pids=()
 # The test's own busy loops beside the nodes' series (main_job).
@@ -98,6 +110,9 @@ munged --foreground --force --key-file="$sockets/munge/munge.key" \
 pids+=($!)
 
 cpus=$(nproc)
+# The first of the ports MPI may take, set apart from the heredoc: the
+# linter stops at an array's index inside one.
+mpi_ports=${ports[9]}
 cat >"$SLURM_CONF" <<EOF
 ClusterName=c32dtest
 SlurmctldHost=localhost(127.0.0.1)
@@ -119,7 +134,7 @@ TaskPlugin=task/none
 SelectType=select/cons_tres
 SelectTypeParameters=CR_Core
 MpiDefault=none
-MpiParams=ports=${ports[9]}-$((ports[9] + 20))
+MpiParams=ports=$mpi_ports-$((mpi_ports + 20))
 JobAcctGatherType=jobacct_gather/none
 AccountingStorageType=accounting_storage/none
 JobCompType=jobcomp/none
@@ -281,7 +296,7 @@ grep -q "read it with: .* show $results/n1.json\$" "$work/job.out" ||
 for node in n1 n2 n3 n4 n5 n6 n7; do
   "$stats" show "$results/$node.json" >/dev/null 2>&1 || fail "no whole series $node.json"
 done
-leftovers=$(cd "$results" && ls -A | grep -v '^n[1-7]\.json$')
+leftovers=$(names_besides "$results" '^n[1-7]\.json$')
 [[ -z $leftovers ]] || fail "the results folder holds more: $leftovers"
 [[ -s $results.html ]] || fail "no page $results.html"
 [[ -z $(ls -A "$work/tmp") ]] || fail "the job's temporary folders are left: $(ls -A "$work/tmp")"
@@ -378,7 +393,7 @@ grep -q 'n3: the series did not end within its deadline of 9 s and was ended; no
   "$work/hung.out" || fail "the job's output does not say n3 outlasted its deadline"
 grep -q '^Note: no series from 1 of the 3 machines expected: n3$' "$work/hung.out" ||
   fail "the ranking's notes do not name n3"
-left=$(cd "$work/hung" && ls -A | grep -v '^n[12]\.json$')
+left=$(names_besides "$work/hung" '^n[12]\.json$')
 [[ -z $left && -f $work/hung/n1.json && -f $work/hung/n2.json ]] ||
   fail "the hung job's results folder holds $(ls -A "$work/hung"), not n1.json and n2.json alone"
 [[ -z $(ls -A "$work/tmp") ]] || fail "the hung job left temporary folders: $(ls -A "$work/tmp")"
