@@ -3,15 +3,14 @@
 # playbook over ssh to eight aliases of this machine (lab1 to lab8, one after
 # the other, through an sshd of the example's own as the fleet's test starts
 # it), lab5 through a second sshd on 127.0.0.2 whose processes a control
-# group holds to half a processor, then rank's text and page, and
-# screenshots of the page at 360 px and at a desktop width. Needs root (for
+# group holds to half a processor, then rank's text, page and screenshots
+# from them (docs/fleet-example/draw.sh). Needs root (for
 # the control group), the portable-x64 archive, as the README builds it, and
 # the default preset's complex32dynamic-stats.
 # Usage: docs/fleet-example/make.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 here=$PWD/docs/fleet-example
-stats=$PWD/build/default/complex32dynamic-stats
 scratch=$(mktemp -d)
 source tests/fleet/scratch_sshd.sh
 reason=$(scratch_sshd_missing)
@@ -84,20 +83,4 @@ ansible-playbook -i "$here/inventory.ini" fleet/benchmark.yml \
   -e "complex32dynamic_results=$here/results" \
   -e "$connection"
 
-(cd "$here" && "$stats" rank results/ >rank.txt &&
-  "$stats" rank --html rank.html results/)
-
-# The page framed 360 px wide (headless Chromium's window is at least 500
-# px wide), and the page itself at a desktop width.
-cmake -D CHROMIUM="$(command -v chromium)" -D DOCUMENT="$here/rank.html" \
-  -D OUTPUT_DIR="$scratch/narrow" \
-  -P tests/docs/companion_document_narrow_test.cmake >/dev/null
-chromium=(chromium --headless --no-sandbox --disable-gpu --no-first-run
-  --disable-background-networking --disable-component-update --disable-sync
-  --disable-quic --hide-scrollbars --allow-file-access-from-files
-  --virtual-time-budget=5000 --user-data-dir="$scratch/profile")
-"${chromium[@]}" --window-size=390,2900 --screenshot="$here/rank-360px.png" \
-  "file://$scratch/narrow/at_360px.html" 2>/dev/null
-"${chromium[@]}" --window-size=1280,2000 \
-  --screenshot="$here/rank-desktop.png" "file://$here/rank.html" 2>/dev/null
-cat "$here/rank.txt"
+docs/fleet-example/draw.sh

@@ -10,7 +10,7 @@
 #   documented_commands. A block may open with "$ COMMAND", the command as a
 #   reader types it, which must be the marker's; a line "..." in a block
 #   stands for the lines left out between the start and the end it shows.
-# - the files that docs/fleet-example/make.sh and bench/stats_example.sh
+# - the files that docs/fleet-example/draw.sh and bench/stats_example.sh
 #   write from committed series: the fleet's rank.txt and rank.html and the
 #   example comparison's compare.svg (their screenshots and the series
 #   themselves come from machines and cannot be checked).
@@ -64,7 +64,7 @@ env = dict(os.environ, PATH=f"{top / 'build/default'}{os.pathsep}{os.environ['PA
 failures = []
 
 # The committed files: where each lies, the folder its command runs in, and
-# the command, as make.sh and stats_example.sh give it; OUTPUT stands for
+# the command, as draw.sh and stats_example.sh give it; OUTPUT stands for
 # the file the command writes, else the file is its standard output.
 files = [
     ("docs/fleet-example/rank.txt", "docs/fleet-example",
