@@ -89,6 +89,16 @@ double normal_above(double chance) {
       chance, [](double z) { return std::erfc(z / std::sqrt(2.0)) / 2; });
 }
 
+double StudentPoints::point(double chance, double degrees_of_freedom) {
+  const auto [found, added] =
+      points_.try_emplace(std::make_pair(chance, degrees_of_freedom), 0);
+  if (added)
+    found->second = std::isinf(degrees_of_freedom)
+                        ? normal_above(chance)
+                        : student_t_above(chance, degrees_of_freedom);
+  return found->second;
+}
+
 double digamma(double x) {
   double shift = 0;
   for (; x < 10; x += 1)

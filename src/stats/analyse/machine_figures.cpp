@@ -1,10 +1,10 @@
 #include "analyse/machine_figures.hpp"
 
-#include "analyse/distributions.hpp"
 #include "analyse/run_dependence.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace complex32dynamic_stats {
 
@@ -13,8 +13,13 @@ namespace {
 // The logarithm of a machine's median of one figure, and how far it may
 // stray by chance: the half width of its median interval over the normal
 // point of the interval's coverage.
-LogFigure log_figure(const Summary &summary, CoveragePoints &points) {
-  const double point = points.point(summary.median_interval_coverage);
+LogFigure log_figure(const Summary &summary, StudentPoints &points) {
+  const double coverage = summary.median_interval_coverage;
+  const double point =
+      coverage > 0 && coverage < 1
+          ? points.point((1 - coverage) / 2,
+                         std::numeric_limits<double>::infinity())
+          : 0;
   const double width = std::log(summary.median_interval.high) -
                        std::log(summary.median_interval.low);
   return {std::log(summary.median), point > 0 ? width / (2 * point) : HUGE_VAL};
@@ -22,17 +27,9 @@ LogFigure log_figure(const Summary &summary, CoveragePoints &points) {
 
 } // namespace
 
-double CoveragePoints::point(double coverage) {
-  const auto [found, added] = points_.try_emplace(coverage, 0);
-  if (added)
-    found->second =
-        coverage > 0 && coverage < 1 ? normal_above((1 - coverage) / 2) : 0;
-  return found->second;
-}
-
 std::array<LogFigure, measures> machine_figures(const Series &series,
                                                 const SeriesReport &report,
-                                                CoveragePoints &points) {
+                                                StudentPoints &points) {
   const double dependence =
       run_dependence_factor(neighbouring_runs_correlation(series));
   std::array<LogFigure, measures> figures{};

@@ -4,28 +4,18 @@
 // with how far it may stray by chance from the machine's own runs.
 
 #include "analyse/analysis.hpp"
+#include "analyse/distributions.hpp"
 #include "analyse/peer_spread.hpp"
 #include "model/series.hpp"
 
 #include <array>
 #include <cstddef>
-#include <map>
 
 namespace complex32dynamic_stats {
 
 // Each test's median, then the geometric mean of the three.
 inline constexpr std::size_t overall_measure = test_count;
 inline constexpr std::size_t measures = overall_measure + 1;
-
-// The normal point of each coverage of a median's interval, found once:
-// machines of one number of runs share it.
-class CoveragePoints {
-public:
-  double point(double coverage);
-
-private:
-  std::map<double, double> points_;
-};
 
 // Each test's log median, its uncertainty the half width of its median
 // interval over the normal point of the interval's coverage, widened for
@@ -34,7 +24,7 @@ private:
 // uncertainties over 3.
 std::array<LogFigure, measures> machine_figures(const Series &series,
                                                 const SeriesReport &report,
-                                                CoveragePoints &points);
+                                                StudentPoints &points);
 
 // A machine's own uncertainty counts this many times over beside its twins'
 // spread: a machine's runs can fall in a slower mode or wander, which the

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <map>
 
 namespace complex32dynamic_stats {
 
@@ -63,21 +62,8 @@ double mad_factor(std::size_t n) {
   return count / (count - 0.8);
 }
 
-double SetAsidePoints::point(bool slower, double degrees_of_freedom) {
-  const auto [found, added] =
-      points_.try_emplace(std::make_pair(slower, degrees_of_freedom), 0);
-  if (added) {
-    const double chance =
-        slower ? slower_set_aside_chance : faster_set_aside_chance;
-    found->second = std::isinf(degrees_of_freedom)
-                        ? normal_above(chance)
-                        : student_t_above(chance, degrees_of_freedom);
-  }
-  return found->second;
-}
-
 GroupSpread group_spread(const std::vector<LogFigure> &figures,
-                         SetAsidePoints &points, const SpreadPrior *prior) {
+                         StudentPoints &points, const SpreadPrior *prior) {
   const std::size_t n = figures.size();
   std::vector<std::size_t> order(n);
   for (std::size_t k = 0; k < n; ++k)
@@ -125,7 +111,9 @@ GroupSpread group_spread(const std::vector<LogFigure> &figures,
                     static_cast<double>(kept - 1)};
     if (prior)
       twins = moderated(twins.variance, kept - 1, kept, *prior);
-    const double point = points.point(left, twins.degrees_of_freedom);
+    const double point =
+        points.point(left ? slower_set_aside_chance : faster_set_aside_chance,
+                     twins.degrees_of_freedom);
     const double error =
         std::sqrt(twins.variance * (1 + 1 / static_cast<double>(kept)));
     if (!(std::fabs(next - mean) <= point * error))

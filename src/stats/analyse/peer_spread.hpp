@@ -7,8 +7,6 @@
 // logarithms of the figures.
 
 #include <cstddef>
-#include <map>
-#include <utility>
 #include <vector>
 
 namespace complex32dynamic_stats {
@@ -55,16 +53,6 @@ struct Peers {
   double variance = 0;
 };
 
-// The points of Student's t that set machines aside, by side and degrees of
-// freedom, found once for every group of a ranking.
-class SetAsidePoints {
-public:
-  double point(bool slower, double degrees_of_freedom);
-
-private:
-  std::map<std::pair<bool, double>, double> points_;
-};
-
 struct SpreadPrior;
 
 // The machines kept begin as the shortest interval of n / 2 + 1 of the
@@ -78,8 +66,9 @@ struct SpreadPrior;
 // that does not, and every value beyond it, is set aside. Growing from the
 // middle, the kept machines never take in a slow third that would hide
 // itself.
+class StudentPoints;
 GroupSpread group_spread(const std::vector<LogFigure> &figures,
-                         SetAsidePoints &points,
+                         StudentPoints &points,
                          const SpreadPrior *prior = nullptr);
 
 // The factor that makes 1.4826 times the median absolute deviation of n

@@ -88,29 +88,9 @@ struct GroupColumn {
   GroupSpread spread;
 };
 
-// The point of Student's t that leaves the ranking's tail above it, the
-// normal's for infinite degrees of freedom; found once for each number of
-// degrees of freedom, which a group's machines share.
-class TailPoints {
-public:
-  explicit TailPoints(double tail) : tail_(tail) {}
-  double point(double degrees_of_freedom) {
-    const auto [found, added] = points_.try_emplace(degrees_of_freedom, 0);
-    if (added)
-      found->second = std::isinf(degrees_of_freedom)
-                          ? normal_above(tail_)
-                          : student_t_above(tail_, degrees_of_freedom);
-    return found->second;
-  }
-
-private:
-  double tail_;
-  std::map<double, double> points_;
-};
-
 PeerFigure peer_figure(const GroupColumn &column, std::size_t machine,
-                       const SpreadPrior &prior, TailPoints &points,
-                       double smallest_slowdown) {
+                       const SpreadPrior &prior, double tail,
+                       StudentPoints &points, double smallest_slowdown) {
   const GroupSpread &spread = column.spread;
   const LogFigure &own = column.figures[machine];
   const Peers peers = peers_of(spread, own, machine);
@@ -121,7 +101,7 @@ PeerFigure peer_figure(const GroupColumn &column, std::size_t machine,
   const double error = std::sqrt(
       twins.variance + twins.variance / static_cast<double>(peers.count) +
       own_noise * own_noise);
-  const double reach = points.point(twins.degrees_of_freedom) * error;
+  const double reach = points.point(tail, twins.degrees_of_freedom) * error;
   const double log_ratio = own.value - peers.mean;
   PeerFigure figure;
   figure.ratio = std::exp(log_ratio);
@@ -168,11 +148,11 @@ PeerReport compare_peers(const std::vector<Series> &series,
                          double smallest_slowdown) {
   PeerReport report;
   report.smallest_slowdown = smallest_slowdown;
-  CoveragePoints coverage_points;
+  StudentPoints points;
   std::vector<std::array<LogFigure, measures>> figures;
   std::vector<bool> is_measured;
   for (std::size_t k = 0; k < reports.size(); ++k) {
-    figures.push_back(machine_figures(series[k], reports[k], coverage_points));
+    figures.push_back(machine_figures(series[k], reports[k], points));
     is_measured.push_back(measured(figures.back()));
   }
   group_machines(series, is_measured, report);
@@ -183,7 +163,6 @@ PeerReport compare_peers(const std::vector<Series> &series,
   report.tail = significance / static_cast<double>(report.compared);
 
   // Per figure, every group's centre and spread, then what they share.
-  SetAsidePoints set_aside_points;
   std::array<std::vector<GroupColumn>, measures> columns;
   std::array<SpreadPrior, measures> priors;
   for (std::size_t measure = 0; measure < measures; ++measure) {
@@ -194,20 +173,19 @@ PeerReport compare_peers(const std::vector<Series> &series,
       GroupColumn column;
       for (const std::size_t machine : group.machines)
         column.figures.push_back(figures[machine][measure]);
-      column.spread = group_spread(column.figures, set_aside_points);
+      column.spread = group_spread(column.figures, points);
       spreads.push_back(column.spread);
       columns[measure].push_back(std::move(column));
     }
     const SpreadPrior first = spread_prior(spreads, true);
     for (std::size_t g = 0; g < spreads.size(); ++g) {
       GroupColumn &column = columns[measure][g];
-      column.spread = group_spread(column.figures, set_aside_points, &first);
+      column.spread = group_spread(column.figures, points, &first);
       spreads[g] = column.spread;
     }
     priors[measure] = spread_prior(spreads);
   }
   report.prior = priors[overall_measure];
-  TailPoints points(report.tail);
 
   for (std::size_t g = 0; g < report.groups.size(); ++g) {
     PeerGroup &group = report.groups[g];
@@ -221,21 +199,22 @@ PeerReport compare_peers(const std::vector<Series> &series,
     // A machine of the group's typical noise, against all the others kept.
     const double peers = static_cast<double>(
         std::max<std::size_t>(1, overall.spread.kept_count - 1));
-    group.least_named_slowdown =
-        std::max(smallest_slowdown,
-                 -std::expm1(-points.point(group.degrees_of_freedom) *
-                             group.spread * std::sqrt(1 + 1 / peers)));
+    group.least_named_slowdown = std::max(
+        smallest_slowdown,
+        -std::expm1(-points.point(report.tail, group.degrees_of_freedom) *
+                    group.spread * std::sqrt(1 + 1 / peers)));
     for (std::size_t k = 0; k < group.machines.size(); ++k) {
       PeerComparison comparison;
-      comparison.overall =
-          peer_figure(overall, k, report.prior, points, smallest_slowdown);
+      comparison.overall = peer_figure(overall, k, report.prior, report.tail,
+                                       points, smallest_slowdown);
       if (!comparison.overall.slower)
         continue;
       comparison.machine = group.machines[k];
       comparison.group = g;
       for (std::size_t test = 0; test < test_count; ++test)
-        comparison.tests[test] = peer_figure(columns[test][g], k, priors[test],
-                                             points, smallest_slowdown);
+        comparison.tests[test] =
+            peer_figure(columns[test][g], k, priors[test], report.tail, points,
+                        smallest_slowdown);
       report.slower.push_back(comparison);
     }
   }
