@@ -8,9 +8,9 @@
 #include "analyse/bootstrap.hpp"
 #include "analyse/rank.hpp"
 #include "analyse/statistics.hpp"
-#include "report/html_page.hpp"
-#include "report/rank_document.hpp"
-#include "report/text_format.hpp"
+#include "report/build/rank.hpp"
+#include "report/render/html_page.hpp"
+#include "report/render/text.hpp"
 
 #include <benchmark/benchmark.h>
 

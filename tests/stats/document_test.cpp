@@ -1,12 +1,12 @@
 // The document that every report is, and its renderers on a small document
 // made by hand: no renderer knows which verb built what it lays out.
 
-#include "report/cells.hpp"
-#include "report/csv_format.hpp"
+#include "report/build/cells.hpp"
 #include "report/document.hpp"
-#include "report/json_format.hpp"
-#include "report/markdown_format.hpp"
-#include "report/text_format.hpp"
+#include "report/render/csv.hpp"
+#include "report/render/json.hpp"
+#include "report/render/markdown.hpp"
+#include "report/render/text.hpp"
 
 #include <gtest/gtest.h>
 

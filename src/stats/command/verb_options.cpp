@@ -5,7 +5,7 @@
 #include "command/options.hpp"
 #include "command/verbs.hpp"
 #include "model/series.hpp"
-#include "report/formats.hpp"
+#include "report/render/formats.hpp"
 #include "text/name_text.hpp"
 #include "text/number_text.hpp"
 #include "text/table_layout.hpp"

@@ -1,6 +1,5 @@
 #include "report/contents.hpp"
 
-#include "report/peers_wording.hpp"
 #include "report/wording.hpp"
 #include "text/number_text.hpp"
 
@@ -115,17 +114,6 @@ std::vector<std::string> runs_hint(const RankReport &report) {
     return {};
   return {"More runs: run --runs N, the fleet's playbook with -e "
           "complex32dynamic_runs=N, or its Slurm job with --runs N."};
-}
-
-std::vector<std::string> peer_lines(const RankReport &report, NameStyle style) {
-  std::vector<std::string> lines;
-  if (report.peers.slower.empty())
-    lines.push_back(no_slower_peer_text(report.peers));
-  for (const PeerComparison &comparison : report.peers.slower)
-    lines.push_back(slower_peer_text(report, comparison, style));
-  for (std::string &line : unpeered_texts(report, style))
-    lines.push_back(std::move(line));
-  return lines;
 }
 
 } // namespace complex32dynamic_stats

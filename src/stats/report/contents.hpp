@@ -48,8 +48,4 @@ inline constexpr std::size_t most_warning_lines = 8;
 // from the fleet's playbook.
 std::vector<std::string> runs_hint(const RankReport &report);
 
-// The peers section: a line for each machine slower than its peers, or one
-// saying that none is.
-std::vector<std::string> peer_lines(const RankReport &report, NameStyle style);
-
 } // namespace complex32dynamic_stats

@@ -1,4 +1,4 @@
-#include "report/provenance.hpp"
+#include "report/render/provenance.hpp"
 
 #include "text/name_text.hpp"
 #include "text/table_layout.hpp"

@@ -1,4 +1,4 @@
-#include "report/cells.hpp"
+#include "report/build/cells.hpp"
 
 #include "report/contents.hpp"
 #include "report/wording.hpp"

@@ -1,8 +1,8 @@
-#include "report/compare_document.hpp"
+#include "report/build/compare.hpp"
 
-#include "report/cells.hpp"
+#include "report/build/cells.hpp"
+#include "report/build/records.hpp"
 #include "report/contents.hpp"
-#include "report/records.hpp"
 #include "report/wording.hpp"
 
 namespace complex32dynamic_stats {

@@ -1,4 +1,4 @@
-#include "report/records.hpp"
+#include "report/build/records.hpp"
 
 #include "read/context_fields.hpp"
 #include "report/wording.hpp"

@@ -1,10 +1,11 @@
-#include "report/peers_wording.hpp"
+#include "report/build/peers_wording.hpp"
 
 #include "analyse/dates.hpp"
 #include "report/wording.hpp"
 #include "text/number_text.hpp"
 
 #include <string>
+#include <utility>
 
 namespace complex32dynamic_stats {
 
@@ -137,6 +138,17 @@ std::string no_slower_peer_text(const PeerReport &peers) {
   return "No machine is slower than its peers (" + std::to_string(machines) +
          " machines in " + std::to_string(peers.groups.size()) +
          (peers.groups.size() == 1 ? " group)." : " groups).");
+}
+
+std::vector<std::string> peer_lines(const RankReport &report, NameStyle style) {
+  std::vector<std::string> lines;
+  if (report.peers.slower.empty())
+    lines.push_back(no_slower_peer_text(report.peers));
+  for (const PeerComparison &comparison : report.peers.slower)
+    lines.push_back(slower_peer_text(report, comparison, style));
+  for (std::string &line : unpeered_texts(report, style))
+    lines.push_back(std::move(line));
+  return lines;
 }
 
 } // namespace complex32dynamic_stats

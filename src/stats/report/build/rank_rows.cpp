@@ -1,4 +1,4 @@
-#include "report/rank_rows.hpp"
+#include "report/build/rank_rows.hpp"
 
 namespace complex32dynamic_stats {
 

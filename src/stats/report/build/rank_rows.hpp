@@ -4,7 +4,7 @@
 // columns every table of a ranking shares.
 
 #include "analyse/rank.hpp"
-#include "report/cells.hpp"
+#include "report/build/cells.hpp"
 
 #include <cstddef>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "report/page_pictures.hpp"
+#include "report/render/page/pictures.hpp"
 
 #include "pictures/interval_picture.hpp"
-#include "report/page_markup.hpp"
+#include "report/render/page/markup.hpp"
 #include "text/markup.hpp"
 
 namespace complex32dynamic_stats {

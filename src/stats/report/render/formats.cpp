@@ -1,9 +1,9 @@
-#include "report/formats.hpp"
+#include "report/render/formats.hpp"
 
-#include "report/csv_format.hpp"
-#include "report/json_format.hpp"
-#include "report/markdown_format.hpp"
-#include "report/text_format.hpp"
+#include "report/render/csv.hpp"
+#include "report/render/json.hpp"
+#include "report/render/markdown.hpp"
+#include "report/render/text.hpp"
 
 namespace complex32dynamic_stats {
 

@@ -5,7 +5,7 @@
 
 #include "analyse/analysis.hpp"
 #include "model/series.hpp"
-#include "report/cells.hpp"
+#include "report/build/cells.hpp"
 #include "report/document.hpp"
 
 namespace complex32dynamic_stats {

@@ -1,6 +1,6 @@
-#include "report/page_tables.hpp"
+#include "report/render/page/tables.hpp"
 
-#include "report/page_markup.hpp"
+#include "report/render/page/markup.hpp"
 #include "report/wording.hpp"
 #include "text/markup.hpp"
 

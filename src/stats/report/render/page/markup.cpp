@@ -1,4 +1,4 @@
-#include "report/page_markup.hpp"
+#include "report/render/page/markup.hpp"
 
 #include <algorithm>
 #include <cctype>

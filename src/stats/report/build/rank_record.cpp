@@ -1,7 +1,7 @@
+#include "report/build/peers_wording.hpp"
+#include "report/build/rank.hpp"
+#include "report/build/records.hpp"
 #include "report/contents.hpp"
-#include "report/peers_wording.hpp"
-#include "report/rank_document.hpp"
-#include "report/records.hpp"
 #include "report/wording.hpp"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "report/rank_document.hpp"
-#include "report/rank_rows.hpp"
+#include "report/build/rank.hpp"
+#include "report/build/rank_rows.hpp"
 
 #include "pictures/picture_key.hpp"
-#include "report/cells.hpp"
+#include "report/build/cells.hpp"
+#include "report/build/peers_wording.hpp"
+#include "report/build/records.hpp"
 #include "report/contents.hpp"
-#include "report/peers_wording.hpp"
-#include "report/records.hpp"
 #include "report/wording.hpp"
 
 namespace complex32dynamic_stats {

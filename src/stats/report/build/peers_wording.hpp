@@ -31,4 +31,8 @@ std::vector<std::string> unpeered_texts(const RankReport &report,
 // What the peers section says when it names no machine.
 std::string no_slower_peer_text(const PeerReport &peers);
 
+// The peers section: a line for each machine slower than its peers, or one
+// saying that none is, then what unpeered_texts says.
+std::vector<std::string> peer_lines(const RankReport &report, NameStyle style);
+
 } // namespace complex32dynamic_stats

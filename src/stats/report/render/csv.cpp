@@ -1,4 +1,4 @@
-#include "report/csv_format.hpp"
+#include "report/render/csv.hpp"
 
 #include "text/number_text.hpp"
 #include "text/table_layout.hpp"

@@ -1,8 +1,8 @@
-#include "report/page_machines.hpp"
+#include "report/render/page/machines.hpp"
 
 #include "read/context_fields.hpp"
 #include "report/contents.hpp"
-#include "report/page_markup.hpp"
+#include "report/render/page/markup.hpp"
 #include "report/wording.hpp"
 #include "text/characters.hpp"
 #include "text/markup.hpp"

@@ -1,4 +1,4 @@
-#include "report/markdown_format.hpp"
+#include "report/render/markdown.hpp"
 
 #include "text/table_layout.hpp"
 

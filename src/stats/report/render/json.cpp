@@ -1,4 +1,4 @@
-#include "report/json_format.hpp"
+#include "report/render/json.hpp"
 
 #include <nlohmann/json.hpp>
 

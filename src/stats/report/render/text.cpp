@@ -1,6 +1,6 @@
-#include "report/text_format.hpp"
+#include "report/render/text.hpp"
 
-#include "report/provenance.hpp"
+#include "report/render/provenance.hpp"
 #include "text/table_layout.hpp"
 
 #include <algorithm>

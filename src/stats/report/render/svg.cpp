@@ -1,4 +1,4 @@
-#include "report/svg_report.hpp"
+#include "report/render/svg.hpp"
 
 #include "pictures/svg_plot.hpp"
 #include "report/wording.hpp"
