@@ -2,7 +2,7 @@
 // warnings at their thresholds.
 
 #include "analyse/analysis.hpp"
-#include "report/wording.hpp"
+#include "report/words.hpp"
 #include "support/series_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -135,16 +135,16 @@ TEST(SeriesWarnings, StartAtTheirThresholds) {
     const SeriesReport report = describe_series(c.series);
     if (c.warning.empty()) {
       EXPECT_TRUE(report.warnings.empty())
-          << warning_text(report.warnings.front(), name_as_is);
+          << written(warning_text(report.warnings.front()), name_as_is);
       continue;
     }
     // The interval is too wide in each of the three tests; every other
     // warning stands alone.
     ASSERT_FALSE(report.warnings.empty());
     for (const Warning &warning : report.warnings)
-      EXPECT_NE(warning_text(warning, name_as_is).find(c.warning),
+      EXPECT_NE(written(warning_text(warning), name_as_is).find(c.warning),
                 std::string::npos)
-          << warning_text(warning, name_as_is);
+          << written(warning_text(warning), name_as_is);
   }
 }
 

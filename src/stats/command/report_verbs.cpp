@@ -12,11 +12,11 @@
 #include "read/inputs.hpp"
 #include "report/build/compare.hpp"
 #include "report/build/rank.hpp"
+#include "report/build/rank_words.hpp"
 #include "report/build/show.hpp"
 #include "report/render/formats.hpp"
 #include "report/render/html_page.hpp"
 #include "report/render/svg.hpp"
-#include "report/wording.hpp"
 #include "run/progress.hpp"
 #include "text/name_text.hpp"
 #include "text/shell_word.hpp"
@@ -195,7 +195,7 @@ int rank_verb(const Options &options) {
   report.notes.expected = expected.size();
   report.notes.missing = missing_machines(expected, report);
   if (!report.notes.missing.empty())
-    print_error(missing_machines_text(report.notes, text_name));
+    print_error(written(missing_machines_text(report.notes), text_name));
   const Document document = rank_document(report);
   const int status = write_report_and_file(
       report_formats[options.format].render(document), options.html,

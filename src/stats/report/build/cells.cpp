@@ -1,7 +1,6 @@
 #include "report/build/cells.hpp"
 
-#include "report/contents.hpp"
-#include "report/wording.hpp"
+#include "report/words.hpp"
 #include "text/number_text.hpp"
 
 namespace complex32dynamic_stats {

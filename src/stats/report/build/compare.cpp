@@ -2,8 +2,7 @@
 
 #include "report/build/cells.hpp"
 #include "report/build/records.hpp"
-#include "report/contents.hpp"
-#include "report/wording.hpp"
+#include "report/words.hpp"
 
 namespace complex32dynamic_stats {
 
@@ -97,6 +96,36 @@ Section tests_section(const ComparisonReport &report) {
   return section;
 }
 
+std::vector<std::string>
+comparison_coverage_notes(const ComparisonReport &report) {
+  std::vector<const Summary *> summaries;
+  for (const SeriesReport *series : {&report.base, &report.candidate})
+    for (const Summary &summary : series->tests)
+      summaries.push_back(&summary);
+  return coverage_notes(summaries);
+}
+
+Prose machine_model_text(const Machine &machine) {
+  return marked_name(machine.cpu) + " / " +
+         std::to_string(machine.logical_processors) + " / " +
+         marked_name(machine.os) + " " + marked_name(machine.os_version);
+}
+
+std::vector<Prose> comparison_note_texts(const ComparisonNotes &notes) {
+  if (notes.unknown_origin)
+    return {unknown_origin_text};
+  std::vector<Prose> texts;
+  if (const auto &programs = notes.different_programs)
+    texts.push_back("the series ran different program files (SHA-256 " +
+                    short_sha256_text((*programs)[0]) + " and " +
+                    short_sha256_text((*programs)[1]) + ")");
+  if (const auto &machines = notes.different_machines)
+    texts.push_back("the series come from different machines (" +
+                    machine_model_text((*machines)[0]) + " and " +
+                    machine_model_text((*machines)[1]) + ")");
+  return texts;
+}
+
 Record origin_record(const Series &series) {
   return object_record({{"name", value_record(series.name)},
                         {"context", context_record(series)}});
@@ -116,11 +145,11 @@ Document compare_document(const ComparisonReport &report) {
       "Base: " + marked_name(report.base.series->name) +
       "; new: " + marked_name(report.candidate.series->name) +
       ". Ratio: NEW/BASE of the median \"It is\"; above 1, NEW is faster.";
-  document.notes = comparison_note_texts(report.notes, marked_name);
+  document.notes = comparison_note_texts(report.notes);
   for (const auto &[origin, series] :
        {std::pair{base_origin, &report.base},
         std::pair{candidate_origin, &report.candidate}})
-    for (const Prose &text : warning_texts(*series, marked_name))
+    for (const Prose &text : warning_texts(*series))
       document.warnings.push_back({origin, text});
   document.record = object_record(
       {{"base", origin_record(*report.base.series)},

@@ -3,10 +3,10 @@
 
 #include "pictures/picture_key.hpp"
 #include "report/build/cells.hpp"
-#include "report/build/peers_wording.hpp"
+#include "report/build/peers_words.hpp"
+#include "report/build/rank_words.hpp"
 #include "report/build/records.hpp"
-#include "report/contents.hpp"
-#include "report/wording.hpp"
+#include "report/words.hpp"
 
 namespace complex32dynamic_stats {
 
@@ -159,7 +159,7 @@ Section peers_section(const RankReport &report) {
   section.title = "Slower than their peers";
   section.key = "peers";
   section.headline = true;
-  section.lines = peer_lines(report, marked_name);
+  section.lines = peer_lines(report);
   section.itemised = !report.peers.slower.empty() || section.lines.size() > 1;
   return section;
 }
@@ -216,17 +216,16 @@ Document rank_document(const RankReport &report) {
   document.section_key_heading = "test";
   document.unit = unit_line;
   document.footnotes = ranking_coverage_notes(report);
-  document.explanations = {ranking_ratio_line(report, marked_name),
-                           overall_rule_text(report, marked_name)};
+  document.explanations = {ranking_ratio_line(report),
+                           overall_rule_text(report)};
   // A rule of peers that no group meets would only be read for one.
   if (!report.peers.groups.empty())
     document.explanations.emplace_back(peers_rule_text(report.peers));
-  document.notes = ranking_note_texts(report, marked_name);
+  document.notes = ranking_note_texts(report);
   for (std::size_t k = 0; k < report.machines.size(); ++k)
-    for (const Prose &text :
-         warning_texts(report.machines[k].report, marked_name))
+    for (const Prose &text : warning_texts(report.machines[k].report))
       document.warnings.push_back({k, text});
-  document.warning_digest = grouped_ranking_warnings(report, marked_name);
+  document.warning_digest = grouped_ranking_warnings(report);
   document.advice = runs_hint(report);
   document.record = rank_record(report, document);
   return document;

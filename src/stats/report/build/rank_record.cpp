@@ -1,8 +1,8 @@
-#include "report/build/peers_wording.hpp"
+#include "report/build/peers_words.hpp"
 #include "report/build/rank.hpp"
+#include "report/build/rank_words.hpp"
 #include "report/build/records.hpp"
-#include "report/contents.hpp"
-#include "report/wording.hpp"
+#include "report/words.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +54,7 @@ Record machines_record(const RankReport &report) {
          {"source", value_record(series.name)},
          {"runs", value_record(std::uint64_t{series.runs.size()})},
          {"context", context_record(series)},
-         {"warnings", texts_record(warning_texts(machine.report, marked_name))},
+         {"warnings", texts_record(warning_texts(machine.report))},
          {"warning_kinds", warning_kinds_record(machine.report)}}));
   }
   return list_record(std::move(machines));
@@ -103,7 +103,7 @@ Record slower_record(const RankReport &report,
   return object_record(
       {{"machine", value_record(report.machines[comparison.machine].name)},
        {"peers", value_record(std::uint64_t{peers})},
-       {"text", text_record(slower_peer_text(report, comparison, marked_name))},
+       {"text", text_record(slower_peer_text(report, comparison))},
        {"overall", object_record(peer_figure_fields(comparison.overall))},
        {"tests", list_record(std::move(tests))}});
 }
@@ -155,7 +155,7 @@ Record rank_record(const RankReport &report, const Document &document) {
        {"peers", peers_record(report)},
        {"overall",
         object_record(
-            {{"rule", text_record(overall_rule_text(report, marked_name))},
+            {{"rule", text_record(overall_rule_text(report))},
              {"seed", value_record(std::uint64_t{overall_seed})},
              {"ranking", section_rows_record(overall_section_index)}})},
        {"tests", list_record(std::move(tests))},

@@ -1,7 +1,7 @@
 #include "report/build/records.hpp"
 
 #include "read/context_fields.hpp"
-#include "report/wording.hpp"
+#include "report/words.hpp"
 
 namespace complex32dynamic_stats {
 

@@ -2,8 +2,7 @@
 
 #include "report/build/cells.hpp"
 #include "report/build/records.hpp"
-#include "report/contents.hpp"
-#include "report/wording.hpp"
+#include "report/words.hpp"
 
 namespace complex32dynamic_stats {
 
@@ -48,6 +47,15 @@ DocumentTable series_table(const SeriesReport &report) {
   return table_of(columns, rows);
 }
 
+std::vector<std::string>
+series_coverage_notes(const std::vector<SeriesReport> &reports) {
+  std::vector<const Summary *> summaries;
+  for (const SeriesReport &report : reports)
+    for (const Summary &summary : report.tests)
+      summaries.push_back(&summary);
+  return coverage_notes(summaries);
+}
+
 } // namespace
 
 Document show_document(const std::vector<SeriesReport> &reports) {
@@ -65,7 +73,7 @@ Document show_document(const std::vector<SeriesReport> &reports) {
     series.push_back(object_record({{"name", value_record(one.name)},
                                     {"context", context_record(one)},
                                     {"tests", section_rows_record(k)}}));
-    for (const Prose &text : warning_texts(reports[k], marked_name))
+    for (const Prose &text : warning_texts(reports[k]))
       document.warnings.push_back({k, text});
   }
   document.section_key_heading = "series";

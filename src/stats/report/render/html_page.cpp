@@ -4,7 +4,7 @@
 #include "report/render/page/markup.hpp"
 #include "report/render/page/pictures.hpp"
 #include "report/render/page/tables.hpp"
-#include "report/wording.hpp"
+#include "report/words.hpp"
 #include "text/markup.hpp"
 #include "text/name_text.hpp"
 

@@ -1,7 +1,7 @@
 #include "report/render/svg.hpp"
 
 #include "pictures/svg_plot.hpp"
-#include "report/wording.hpp"
+#include "report/words.hpp"
 #include "text/number_text.hpp"
 
 namespace complex32dynamic_stats {

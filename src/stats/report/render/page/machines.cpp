@@ -1,9 +1,8 @@
 #include "report/render/page/machines.hpp"
 
 #include "read/context_fields.hpp"
-#include "report/contents.hpp"
 #include "report/render/page/markup.hpp"
-#include "report/wording.hpp"
+#include "report/words.hpp"
 #include "text/characters.hpp"
 #include "text/markup.hpp"
 

@@ -1,7 +1,7 @@
 #include "report/render/page/tables.hpp"
 
 #include "report/render/page/markup.hpp"
-#include "report/wording.hpp"
+#include "report/words.hpp"
 #include "text/markup.hpp"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "analyse/peers.hpp"
 #include "analyse/rank.hpp"
-#include "text/name_text.hpp"
+#include "report/document.hpp"
 
 #include <string>
 #include <vector>
@@ -14,25 +14,24 @@ namespace complex32dynamic_stats {
 
 // How machines are found slower than their peers, with the settings and
 // the number of comparisons of this ranking.
-std::string peers_rule_text(const PeerReport &peers);
+Prose peers_rule_text(const PeerReport &peers);
 
 // One machine slower than its peers: "lab7: 0.830 [0.800, 0.860] of its 11
 // peers (Intel Xeon Gold 6248, 40 logical processors)", then the tests
 // slower by the same rule.
-std::string slower_peer_text(const RankReport &report,
-                             const PeerComparison &comparison, NameStyle style);
+Prose slower_peer_text(const RankReport &report,
+                       const PeerComparison &comparison);
 
 // The machines that have no peers to be compared with, the groups that
 // cannot tell a small slowdown, and the groups whose machines ran
 // different programs or were measured far apart: one line each.
-std::vector<std::string> unpeered_texts(const RankReport &report,
-                                        NameStyle style);
+std::vector<Prose> unpeered_texts(const RankReport &report);
 
 // What the peers section says when it names no machine.
-std::string no_slower_peer_text(const PeerReport &peers);
+Prose no_slower_peer_text(const PeerReport &peers);
 
 // The peers section: a line for each machine slower than its peers, or one
 // saying that none is, then what unpeered_texts says.
-std::vector<std::string> peer_lines(const RankReport &report, NameStyle style);
+std::vector<Prose> peer_lines(const RankReport &report);
 
 } // namespace complex32dynamic_stats

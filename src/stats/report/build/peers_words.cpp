@@ -1,7 +1,7 @@
-#include "report/build/peers_wording.hpp"
+#include "report/build/peers_words.hpp"
 
 #include "analyse/dates.hpp"
-#include "report/wording.hpp"
+#include "report/build/rank_words.hpp"
 #include "text/number_text.hpp"
 
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace complex32dynamic_stats {
 
-std::string peers_rule_text(const PeerReport &peers) {
+Prose peers_rule_text(const PeerReport &peers) {
   const std::string compared = std::to_string(peers.compared);
   std::string text =
       "Peers: machines whose processor (compared without case, repeated "
@@ -51,16 +51,15 @@ std::string peer_figure_text(const PeerFigure &figure) {
                              figure.ratio_interval.high);
 }
 
-std::string group_text(const PeerGroup &group, NameStyle style) {
-  return style(group.cpu) + ", " + std::to_string(group.logical_processors) +
-         " logical processors";
+Prose group_text(const PeerGroup &group) {
+  return marked_name(group.cpu) + ", " +
+         std::to_string(group.logical_processors) + " logical processors";
 }
 
 } // namespace
 
-std::string slower_peer_text(const RankReport &report,
-                             const PeerComparison &comparison,
-                             NameStyle style) {
+Prose slower_peer_text(const RankReport &report,
+                       const PeerComparison &comparison) {
   const PeerGroup &group = report.peers.groups[comparison.group];
   const std::size_t peers = group.machines.size() - 1;
   std::string tests;
@@ -72,62 +71,74 @@ std::string slower_peer_text(const RankReport &report,
     tests += " ";
     tests += peer_figure_text(comparison.tests[test]);
   }
-  std::string text = style(report.machines[comparison.machine].name);
+  std::string text = marked_name(report.machines[comparison.machine].name);
   text += ": ";
   text += peer_figure_text(comparison.overall);
   text += " of its " + std::to_string(peers) + " peers (";
-  text += group_text(group, style);
+  text += group_text(group);
   text += ")";
   if (!tests.empty())
     text += "; slower in " + tests;
   return text;
 }
 
-std::vector<std::string> unpeered_texts(const RankReport &report,
-                                        NameStyle style) {
+namespace {
+
+// What a group of peers cannot tell: a slowdown below what it can name,
+// programs or dates that differ.
+std::vector<Prose> group_limits(const PeerReport &peers,
+                                const PeerGroup &group) {
+  std::vector<Prose> texts;
+  // A point of a per cent or more above --slower-by is worth saying.
+  if (group.least_named_slowdown >= peers.smallest_slowdown + 0.01)
+    texts.push_back(
+        "The " + std::to_string(group.machines.size()) + " machines of " +
+        group_text(group) + " can name only a machine about " +
+        significant_text(100 * group.least_named_slowdown, 2) +
+        " % or more slower than its peers" +
+        (peers.prior.measured
+             ? std::string(": their twins differ by ") +
+                   significant_text(100 * group.spread, 2) + " %."
+             : std::string(": with fewer than ") +
+                   std::to_string(fewest_groups_to_measure) +
+                   " groups, the spread between twins is not measured but "
+                   "assumed; more machines or groups tell more."));
+  if (group.different_programs)
+    texts.push_back("The peers of " + group_text(group) +
+                    " ran different program files: they compare the "
+                    "programs as well as the machines.");
+  if (group.seconds_apart > far_apart_seconds)
+    texts.push_back(
+        "The peers of " + group_text(group) + " were measured " +
+        fixed_text(static_cast<double>(group.seconds_apart) / 86400, 1) +
+        " days apart: they are compared as if measured together.");
+  return texts;
+}
+
+} // namespace
+
+std::vector<Prose> unpeered_texts(const RankReport &report) {
   const PeerReport &peers = report.peers;
-  std::vector<std::string> texts;
+  std::vector<Prose> texts;
   if (!peers.unknown_processor.empty())
     texts.push_back("No peers, processor or count not recorded: " +
-                    names_text(report, peers.unknown_processor, style) + ".");
+                    names_text(report, peers.unknown_processor) + ".");
   if (!peers.too_few_peers.empty())
     texts.push_back("No peers, fewer than " +
                     std::to_string(smallest_peer_group) +
                     " machines of their processor and count: " +
-                    names_text(report, peers.too_few_peers, style) + ".");
+                    names_text(report, peers.too_few_peers) + ".");
   if (!peers.too_few_runs.empty())
     texts.push_back("Not compared with peers, one run cannot tell its own "
                     "noise: " +
-                    names_text(report, peers.too_few_runs, style) + ".");
-  for (const PeerGroup &group : peers.groups) {
-    // A point of a per cent or more above --slower-by is worth saying.
-    if (group.least_named_slowdown >= peers.smallest_slowdown + 0.01)
-      texts.push_back(
-          "The " + std::to_string(group.machines.size()) + " machines of " +
-          group_text(group, style) + " can name only a machine about " +
-          significant_text(100 * group.least_named_slowdown, 2) +
-          " % or more slower than its peers" +
-          (peers.prior.measured
-               ? std::string(": their twins differ by ") +
-                     significant_text(100 * group.spread, 2) + " %."
-               : std::string(": with fewer than ") +
-                     std::to_string(fewest_groups_to_measure) +
-                     " groups, the spread between twins is not measured but "
-                     "assumed; more machines or groups tell more."));
-    if (group.different_programs)
-      texts.push_back("The peers of " + group_text(group, style) +
-                      " ran different program files: they compare the "
-                      "programs as well as the machines.");
-    if (group.seconds_apart > far_apart_seconds)
-      texts.push_back(
-          "The peers of " + group_text(group, style) + " were measured " +
-          fixed_text(static_cast<double>(group.seconds_apart) / 86400, 1) +
-          " days apart: they are compared as if measured together.");
-  }
+                    names_text(report, peers.too_few_runs) + ".");
+  for (const PeerGroup &group : peers.groups)
+    for (Prose &text : group_limits(peers, group))
+      texts.push_back(std::move(text));
   return texts;
 }
 
-std::string no_slower_peer_text(const PeerReport &peers) {
+Prose no_slower_peer_text(const PeerReport &peers) {
   if (peers.groups.empty())
     return "No peers to compare: no " + std::to_string(smallest_peer_group) +
            " machines or more share a processor and a number of logical "
@@ -140,13 +151,13 @@ std::string no_slower_peer_text(const PeerReport &peers) {
          (peers.groups.size() == 1 ? " group)." : " groups).");
 }
 
-std::vector<std::string> peer_lines(const RankReport &report, NameStyle style) {
-  std::vector<std::string> lines;
+std::vector<Prose> peer_lines(const RankReport &report) {
+  std::vector<Prose> lines;
   if (report.peers.slower.empty())
     lines.push_back(no_slower_peer_text(report.peers));
   for (const PeerComparison &comparison : report.peers.slower)
-    lines.push_back(slower_peer_text(report, comparison, style));
-  for (std::string &line : unpeered_texts(report, style))
+    lines.push_back(slower_peer_text(report, comparison));
+  for (Prose &line : unpeered_texts(report))
     lines.push_back(std::move(line));
   return lines;
 }
