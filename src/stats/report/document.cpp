@@ -1,5 +1,6 @@
 #include "report/document.hpp"
 
+#include <stdexcept>
 #include <utility>
 
 namespace complex32dynamic_stats {
@@ -113,6 +114,13 @@ std::vector<Prose> remark_texts(const Document &document,
   for (const Remark &remark : remarks)
     texts.push_back(remark_text(document, remark, taken_by_role));
   return texts;
+}
+
+std::size_t section_keyed(const Document &document, std::string_view key) {
+  for (std::size_t k = 0; k < document.sections.size(); ++k)
+    if (document.sections[k].key == key)
+      return k;
+  throw std::out_of_range("no section of the key " + std::string(key));
 }
 
 std::vector<std::size_t> columns_for(const DocumentTable &table,

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -231,6 +232,11 @@ Prose remark_text(const Document &document, const Remark &remark,
 std::vector<Prose> remark_texts(const Document &document,
                                 const std::vector<Remark> &remarks,
                                 bool taken_by_role = false);
+
+// The first of the document's sections that programs know by the key, such
+// as "overall", for a record of its rows. Throws std::out_of_range where
+// there is none.
+std::size_t section_keyed(const Document &document, std::string_view key);
 
 // The cells of a table that an audience reads: the column's index in the
 // table, for each column of that audience.

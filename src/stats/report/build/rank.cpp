@@ -75,7 +75,7 @@ Section overall_section(const RankReport &report,
   columns.push_back(peers_column(standing));
   Section section;
   section.title = "Overall, fastest first";
-  section.key = "overall";
+  section.key = overall_key;
   section.headline = true;
   section.table = ranking_table(columns, placed(report, report.overall_order));
   SectionPicture picture =

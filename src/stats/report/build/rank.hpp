@@ -10,11 +10,12 @@ namespace complex32dynamic_stats {
 
 Document rank_document(const RankReport &report);
 
+// The key of the overall ranking's section; each test's is its name.
+inline constexpr const char *overall_key = "overall";
+
 // What programs read of it, its notes and warnings the document's, the
-// ranking's rows taken from the document's sections: the peers section
-// first, then the overall ranking, then each test's.
+// ranking's rows taken from the document's sections by their keys: the
+// overall ranking's, "overall", and each test's, its name.
 Record rank_record(const RankReport &report, const Document &document);
-inline constexpr std::size_t overall_section_index = 1;
-inline constexpr std::size_t first_test_section_index = 2;
 
 } // namespace complex32dynamic_stats

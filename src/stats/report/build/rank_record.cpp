@@ -146,7 +146,8 @@ Record rank_record(const RankReport &report, const Document &document) {
   for (std::size_t test = 0; test < report.order.size(); ++test)
     tests.push_back(object_record(
         {{"test", value_record(std::string(test_names[test]))},
-         {"ranking", section_rows_record(first_test_section_index + test)}}));
+         {"ranking",
+          section_rows_record(section_keyed(document, test_names[test]))}}));
   return object_record(
       {{"baseline", value_record(report.machines[report.baseline].name)},
        {"bootstrap", bootstrap_record()},
@@ -154,10 +155,10 @@ Record rank_record(const RankReport &report, const Document &document) {
        {"missing", missing_record(report.notes.missing)},
        {"peers", peers_record(report)},
        {"overall",
-        object_record(
-            {{"rule", text_record(overall_rule_text(report))},
-             {"seed", value_record(std::uint64_t{overall_seed})},
-             {"ranking", section_rows_record(overall_section_index)}})},
+        object_record({{"rule", text_record(overall_rule_text(report))},
+                       {"seed", value_record(std::uint64_t{overall_seed})},
+                       {"ranking", section_rows_record(section_keyed(
+                                       document, overall_key))}})},
        {"tests", list_record(std::move(tests))},
        {"notes", texts_record(document.notes)},
        {"warnings", texts_record(remark_texts(document, document.warnings))}});

@@ -44,8 +44,7 @@ Prose far_apart_text(const RankReport &report) {
   for (const std::size_t k : report.notes.far_apart) {
     which += which.empty() ? "" : ", ";
     which += marked_machine(report, k) + " (" +
-             marked_name(report.machines[k].report.series->context->date) +
-             ")";
+             marked_name(report.machines[k].report.series->context->date) + ")";
   }
   return "measured more than a day from the middle of the series' dates (" +
          marked_name(report.notes.middle_date) + "): " + which +
