@@ -110,6 +110,10 @@ struct DocumentTable {
   // 0: the row never breaks.
   std::size_t fold_at = 0;
   Fold fold = Fold::labelled;
+  // What the whole table is, for a format that shows a long one's top and
+  // bottom and folds the whole of it away: "The whole overall ranking, 12
+  // machines".
+  Prose whole;
 };
 
 // A picture of a section's table: each row's figure (from its value
@@ -151,6 +155,12 @@ struct Section {
   bool itemised = false;
   std::optional<DocumentTable> table;
   std::optional<SectionPicture> picture;
+};
+
+// How a report calls a thing, one and many: "machine", "machines".
+struct Noun {
+  std::string one;
+  std::string many;
 };
 
 // A series that was read, as the report calls it.
@@ -197,8 +207,13 @@ struct Document {
   Prose title;
   Prose facts;
   std::vector<Origin> origins;
-  // The origin the others are measured against, if any.
+  // What the origins are, for a format that counts them or lists them under
+  // a heading of their own.
+  Noun origins_called{"series", "series"};
+  // The origin the others are measured against, if any, and what the
+  // report calls it where it does not name it, such as "the baseline".
   std::optional<std::size_t> base_origin;
+  Prose base_called = "the base";
   std::vector<Section> sections;
   // How programs name the sections when their rows share one table; empty
   // where a document has a single table.
@@ -214,6 +229,8 @@ struct Document {
   Prose brief_legend;
 
   std::vector<Prose> notes;
+  // The notes in a few words, for a format that folds many away.
+  Prose notes_summary = "Notes";
   std::vector<Remark> warnings;
   // The warnings in one line per series, for a terminal; empty where each
   // warning stands on its own line there too.

@@ -72,7 +72,8 @@ const char *verdict_text(Verdict verdict) {
   return "no clear difference";
 }
 
-std::string count_text(std::size_t count, const char *one, const char *many) {
+std::string count_text(std::size_t count, const std::string &one,
+                       const std::string &many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 

@@ -26,7 +26,8 @@ inline constexpr const char *unknown_origin_text =
 const char *verdict_text(Verdict verdict);
 
 // "1 machine", "12 machines".
-std::string count_text(std::size_t count, const char *one, const char *many);
+std::string count_text(std::size_t count, const std::string &one,
+                       const std::string &many);
 
 // A program's SHA-256 as the notes give it: its first 12 digits.
 Prose short_sha256_text(const std::string &sha256);

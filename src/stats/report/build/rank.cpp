@@ -77,7 +77,8 @@ Section overall_section(const RankReport &report,
   section.title = "Overall, fastest first";
   section.key = overall_key;
   section.headline = true;
-  section.table = ranking_table(columns, placed(report, report.overall_order));
+  section.table =
+      ranking_table(section.key, columns, placed(report, report.overall_order));
   SectionPicture picture =
       ranking_picture(report, columns, "ratio", "ratio_ci");
   picture.description = "Every machine's overall ratio to the baseline with "
@@ -136,7 +137,8 @@ Section test_section(const RankReport &report, const PeerStanding &standing,
   Section section;
   section.title = std::string(test_names[test]) + ", fastest first";
   section.key = test_names[test];
-  section.table = ranking_table(columns, placed(report, report.order[test]));
+  section.table =
+      ranking_table(section.key, columns, placed(report, report.order[test]));
   SectionPicture picture = ranking_picture(report, columns, "median", "ci");
   picture.description = std::string(test_names[test]) +
                         ": each machine's median and its 95 % interval, "
@@ -204,7 +206,9 @@ Document rank_document(const RankReport &report) {
   document.title = std::to_string(report.machines.size()) +
                    " machines ranked by complex32dynamic";
   document.facts = facts(report);
+  document.origins_called = {"machine", "machines"};
   document.base_origin = report.baseline;
+  document.base_called = "the baseline";
   for (const RankedMachine &machine : report.machines)
     document.origins.push_back(
         {marked_name(machine.name), false, machine.report.series});
@@ -222,6 +226,7 @@ Document rank_document(const RankReport &report) {
   if (!report.peers.groups.empty())
     document.explanations.emplace_back(peers_rule_text(report.peers));
   document.notes = ranking_note_texts(report);
+  document.notes_summary = "Notes on the ranking";
   for (std::size_t k = 0; k < report.machines.size(); ++k)
     for (const Prose &text : warning_texts(report.machines[k].report))
       document.warnings.push_back({k, text});

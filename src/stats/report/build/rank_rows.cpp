@@ -1,5 +1,7 @@
 #include "report/build/rank_rows.hpp"
 
+#include "report/words.hpp"
+
 namespace complex32dynamic_stats {
 
 std::vector<Placed> placed(const RankReport &report,
@@ -46,9 +48,12 @@ std::vector<ColumnOf<Placed>> machine_columns() {
   };
 }
 
-DocumentTable ranking_table(const std::vector<ColumnOf<Placed>> &columns,
+DocumentTable ranking_table(const std::string &key,
+                            const std::vector<ColumnOf<Placed>> &columns,
                             const std::vector<Placed> &rows) {
   DocumentTable table = table_of(columns, rows);
+  table.whole = "The whole " + key + " ranking, " +
+                count_text(rows.size(), "machine", "machines");
   for (const Placed &row : rows)
     table.row_origins.push_back(row.machine);
   table.fold_at = column_at(columns, "ratio");

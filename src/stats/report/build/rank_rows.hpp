@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace complex32dynamic_stats {
@@ -39,8 +40,10 @@ against_columns(const std::function<Against(const Placed &)> &of);
 // The place and the machine's name.
 std::vector<ColumnOf<Placed>> machine_columns();
 
-// The rows' table, each row's origin its machine, folded at the ratio.
-DocumentTable ranking_table(const std::vector<ColumnOf<Placed>> &columns,
+// The rows' table, each row's origin its machine, folded at the ratio; key
+// names the ranking, as its section does.
+DocumentTable ranking_table(const std::string &key,
+                            const std::vector<ColumnOf<Placed>> &columns,
                             const std::vector<Placed> &rows);
 
 template <typename Item>

@@ -1,10 +1,9 @@
 #include "report/render/html_page.hpp"
 
-#include "report/render/page/machines.hpp"
 #include "report/render/page/markup.hpp"
+#include "report/render/page/origins.hpp"
 #include "report/render/page/pictures.hpp"
 #include "report/render/page/tables.hpp"
-#include "report/words.hpp"
 #include "text/markup.hpp"
 #include "text/name_text.hpp"
 
@@ -17,8 +16,7 @@ std::string page_text(const Prose &prose) {
   return written(prose, isolated_name);
 }
 
-// A section of lines alone, such as the machines slower than their peers:
-// a list of its items, or its one sentence.
+// A section of lines alone: a list of its items, or its one sentence.
 std::string lines_section(const Document &document, const Section &section) {
   std::string html = "<h2 id=\"" + section.key + "\">" +
                      page_prose(document, section.title) + "</h2>\n";
@@ -39,14 +37,8 @@ std::string lines_section(const Document &document, const Section &section) {
                               lines, true));
 }
 
-std::string whole_ranking(const Section &section, std::size_t machines) {
-  return "The whole " + section.key + " ranking, " +
-         count_text(machines, "machine", "machines");
-}
-
-// The facts, then what the reader came for: each headline table (the
-// overall ranking) and each headline without one (the machines slower than
-// their peers), beside the picture of the first table.
+// The facts, then what the reader came for: each headline table, then each
+// headline without one, beside the picture of the first table.
 std::string first_screen(const Document &document) {
   std::string html =
       "<p class=\"facts\">" + page_prose(document, document.facts) + "</p>\n";
@@ -62,8 +54,7 @@ std::string first_screen(const Document &document) {
       }
       column += "<h2 id=\"" + section.key + "\">" +
                 xml_escaped(page_text(section.title)) + "</h2>\n" +
-                page_table(document, *section.table,
-                           whole_ranking(section, document.origins.size()));
+                page_table(document, *section.table);
       if (pictured == nullptr)
         pictured = &section;
     }
@@ -87,7 +78,7 @@ std::string rules(const Document &document) {
   std::vector<std::string> notes;
   for (const Prose &note : document.notes)
     notes.push_back(page_text(note));
-  return html + remarks(notes, "Notes on the ranking");
+  return html + remarks(notes, page_text(document.notes_summary));
 }
 
 // Every table that is not a headline, each beside its picture.
@@ -99,9 +90,8 @@ std::string other_sections(const Document &document) {
     html += "<h2 id=\"" + document.section_key_heading + "-" + section.key +
             "\">" + xml_escaped(page_text(section.title)) + "</h2>\n";
     html += "<div class=\"pair\">\n<div class=\"tables\">\n" +
-            page_table(document, *section.table,
-                       whole_ranking(section, document.origins.size())) +
-            "</div>\n" + section_picture(document, section) + "</div>\n";
+            page_table(document, *section.table) + "</div>\n" +
+            section_picture(document, section) + "</div>\n";
   }
   return html;
 }
@@ -119,7 +109,7 @@ std::string html_page(const Document &document) {
          element("title", title) + "\n<style>" + style_sheet() +
          "</style>\n</head>\n<body>\n" + element("h1", title) + "\n" +
          first_screen(document) + rules(document) + other_sections(document) +
-         machines_section(document) + "</body>\n</html>\n";
+         origins_section(document) + "</body>\n</html>\n";
 }
 
 } // namespace complex32dynamic_stats

@@ -3,7 +3,7 @@
 // A document as one self-contained HTML page, readable on a phone and a
 // desktop: its headlines first (the tables beside the picture of the
 // first), how to read it, its other tables each beside its picture, then
-// each series' context. rank --html writes rank's document so.
+// each series' context.
 
 #include "report/document.hpp"
 

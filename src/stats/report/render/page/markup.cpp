@@ -19,8 +19,8 @@ std::string cell(const std::string &html, const std::string &cell_class) {
          ">" + html + "</td>";
 }
 
-std::string anchor_of(std::size_t machine) {
-  return "machine-" + std::to_string(machine);
+std::string anchor_of(const Document &document, std::size_t origin) {
+  return document.origins_called.one + "-" + std::to_string(origin);
 }
 
 namespace {
@@ -76,12 +76,13 @@ std::string page_prose(const Document &document, const Prose &prose) {
                      [&label](const Origin &one) {
                        return !one.role && one.label == label;
                      });
-    html += origin == document.origins.end()
-                ? xml_escaped(isolated_name(piece.text))
-                : "<a href=\"#" +
-                      anchor_of(static_cast<std::size_t>(
-                          origin - document.origins.begin())) +
-                      "\">" + html_name(piece.text) + "</a>";
+    html +=
+        origin == document.origins.end()
+            ? xml_escaped(isolated_name(piece.text))
+            : "<a href=\"#" +
+                  anchor_of(document, static_cast<std::size_t>(
+                                          origin - document.origins.begin())) +
+                  "\">" + html_name(piece.text) + "</a>";
   }
   return html;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the parts of rank's page share: its style sheet, elements and
-// cells, the anchors of the machines' rows and the folds that keep a long
-// list or ranking from pushing the rest off the screen.
+// What the parts of the page share: its style sheet, elements and cells,
+// the anchors of the origins' rows and the folds that keep a long list or
+// table from pushing the rest off the screen.
 
 #include "report/document.hpp"
 
@@ -12,7 +12,7 @@
 
 namespace complex32dynamic_stats {
 
-// A ranking longer than this shows its top and bottom, and the whole of it
+// A table longer than this shows its top and bottom, and the whole of it
 // one click away.
 inline constexpr std::size_t most_rows_shown = 12;
 inline constexpr std::size_t top_and_bottom_rows = 5;
@@ -31,17 +31,18 @@ std::string prose_element(const std::string &name, const std::string &text,
 // A cell of markup already made.
 std::string cell(const std::string &html, const std::string &cell_class = "");
 
-std::string anchor_of(std::size_t machine);
+// Where an origin's row of the origins' table is.
+std::string anchor_of(const Document &document, std::size_t origin);
 
 // The prose escaped, each name of one of the document's origins leading to
-// its row of the machines' table, any other isolated.
+// its row of the origins' table, any other isolated.
 std::string page_prose(const Document &document, const Prose &prose);
 
 std::string folded(const std::string &summary, const std::string &html,
                    bool open = false);
 
-// Where each machine's notes and warnings go: under a fold when there are
-// many, so that they do not push the ranking off the page.
+// Where notes and warnings go: under a fold when there are many, so that
+// they do not push the tables off the page.
 std::string remarks(const std::vector<std::string> &lines,
                     const std::string &summary);
 

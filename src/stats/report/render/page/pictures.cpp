@@ -22,7 +22,7 @@ PictureRow picture_row(const Document &document, const Section &section,
   const Cell &interval = table.rows[row][picture.interval_column];
   PictureRow drawn;
   drawn.name = written(document.origins.at(origin).label, name_as_is);
-  drawn.anchor = anchor_of(origin);
+  drawn.anchor = anchor_of(document, origin);
   drawn.base = document.base_origin == origin;
   drawn.value = figure_of(value.exact.at(0), 0);
   drawn.interval = {figure_of(interval.exact.at(0), drawn.value),
@@ -65,11 +65,12 @@ std::string legend(const Document &document, const SectionPicture &picture,
   if (document.base_origin)
     base = html_name(
         written(document.origins[*document.base_origin].label, name_as_is));
-  std::string text = "<figcaption><span class=\"swatch base\"></span> the "
-                     "baseline, " +
-                     base + "; against it: ";
+  std::string text = "<figcaption><span class=\"swatch base\"></span> " +
+                     xml_escaped(written(document.base_called, isolated_name)) +
+                     ", " + base + "; against it: ";
   if (picture.verdicts.empty())
-    text += "<span class=\"swatch same\"></span> the other machines. ";
+    text += "<span class=\"swatch same\"></span> the other " +
+            xml_escaped(document.origins_called.many) + ". ";
   else
     text += "<span class=\"swatch faster\"></span> faster, "
             "<span class=\"swatch same\"></span> no clear difference, "

@@ -68,15 +68,15 @@ std::string header_html(const Column &column) {
 }
 
 // An empty cell has no look of its own.
-std::string cell_html(const DocumentTable &table, std::size_t row,
-                      std::size_t column) {
+std::string cell_html(const Document &document, const DocumentTable &table,
+                      std::size_t row, std::size_t column) {
   const Cell &one = table.rows[row][column];
   const Meaning meaning = table.columns[column].meaning;
   if (one.text.empty())
     return cell("");
   if (meaning == Meaning::name && row < table.row_origins.size())
-    return cell("<a href=\"#" + anchor_of(table.row_origins[row]) + "\">" +
-                    written(one.text, html_name) + "</a>",
+    return cell("<a href=\"#" + anchor_of(document, table.row_origins[row]) +
+                    "\">" + written(one.text, html_name) + "</a>",
                 class_of(meaning));
   return cell(xml_escaped(written(one.text, isolated_name)), class_of(meaning));
 }
@@ -87,14 +87,17 @@ std::string row_html(const Document &document, const DocumentTable &table,
                     table.row_origins[row] == *document.base_origin;
   std::string html = base ? "<tr class=\"baseline\">" : "<tr>";
   for (const std::size_t column : columns)
-    html += cell_html(table, row, column);
+    html += cell_html(document, table, row, column);
   return html + "</tr>\n";
 }
 
 // The row that stands for the rows a table leaves out.
-std::string gap_row(std::size_t left_out, std::size_t columns) {
+std::string gap_row(const Document &document, std::size_t left_out,
+                    std::size_t columns) {
+  const Noun &called = document.origins_called;
   return "<tr class=\"gap\"><td colspan=\"" + std::to_string(columns) +
-         "\">&#8942; " + count_text(left_out, "machine", "machines") +
+         "\">&#8942; " +
+         xml_escaped(count_text(left_out, called.one, called.many)) +
          " between</td></tr>\n";
 }
 
@@ -107,7 +110,7 @@ std::string table_html(const Document &document, const DocumentTable &table,
   html += "</tr>\n";
   for (std::size_t k = 0; k < rows.size(); ++k) {
     if (k > 0 && rows[k] != rows[k - 1] + 1)
-      html += gap_row(rows[k] - rows[k - 1] - 1, columns.size());
+      html += gap_row(document, rows[k] - rows[k - 1] - 1, columns.size());
     html += row_html(document, table, columns, rows[k]);
   }
   return html + "</table></div>\n";
@@ -115,12 +118,12 @@ std::string table_html(const Document &document, const DocumentTable &table,
 
 } // namespace
 
-std::string page_table(const Document &document, const DocumentTable &table,
-                       const std::string &whole) {
+std::string page_table(const Document &document, const DocumentTable &table) {
   const std::size_t count = table.rows.size();
   std::string html = table_html(document, table, shown_rows(count));
   if (count > most_rows_shown)
-    html += folded(whole, table_html(document, table, every_row(count)));
+    html += folded(written(table.whole, isolated_name),
+                   table_html(document, table, every_row(count)));
   return html;
 }
 

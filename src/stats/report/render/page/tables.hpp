@@ -11,8 +11,6 @@
 
 namespace complex32dynamic_stats {
 
-// whole: the fold's words for the whole table.
-std::string page_table(const Document &document, const DocumentTable &table,
-                       const std::string &whole);
+std::string page_table(const Document &document, const DocumentTable &table);
 
 } // namespace complex32dynamic_stats

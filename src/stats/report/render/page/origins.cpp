@@ -1,4 +1,4 @@
-#include "report/render/page/machines.hpp"
+#include "report/render/page/origins.hpp"
 
 #include "read/context_fields.hpp"
 #include "report/render/page/markup.hpp"
@@ -53,6 +53,11 @@ bool programs_differ(const Document &document) {
   return programs.size() > 1;
 }
 
+// The heading of the column that names each origin.
+std::string name_heading(const Document &document) {
+  return element("th", document.origins_called.one, "class=\"name\"");
+}
+
 // An origin's name as it came.
 std::string name_of(const Origin &origin) {
   return written(origin.label, name_as_is);
@@ -60,8 +65,8 @@ std::string name_of(const Origin &origin) {
 
 std::string context_table(const Document &document) {
   const bool programs = programs_differ(document);
-  std::string html = "<div class=\"scroll\"><table class=\"context\">\n<tr>"
-                     "<th class=\"name\">machine</th>";
+  std::string html = "<div class=\"scroll\"><table class=\"context\">\n<tr>" +
+                     name_heading(document);
   for (const Column &column : context_columns)
     html += element("th", column.heading);
   html += "<th>runs</th><th>date</th>";
@@ -70,7 +75,7 @@ std::string context_table(const Document &document) {
   html += "</tr>\n";
   for (std::size_t k = 0; k < document.origins.size(); ++k) {
     const Series &series = *document.origins[k].series;
-    html += "<tr id=\"" + anchor_of(k) + "\"" +
+    html += "<tr id=\"" + anchor_of(document, k) + "\"" +
             (document.base_origin == k ? " class=\"baseline\">" : ">") +
             cell(html_name(name_of(document.origins[k])), "name");
     if (!series.context) {
@@ -108,8 +113,8 @@ std::string recorded_table(const Document &document) {
                      }) &&
         std::string_view(field.report_key) != "date")
       fields.push_back(&field);
-  std::string html = "<div class=\"scroll\"><table class=\"context\">\n<tr>"
-                     "<th class=\"name\">machine</th><th>read from</th>";
+  std::string html = "<div class=\"scroll\"><table class=\"context\">\n<tr>" +
+                     name_heading(document) + "<th>read from</th>";
   for (const ContextField *field : fields)
     html += element("th", field->label);
   html += "</tr>\n";
@@ -148,16 +153,18 @@ std::string warnings_section(const Document &document) {
     return "";
   list = "<ul class=\"warning\">\n" + list + "</ul>\n";
   const std::string summary =
-      "Warnings on " + count_text(count, "machine", "machines");
+      "Warnings on " + count_text(count, document.origins_called.one,
+                                  document.origins_called.many);
   return count <= most_lines_shown ? element("p", summary + ":") + "\n" + list
                                    : folded(summary, list);
 }
 
 } // namespace
 
-std::string machines_section(const Document &document) {
-  return "<h2 id=\"machines\">The machines</h2>\n" +
-         warnings_section(document) + context_table(document) +
+std::string origins_section(const Document &document) {
+  const std::string &many = document.origins_called.many;
+  return "<h2 id=\"" + xml_escaped(many) + "\">The " + xml_escaped(many) +
+         "</h2>\n" + warnings_section(document) + context_table(document) +
          folded("Everything else each series records",
                 recorded_table(document));
 }
