@@ -138,9 +138,10 @@ int show_verb(const Options &options) {
   std::vector<SeriesReport> reports;
   for (const Series &one : series)
     reports.push_back(describe_series(one));
-  return write_report_and_file(
-      report_formats[options.format].render(show_document(reports)),
-      options.plot, [&reports] { return show_svg(reports); });
+  const Document document = show_document(reports);
+  return write_report_and_file(report_formats[options.format].render(document),
+                               options.plot,
+                               [&document] { return svg_picture(document); });
 }
 
 int compare_verb(const Options &options) {
@@ -148,9 +149,10 @@ int compare_verb(const Options &options) {
   const Series candidate = read_one_series(options.candidate, options);
   const ComparisonReport report =
       compare_series(base, candidate, jobs_of(options));
-  return write_report_and_file(
-      report_formats[options.format].render(compare_document(report)),
-      options.plot, [&report] { return compare_svg(report); });
+  const Document document = compare_document(report);
+  return write_report_and_file(report_formats[options.format].render(document),
+                               options.plot,
+                               [&document] { return svg_picture(document); });
 }
 
 int rank_verb(const Options &options) {

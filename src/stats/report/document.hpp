@@ -10,6 +10,7 @@
 // formats.cpp, and a new verb one builder.
 
 #include "analyse/analysis.hpp"
+#include "analyse/statistics.hpp"
 #include "model/series.hpp"
 #include "text/name_text.hpp"
 
@@ -137,6 +138,27 @@ struct SectionPicture {
   std::vector<Verdict> verdicts;
 };
 
+// A picture of the runs themselves: a panel each (a test's), a row in it
+// for each origin drawn, with its runs as dots, its median and the
+// median's interval.
+struct RunsRow {
+  // An index into the document's origins, which labels the row.
+  std::size_t origin = 0;
+  std::vector<double> runs;
+  Summary summary;
+};
+
+struct RunsPanel {
+  Prose title;
+  // A line under the title, such as how NEW stands against BASE; may be
+  // empty.
+  Prose caption;
+  // When not 0, the figure the panel is drawn relative to, in per cent,
+  // such as BASE's median: panels drawn so share one axis.
+  double reference = 0;
+  std::vector<RunsRow> rows;
+};
+
 struct Section {
   // For readers; empty for a section that needs none.
   Prose title;
@@ -239,6 +261,9 @@ struct Document {
   std::vector<Prose> advice;
 
   Record record;
+
+  // The runs drawn, a panel each; empty where the report draws none.
+  std::vector<RunsPanel> runs_panels;
 };
 
 // The remark after the name of its series: the series' own name, or the

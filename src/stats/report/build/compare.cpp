@@ -2,7 +2,9 @@
 
 #include "report/build/cells.hpp"
 #include "report/build/records.hpp"
+#include "report/build/runs_panels.hpp"
 #include "report/words.hpp"
+#include "text/number_text.hpp"
 
 namespace complex32dynamic_stats {
 
@@ -131,6 +133,30 @@ Record origin_record(const Series &series) {
                         {"context", context_record(series)}});
 }
 
+// How NEW stands against BASE in a test, under its panel.
+Prose caption(const TestComparison &c) {
+  if (c.verdict == Verdict::too_far_apart)
+    return std::string("NEW/BASE: ") + verdict_text(c.verdict);
+  return "NEW/BASE " + fixed_text(c.ratio, 3) + ", 95 % interval " +
+         ratio_interval_text(c.ratio_interval.low, c.ratio_interval.high) +
+         ", p " + p_value_text(c.p_value) + ": " + verdict_text(c.verdict);
+}
+
+// The runs of each test, BASE's and NEW's, on one axis: percent above or
+// below BASE's median, unless the figures are too far apart for a ratio.
+std::vector<RunsPanel> compare_panels(const ComparisonReport &report) {
+  std::vector<RunsPanel> panels =
+      test_panels({&report.base, &report.candidate});
+  for (std::size_t test = 0; test < panels.size(); ++test) {
+    const TestComparison &c = report.tests[test];
+    panels[test].caption = caption(c);
+    // Figures too far apart for a ratio have no common axis either.
+    if (c.verdict != Verdict::too_far_apart)
+      panels[test].reference = report.base.tests[test].median;
+  }
+  return panels;
+}
+
 } // namespace
 
 Document compare_document(const ComparisonReport &report) {
@@ -140,6 +166,7 @@ Document compare_document(const ComparisonReport &report) {
   document.sections.push_back(tests_section(report));
   document.unit = unit_line;
   document.footnotes = comparison_coverage_notes(report);
+  document.runs_panels = compare_panels(report);
   document.explanations = {ratio_line};
   document.brief_legend =
       "Base: " + marked_name(report.base.series->name) +

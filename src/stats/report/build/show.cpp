@@ -2,6 +2,7 @@
 
 #include "report/build/cells.hpp"
 #include "report/build/records.hpp"
+#include "report/build/runs_panels.hpp"
 #include "report/words.hpp"
 
 namespace complex32dynamic_stats {
@@ -79,6 +80,10 @@ Document show_document(const std::vector<SeriesReport> &reports) {
   document.section_key_heading = "series";
   document.unit = unit_line;
   document.footnotes = series_coverage_notes(reports);
+  std::vector<const SeriesReport *> drawn;
+  for (const SeriesReport &report : reports)
+    drawn.push_back(&report);
+  document.runs_panels = test_panels(drawn);
   document.record = object_record(
       {{"series", list_record(std::move(series))},
        {"warnings", texts_record(remark_texts(document, document.warnings))}});

@@ -1,18 +1,15 @@
 #pragma once
 
-// The pictures of show and compare: a panel per test, a row per series.
+// A document's pictures of the runs as one self-contained SVG picture: a
+// panel each, a row in it for each origin drawn, labelled by the origin's
+// role and name.
 
-#include "analyse/analysis.hpp"
+#include "report/document.hpp"
 
 #include <string>
-#include <vector>
 
 namespace complex32dynamic_stats {
 
-std::string show_svg(const std::vector<SeriesReport> &reports);
-
-// On one axis, percent above or below BASE's median, unless the figures are
-// too far apart for a ratio.
-std::string compare_svg(const ComparisonReport &report);
+std::string svg_picture(const Document &document);
 
 } // namespace complex32dynamic_stats
