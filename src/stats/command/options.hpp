@@ -27,7 +27,7 @@ struct Options {
   std::string output;
   std::string name;
   // show, compare and rank
-  // An index into report_formats.
+  // An index into report_formats, of a format of standard output.
   std::size_t format = 0;
   std::string plot;
   std::string html;

@@ -15,8 +15,6 @@
 #include "report/build/rank_words.hpp"
 #include "report/build/show.hpp"
 #include "report/render/formats.hpp"
-#include "report/render/html_page.hpp"
-#include "report/render/svg.hpp"
 #include "run/progress.hpp"
 #include "text/name_text.hpp"
 #include "text/shell_word.hpp"
@@ -139,9 +137,9 @@ int show_verb(const Options &options) {
   for (const Series &one : series)
     reports.push_back(describe_series(one));
   const Document document = show_document(reports);
-  return write_report_and_file(report_formats[options.format].render(document),
-                               options.plot,
-                               [&document] { return svg_picture(document); });
+  return write_report_and_file(
+      report_formats[options.format].render(document), options.plot,
+      [&document] { return format_named("svg").render(document); });
 }
 
 int compare_verb(const Options &options) {
@@ -150,9 +148,9 @@ int compare_verb(const Options &options) {
   const ComparisonReport report =
       compare_series(base, candidate, jobs_of(options));
   const Document document = compare_document(report);
-  return write_report_and_file(report_formats[options.format].render(document),
-                               options.plot,
-                               [&document] { return svg_picture(document); });
+  return write_report_and_file(
+      report_formats[options.format].render(document), options.plot,
+      [&document] { return format_named("svg").render(document); });
 }
 
 int rank_verb(const Options &options) {
@@ -201,7 +199,7 @@ int rank_verb(const Options &options) {
   const Document document = rank_document(report);
   const int status = write_report_and_file(
       report_formats[options.format].render(document), options.html,
-      [&document] { return html_page(document); });
+      [&document] { return format_named("html").render(document); });
   if (status != success)
     return status;
   // A machine to act on comes before inputs to look at: the report names

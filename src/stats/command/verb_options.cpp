@@ -69,12 +69,13 @@ CLI::Validator machine_name() {
   return {[](std::string &text) { return machine_name_fault(text); }, ""};
 }
 
-// A report format by its name, as an index into report_formats; any other
-// name is refused with the list of them.
+// A format of standard output by its name, as an index into
+// report_formats; any other name is refused with the list of them.
 CLI::Validator format_choice() {
   std::vector<std::pair<std::string, std::size_t>> names;
   for (std::size_t k = 0; k < report_formats.size(); ++k)
-    names.emplace_back(report_formats[k].name, k);
+    if (report_formats[k].use == FormatUse::standard_output)
+      names.emplace_back(report_formats[k].name, k);
   return (CLI::IsMember(names) & CLI::Transformer(names)).description("");
 }
 
@@ -82,7 +83,8 @@ CLI::Validator format_choice() {
 std::string format_help() {
   std::vector<std::string> names;
   for (const ReportFormat &format : report_formats)
-    names.emplace_back(format.name);
+    if (format.use == FormatUse::standard_output)
+      names.emplace_back(format.name);
   names.front() += " (the default)";
   return alternatives_text(names);
 }

@@ -5,22 +5,29 @@
 
 #include "report/document.hpp"
 
-#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace complex32dynamic_stats {
 
+// Where a format is written: to standard output, as --format chooses it,
+// or to a file beside the report, as an option of its own asks (--plot,
+// --html).
+enum class FormatUse { standard_output, file };
+
 struct ReportFormat {
-  // As the command line names it.
+  // As the command line and the verbs name it.
   const char *name;
   std::string (*render)(const Document &document);
+  FormatUse use;
 };
 
 // In the order the help lists them; the first is the default.
-extern const std::array<ReportFormat, 4> report_formats;
+extern const std::span<const ReportFormat> report_formats;
 
-// The format of that name, or null.
-const ReportFormat *find_format(std::string_view name);
+// The format of that name, which the list holds; throws std::out_of_range
+// for any other.
+const ReportFormat &format_named(std::string_view name);
 
 } // namespace complex32dynamic_stats
