@@ -1,46 +1,37 @@
 #include "read/context_fields.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <type_traits>
 
 namespace complex32dynamic_stats {
 
-const std::array<ContextField, 17> context_fields{{
-    {"tool", "version", "tool_version", PageLine::own, "tool version",
-     &SeriesContext::tool_version},
-    {"", "date", "date", PageLine::own, "date", &SeriesContext::date},
-    {"program", "path", "program_path", PageLine::own, "program",
-     &SeriesContext::program_path},
-    {"program", "sha256", "program_sha256", PageLine::own, "SHA-256",
-     &SeriesContext::program_sha256},
-    {"machine", "cpu", "cpu", PageLine::own, "processor", &Machine::cpu},
-    {"machine", "logical_processors", "logical_processors", PageLine::own,
-     "logical processors", &Machine::logical_processors},
-    {"machine", "os", "os", PageLine::own, "system", &Machine::os},
-    {"machine", "os_version", "os_version", PageLine::joined, "",
-     &Machine::os_version},
-    {"machine", "c_library", "c_library", PageLine::own, "C library",
-     &Machine::c_library},
-    {"machine", "c_library_version", "c_library_version", PageLine::joined, "",
+namespace {
+
+const ContextField fields[] = {
+    {"tool", "version", "tool_version", &SeriesContext::tool_version},
+    {"", "date", "date", &SeriesContext::date},
+    {"program", "path", "program_path", &SeriesContext::program_path},
+    {"program", "sha256", "program_sha256", &SeriesContext::program_sha256},
+    {"machine", "cpu", "cpu", &Machine::cpu},
+    {"machine", "logical_processors", "logical_processors",
+     &Machine::logical_processors},
+    {"machine", "os", "os", &Machine::os},
+    {"machine", "os_version", "os_version", &Machine::os_version},
+    {"machine", "c_library", "c_library", &Machine::c_library},
+    {"machine", "c_library_version", "c_library_version",
      &Machine::c_library_version},
-    {"machine", "cpu_governor", "cpu_governor", PageLine::own, "CPU governor",
-     &Machine::cpu_governor},
-    {"machine", "host_name", "host_name", PageLine::own, "host name",
-     &Machine::host_name},
-    {"machine", "name", "machine_name", PageLine::own, "name", &Machine::name},
-    // The runs done, which the page gives, may be fewer.
-    {"settings", "runs", "runs_requested", PageLine::none, "",
-     &SeriesContext::runs_requested},
-    {"settings", "warmup", "warmup", PageLine::own, "warm-up runs",
-     &SeriesContext::warmup},
-    {"settings", "cpu", "pinned_cpu", PageLine::own, "pinned to processor",
-     &SeriesContext::pinned_cpu},
-    // The page warns of it instead.
-    {"", "interrupted", "interrupted", PageLine::none, "",
-     &SeriesContext::interrupted},
-}};
+    {"machine", "cpu_governor", "cpu_governor", &Machine::cpu_governor},
+    {"machine", "host_name", "host_name", &Machine::host_name},
+    {"machine", "name", "machine_name", &Machine::name},
+    {"settings", "runs", "runs_requested", &SeriesContext::runs_requested},
+    {"settings", "warmup", "warmup", &SeriesContext::warmup},
+    {"settings", "cpu", "pinned_cpu", &SeriesContext::pinned_cpu},
+    {"", "interrupted", "interrupted", &SeriesContext::interrupted},
+};
+
+} // namespace
+
+const std::span<const ContextField> context_fields{fields};
 
 namespace {
 
@@ -127,28 +118,6 @@ void set_field(const ContextField &field, SeriesContext &context,
         }
       },
       field.member);
-}
-
-nlohmann::ordered_json json_of(const FieldValue &value) {
-  return std::visit(
-      [](const auto &known) -> nlohmann::ordered_json {
-        if constexpr (std::is_same_v<std::decay_t<decltype(known)>,
-                                     std::monostate>)
-          return nullptr;
-        else
-          return known;
-      },
-      value);
-}
-
-std::string value_text(const FieldValue &value) {
-  if (const auto *text = std::get_if<std::string>(&value))
-    return *text;
-  if (const auto *count = std::get_if<std::uint64_t>(&value))
-    return std::to_string(*count);
-  if (const auto *flag = std::get_if<bool>(&value))
-    return *flag ? "yes" : "no";
-  return "";
 }
 
 } // namespace complex32dynamic_stats

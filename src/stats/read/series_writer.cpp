@@ -1,6 +1,7 @@
 #include "read/series_writer.hpp"
 
 #include "read/context_fields.hpp"
+#include "read/json_value.hpp"
 
 #include <nlohmann/json.hpp>
 

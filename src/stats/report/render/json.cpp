@@ -1,5 +1,7 @@
 #include "report/render/json.hpp"
 
+#include "read/json_value.hpp"
+
 #include <nlohmann/json.hpp>
 
 namespace complex32dynamic_stats {
@@ -40,18 +42,6 @@ std::string json_text(const json &report) {
   return escaped + "\n";
 }
 
-json value_json(const Exact &value) {
-  return std::visit(
-      [](const auto &known) -> json {
-        if constexpr (std::is_same_v<std::decay_t<decltype(known)>,
-                                     std::monostate>)
-          return nullptr;
-        else
-          return known;
-      },
-      value);
-}
-
 // A row's fields: a column's key, or two for an interval, under its
 // group's object where it has one.
 json row_json(const DocumentTable &table, const CellRow &cells) {
@@ -60,10 +50,10 @@ json row_json(const DocumentTable &table, const CellRow &cells) {
     const Column &column = table.columns[k];
     json &fields = column.group.empty() ? row : row[column.group];
     if (column.values == 2) {
-      fields[column.key + "_low"] = value_json(cells[k].exact.at(0));
-      fields[column.key + "_high"] = value_json(cells[k].exact.at(1));
+      fields[column.key + "_low"] = json_of(cells[k].exact.at(0));
+      fields[column.key + "_high"] = json_of(cells[k].exact.at(1));
     } else {
-      fields[column.key] = value_json(cells[k].exact.at(0));
+      fields[column.key] = json_of(cells[k].exact.at(0));
     }
   }
   return row;
@@ -72,7 +62,7 @@ json row_json(const DocumentTable &table, const CellRow &cells) {
 json record_json(const Document &document, const Record &record) {
   switch (record.form) {
   case Record::Form::value:
-    return value_json(record.value);
+    return json_of(record.value);
   case Record::Form::list: {
     json list = json::array();
     for (const Record &item : record.items)

@@ -1,6 +1,6 @@
 #include "report/render/page/origins.hpp"
 
-#include "read/context_fields.hpp"
+#include "report/render/page/context_layout.hpp"
 #include "report/render/page/markup.hpp"
 #include "report/words.hpp"
 #include "text/characters.hpp"
@@ -21,7 +21,7 @@ std::string field_text(const SeriesContext &context,
   std::string text;
   bool on_line = false;
   for (const ContextField &field : context_fields) {
-    if (field.page_line != PageLine::joined)
+    if (page_field(field).line != PageLine::joined)
       on_line = report_key == field.report_key;
     if (!on_line)
       continue;
@@ -106,7 +106,7 @@ std::string context_table(const Document &document) {
 std::string recorded_table(const Document &document) {
   std::vector<const ContextField *> fields;
   for (const ContextField &field : context_fields)
-    if (field.page_line == PageLine::own &&
+    if (page_field(field).line == PageLine::own &&
         std::none_of(std::begin(context_columns), std::end(context_columns),
                      [&field](const Column &column) {
                        return std::string_view(column.key) == field.report_key;
@@ -116,7 +116,7 @@ std::string recorded_table(const Document &document) {
   std::string html = "<div class=\"scroll\"><table class=\"context\">\n<tr>" +
                      name_heading(document) + "<th>read from</th>";
   for (const ContextField *field : fields)
-    html += element("th", field->label);
+    html += element("th", page_field(*field).label);
   html += "</tr>\n";
   for (const Origin &origin : document.origins) {
     const Series &series = *origin.series;
