@@ -240,7 +240,7 @@ TEST_F(ResultFolder, ReadsEveryFileWhateverItsNameAndLineEnds) {
   write(".hidden", "not a result file");
   fs::create_directory(root_ / "sub");
 
-  const Series series = load_series(root_.string());
+  const Series series = load_series(root_.string()).series;
 
   EXPECT_FALSE(series.context.has_value());
   ASSERT_EQ(series.runs.size(), 2u);

@@ -191,7 +191,7 @@ void expect_written_by_the_tool(const fs::path &file) {
 
 void expect_series(const fs::path &file) {
   expect_written_by_the_tool(file);
-  EXPECT_EQ(load_series(file.string()).runs.size(), 2u);
+  EXPECT_EQ(load_series(file.string()).series.runs.size(), 2u);
 }
 
 void expect_picture(const fs::path &file) {
@@ -697,7 +697,7 @@ std::vector<Attack> other_attacks() {
            [](const Hostile &test) {
              expect_nothing_left_running(test);
              const Series series =
-                 load_series((test.root() / "out.json").string());
+                 load_series((test.root() / "out.json").string()).series;
              EXPECT_EQ(series.runs.size(), 2u);
              EXPECT_TRUE(series.context->interrupted);
              EXPECT_EQ(test.starts(), 4u);

@@ -121,7 +121,7 @@ TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
                   shell_word(program_path("complex32dynamic-stats").string()) +
                   hint_end);
   }
-  const Series series = load_series((root_ / "series.json").string());
+  const Series series = load_series((root_ / "series.json").string()).series;
   ASSERT_EQ(series.runs.size(), 3u);
   for (const RunFigures &run : series.runs)
     for (const TestFigures &test : run)
@@ -160,7 +160,8 @@ TEST_F(StatsRun, RunsWhereTheSystemHasNoTemporaryFolder) {
                       {"/usr/bin/env", "TMPDIR=" + (root_ / "none").string()});
   const ChildResult result = run_child(spec, "");
   ASSERT_EQ(result.exit_code, 0) << result.error;
-  EXPECT_EQ(load_series((root_ / "out/fake.json").string()).runs.size(), 2u);
+  EXPECT_EQ(load_series((root_ / "out/fake.json").string()).series.runs.size(),
+            2u);
   std::size_t left = 0;
   for (const auto &entry : fs::directory_iterator(root_ / "out"))
     if (entry.path().filename() != "fake.json")
@@ -180,7 +181,7 @@ TEST_F(StatsRun, KeepsTheFiguresOfEachCountedRun) {
              program.filename().string(), "-o", "fake.json"});
 
   ASSERT_EQ(result.exit_code, 0) << result.error;
-  const Series series = load_series((root_ / "fake.json").string());
+  const Series series = load_series((root_ / "fake.json").string()).series;
   ASSERT_EQ(series.runs.size(), 4u);
   for (const RunFigures &run : series.runs) {
     EXPECT_EQ(run[0].rate, 26.2144);
@@ -335,7 +336,7 @@ TEST_F(StatsRun, AnInterruptKeepsTheCompletedRunsInAWholeFile) {
     if (c.kept_runs == 0) {
       EXPECT_EQ(read("fake.json"), "earlier");
     } else {
-      const Series series = load_series((root_ / "fake.json").string());
+      const Series series = load_series((root_ / "fake.json").string()).series;
       EXPECT_EQ(series.runs.size(), c.kept_runs);
       EXPECT_TRUE(series.context->interrupted);
       EXPECT_EQ(series.context->runs_requested, 10u);

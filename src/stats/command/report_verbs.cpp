@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace complex32dynamic_stats {
 
@@ -60,21 +61,18 @@ std::string rank_hint(const SeriesFolderGiven &folder, const Options &options) {
 }
 
 Series read_one_series(const std::string &path, const Options &options) {
-  std::vector<std::string> skipped;
-  std::vector<std::string> left_out;
-  Series series;
+  SeriesRead read;
   try {
-    series = load_series(
-        path, options.skip_invalid ? InvalidFiles::skip : InvalidFiles::refuse,
-        &skipped, &left_out);
+    read = load_series(path, options.skip_invalid ? InvalidFiles::skip
+                                                  : InvalidFiles::refuse);
   } catch (const SeriesFolderGiven &folder) {
     throw InputError(folder.path, rank_hint(folder, options));
   }
-  for (const std::string &message : left_out)
+  for (const std::string &message : read.folders_not_read)
     print_error("left out " + message);
-  for (const std::string &message : skipped)
+  for (const std::string &message : read.skipped)
     print_error("skipped " + message);
-  return series;
+  return std::move(read.series);
 }
 
 unsigned jobs_of(const Options &options) {
@@ -127,6 +125,33 @@ std::size_t baseline_index(const std::vector<Series> &series,
                                      "\" (the machines: " + known + ")");
 }
 
+// The machines to rank, what was left out named on standard error; fewer
+// than two are refused, with what was left out if anything was, as a file
+// named alone would be.
+MachinesRead read_machines(const Options &options, StageProgress &progress) {
+  MachinesRead read =
+      load_machines(options.inputs, [&progress](std::size_t count) {
+        progress.update("reading the series", count, 0);
+      });
+  progress.clear();
+  for (const std::string &message : read.folders_not_read)
+    print_error("left out " + message);
+  const std::vector<Series> &series = read.machines;
+  if (series.size() < 2 && !read.files_left_out.empty())
+    refuse_input(read.files_left_out);
+  for (const std::string &message : read.files_left_out)
+    print_error("left out " + message);
+  if (series.empty())
+    throw InputError(options.inputs.front(), "holds no series to rank");
+  if (series.size() < 2)
+    throw InputError(options.inputs.front(),
+                     "one machine is not a ranking: found " +
+                         machine_names(series).front() + " (" +
+                         series.front().name +
+                         "); name two or more series files or folders");
+  return read;
+}
+
 } // namespace
 
 int show_verb(const Options &options) {
@@ -158,32 +183,11 @@ int rank_verb(const Options &options) {
   std::vector<std::string> expected;
   if (!options.expect.empty())
     expected = read_expected_machines(options.expect, options.expect);
-  std::vector<std::string> folders_not_read;
-  std::vector<std::string> files_left_out;
   // Cleared before anything else is written to either stream.
   StageProgress progress(standard_error_is_terminal());
-  const std::vector<Series> series =
-      load_machines(options.inputs, folders_not_read, files_left_out,
-                    [&progress](std::size_t read) {
-                      progress.update("reading the series", read, 0);
-                    });
-  progress.clear();
-  for (const std::string &message : folders_not_read)
-    print_error("left out " + message);
-  // Too little left to rank: what was left out is why, and the input is
-  // refused with it, as a file named alone would be.
-  if (series.size() < 2 && !files_left_out.empty())
-    refuse_input(files_left_out);
-  for (const std::string &message : files_left_out)
-    print_error("left out " + message);
+  const MachinesRead read = read_machines(options, progress);
+  const std::vector<Series> &series = read.machines;
   const std::vector<std::string> names = machine_names(series);
-  if (series.empty())
-    throw InputError(options.inputs.front(), "holds no series to rank");
-  if (series.size() < 2)
-    throw InputError(options.inputs.front(),
-                     "one machine is not a ranking: found " + names.front() +
-                         " (" + series.front().name +
-                         "); name two or more series files or folders");
   const std::size_t baseline = baseline_index(series, names, options.baseline);
   RankReport report = rank_machines(
       series, names, baseline, options.slower_by / 100.0, jobs_of(options),
@@ -191,7 +195,7 @@ int rank_verb(const Options &options) {
         progress.update(stage, done, total);
       });
   progress.clear();
-  report.notes.left_out = files_left_out;
+  report.notes.left_out = read.files_left_out;
   report.notes.expected = expected.size();
   report.notes.missing = missing_machines(expected, report);
   if (!report.notes.missing.empty())
@@ -206,7 +210,7 @@ int rank_verb(const Options &options) {
   // both.
   if (options.check_peers && !report.peers.slower.empty())
     return slower_than_peers;
-  return files_left_out.empty() && report.notes.missing.empty()
+  return read.files_left_out.empty() && report.notes.missing.empty()
              ? success
              : inputs_left_out;
 }

@@ -49,37 +49,37 @@ std::string no_result_files(const std::string &name, std::size_t folders) {
   return prefix ? holds + ", as " + *prefix + "*/" : holds;
 }
 
-Series load_result_folder(const Input &input, InvalidFiles invalid,
-                          std::vector<std::string> *skipped) {
+// The series, and in a folder whose bad files are skipped, each one's
+// message.
+SeriesRead load_result_folder(const Input &input, InvalidFiles invalid) {
   const std::string &name = input.path;
   const std::vector<fs::path> &files = input.entries.others;
   if (files.empty())
     throw InputError(name, no_result_files(name, input.entries.folders.size()));
 
-  Series series;
-  series.name = name;
+  SeriesRead read;
+  read.series.name = name;
   std::vector<std::string> bad;
   for (const fs::path &file : files) {
     const std::string file_name = (fs::path(name) / file.filename()).string();
     try {
       // A result file is small: a little more is read than it can hold.
       const std::string text = read_input_file(file, file_name, 8192);
-      series.runs.push_back(parse_result_file(text, file_name));
+      read.series.runs.push_back(parse_result_file(text, file_name));
     } catch (const InputError &not_a_run) {
       bad.push_back(not_a_run.what());
     }
   }
-  if (invalid == InvalidFiles::skip) {
-    if (skipped != nullptr)
-      skipped->insert(skipped->end(), bad.begin(), bad.end());
-    if (series.runs.empty())
-      throw InputError(name, "no valid result files in the folder (" +
-                                 std::to_string(bad.size()) + " skipped)");
-    return series;
+  if (invalid == InvalidFiles::refuse) {
+    if (!bad.empty())
+      refuse_input(std::move(bad));
+    return read;
   }
-  if (!bad.empty())
-    refuse_input(std::move(bad));
-  return series;
+  if (read.series.runs.empty())
+    throw InputError(name, "no valid result files in the folder (" +
+                               std::to_string(bad.size()) + " skipped)");
+  read.skipped = std::move(bad);
+  return read;
 }
 
 // A folder of series files holds a machine each, which rank reads.
@@ -104,10 +104,37 @@ Series load_result_folder(const Input &input, InvalidFiles invalid,
 }
 
 // A folder's folders, which no verb reads into.
-void name_folders(const Input &input, std::vector<std::string> &left_out) {
+std::vector<std::string> folders_named(const Input &input) {
+  std::vector<std::string> folders;
   for (const fs::path &folder : input.entries.folders)
-    left_out.push_back((fs::path(input.path) / folder.filename()).string() +
-                       ": a folder, whose files are read only if named");
+    folders.push_back((fs::path(input.path) / folder.filename()).string() +
+                      ": a folder, whose files are read only if named");
+  return folders;
+}
+
+void append(std::vector<std::string> &lines,
+            const std::vector<std::string> &more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+}
+
+// Every file of a folder of series files, the unreadable ones again, so
+// that each left out is left out with why; what is not a file after them.
+void read_series_folder(const Input &input, MachinesRead &read,
+                        const std::function<void()> &read_one) {
+  std::vector<fs::path> files = input.unreadable_files;
+  files.insert(files.end(), input.series_files.begin(),
+               input.series_files.end());
+  std::sort(files.begin(), files.end());
+  for (const fs::path &file : files) {
+    try {
+      read.machines.push_back(
+          read_series_file((fs::path(input.path) / file.filename()).string()));
+    } catch (const InputError &unread) {
+      read.files_left_out.emplace_back(unread.what());
+    }
+    read_one();
+  }
+  append(read.files_left_out, input.not_files);
 }
 
 } // namespace
@@ -151,13 +178,11 @@ Input inspect_input(const std::string &path) {
   return input;
 }
 
-Series load_series(const std::string &path, InvalidFiles invalid,
-                   std::vector<std::string> *skipped,
-                   std::vector<std::string> *left_out) {
+SeriesRead load_series(const std::string &path, InvalidFiles invalid) {
   const Input input = inspect_input(path);
   switch (input.kind) {
   case InputKind::series_file:
-    return read_series_file(path);
+    return {read_series_file(path), {}, {}};
   case InputKind::series_folder:
     refuse_series_folder(input);
   case InputKind::mixed_folder:
@@ -169,61 +194,42 @@ Series load_series(const std::string &path, InvalidFiles invalid,
   case InputKind::result_folder:
     break;
   }
-  Series series = load_result_folder(input, invalid, skipped);
-  if (left_out != nullptr)
-    name_folders(input, *left_out);
-  return series;
+  SeriesRead read = load_result_folder(input, invalid);
+  read.folders_not_read = folders_named(input);
+  return read;
 }
 
-std::vector<Series>
+MachinesRead
 load_machines(const std::vector<std::string> &paths,
-              std::vector<std::string> &folders_not_read,
-              std::vector<std::string> &files_left_out,
               const std::function<void(std::size_t read)> &read_one) {
-  std::vector<Series> machines;
+  MachinesRead read;
   std::size_t files_read = 0;
-  auto tell = [&read_one](std::size_t count) {
+  const auto tell = [&read_one, &files_read] {
+    ++files_read;
     if (read_one)
-      read_one(count);
+      read_one(files_read);
   };
   for (const std::string &path : paths) {
     const Input input = inspect_input(path);
-    name_folders(input, folders_not_read);
+    append(read.folders_not_read, folders_named(input));
     switch (input.kind) {
     case InputKind::series_file:
-      machines.push_back(read_series_file(path));
-      tell(++files_read);
+      read.machines.push_back(read_series_file(path));
+      tell();
       break;
     case InputKind::result_folder:
-      machines.push_back(
-          load_result_folder(input, InvalidFiles::refuse, nullptr));
-      tell(++files_read);
+      read.machines.push_back(
+          load_result_folder(input, InvalidFiles::refuse).series);
+      tell();
       break;
     case InputKind::mixed_folder:
       refuse_mixed_folder(input);
-    case InputKind::series_folder: {
-      // Every file, the unreadable ones again, so that each left out is
-      // left out with why.
-      std::vector<fs::path> files = input.unreadable_files;
-      files.insert(files.end(), input.series_files.begin(),
-                   input.series_files.end());
-      std::sort(files.begin(), files.end());
-      for (const fs::path &file : files) {
-        try {
-          machines.push_back(
-              read_series_file((fs::path(path) / file.filename()).string()));
-        } catch (const InputError &unread) {
-          files_left_out.emplace_back(unread.what());
-        }
-        tell(++files_read);
-      }
-      files_left_out.insert(files_left_out.end(), input.not_files.begin(),
-                            input.not_files.end());
+    case InputKind::series_folder:
+      read_series_folder(input, read, tell);
       break;
     }
-    }
   }
-  return machines;
+  return read;
 }
 
 } // namespace complex32dynamic_stats

@@ -57,29 +57,38 @@ struct SeriesFolderGiven {
   std::size_t series_files;
 };
 
+// One series, and what reading it passed over, each with why: the files of
+// a folder that are not result files, where asked to skip them, and the
+// folders of a folder of result files, which are not read into.
+struct SeriesRead {
+  Series series;
+  std::vector<std::string> skipped;
+  std::vector<std::string> folders_not_read;
+};
+
 // One series, as show and compare take it: a series file, or a folder whose
 // every file (but hidden ones) is a result file of one run. A folder of
 // series files throws SeriesFolderGiven, or for one file an InputError that
 // names it.
-// The folders of a folder of result files, which are not read into, are
-// named in the left_out list, each with why.
-Series load_series(const std::string &path,
-                   InvalidFiles invalid = InvalidFiles::refuse,
-                   std::vector<std::string> *skipped = nullptr,
-                   std::vector<std::string> *left_out = nullptr);
+SeriesRead load_series(const std::string &path,
+                       InvalidFiles invalid = InvalidFiles::refuse);
 
-// A series for each machine, as rank takes them: a series file, a folder of
-// result files, or each file of a folder of series files. A folder's
-// folders, which are not read into, are named in folders_not_read; in a
-// folder of series files, what cannot be read as a series file (a file
-// broken or of another format, what is not a regular file) is left out and
-// named in files_left_out, each with why, so that one bad file among a
-// fleet's does not keep the others from being ranked.
-// read_one, if given, is told how many series have been read so far.
-std::vector<Series>
+// A series for each machine, and what reading them passed over, each with
+// why: the folders of a folder, which are not read into, and in a folder of
+// series files what cannot be read as a series file (a file broken or of
+// another format, what is not a regular file), left out so that one bad
+// file among a fleet's does not keep the others from being ranked.
+struct MachinesRead {
+  std::vector<Series> machines;
+  std::vector<std::string> folders_not_read;
+  std::vector<std::string> files_left_out;
+};
+
+// As rank takes them: a series file, a folder of result files, or each file
+// of a folder of series files. read_one, if given, is told how many series
+// have been read so far.
+MachinesRead
 load_machines(const std::vector<std::string> &paths,
-              std::vector<std::string> &folders_not_read,
-              std::vector<std::string> &files_left_out,
               const std::function<void(std::size_t read)> &read_one = {});
 
 } // namespace complex32dynamic_stats
