@@ -1,7 +1,7 @@
 // For a build of the program that runs out of memory at the float workload:
 // its buffer, and only that, cannot be allocated.
 
-#include "../../src/workloads.hpp"
+#include "workloads.hpp"
 
 #include <cstddef>
 #include <new>

@@ -11,9 +11,9 @@
 // inside each interval and none between them. A reading that finds otherwise
 // says so on the standard error and gives NaN.
 
-#include "../../src/clock.hpp"
-#include "../../src/workloads.hpp"
+#include "clock.hpp"
 #include "counted_generator.hpp"
+#include "workloads.hpp"
 
 #include <cmath>
 #include <cstddef>
