@@ -62,8 +62,7 @@ SectionPicture ranking_picture(const RankReport &report,
   return picture;
 }
 
-Section overall_section(const RankReport &report,
-                        const PeerStanding &standing) {
+std::vector<ColumnOf<Placed>> overall_columns(const PeerStanding &standing) {
   std::vector<ColumnOf<Placed>> columns = machine_columns();
   columns.push_back(
       {figure_column("runs", "runs", rows), [](const Placed &row) {
@@ -73,12 +72,11 @@ Section overall_section(const RankReport &report,
            return against(row.ranked().overall, row.baseline());
          }));
   columns.push_back(peers_column(standing));
-  Section section;
-  section.title = "Overall, fastest first";
-  section.key = overall_key;
-  section.headline = true;
-  section.table =
-      ranking_table(section.key, columns, placed(report, report.overall_order));
+  return columns;
+}
+
+SectionPicture overall_picture(const RankReport &report,
+                               const std::vector<ColumnOf<Placed>> &columns) {
   SectionPicture picture =
       ranking_picture(report, columns, "ratio", "ratio_ci");
   picture.description = "Every machine's overall ratio to the baseline with "
@@ -89,12 +87,26 @@ Section overall_section(const RankReport &report,
   picture.marked = marked_rows(report, report.overall_order, std::nullopt);
   for (const std::size_t k : report.overall_order)
     picture.verdicts.push_back(report.machines[k].overall.verdict);
-  section.picture = picture;
+  return picture;
+}
+
+Section overall_section(const RankReport &report,
+                        const PeerStanding &standing) {
+  const std::vector<ColumnOf<Placed>> columns = overall_columns(standing);
+  Section section;
+  section.title = "Overall, fastest first";
+  section.key = overall_key;
+  section.headline = true;
+  section.table =
+      ranking_table(section.key, columns, placed(report, report.overall_order));
+  section.picture = overall_picture(report, columns);
   return section;
 }
 
-Section test_section(const RankReport &report, const PeerStanding &standing,
-                     std::size_t test) {
+// A test's figures of each machine, its place and name before them, how it
+// stands against the baseline after.
+std::vector<ColumnOf<Placed>> test_columns(const PeerStanding &standing,
+                                           std::size_t test) {
   auto summary = [test](const Placed &row) -> const Summary & {
     return row.ranked().report.tests[test];
   };
@@ -134,11 +146,12 @@ Section test_section(const RankReport &report, const PeerStanding &standing,
            return against(row.ranked().against_baseline[test], row.baseline());
          }));
   columns.push_back(peers_column(standing));
-  Section section;
-  section.title = std::string(test_names[test]) + ", fastest first";
-  section.key = test_names[test];
-  section.table =
-      ranking_table(section.key, columns, placed(report, report.order[test]));
+  return columns;
+}
+
+SectionPicture test_picture(const RankReport &report,
+                            const std::vector<ColumnOf<Placed>> &columns,
+                            std::size_t test) {
   SectionPicture picture = ranking_picture(report, columns, "median", "ci");
   picture.description = std::string(test_names[test]) +
                         ": each machine's median and its 95 % interval, "
@@ -152,7 +165,18 @@ Section test_section(const RankReport &report, const PeerStanding &standing,
   for (const std::size_t k : report.order[test])
     picture.verdicts.push_back(
         report.machines[k].against_baseline[test].verdict);
-  section.picture = picture;
+  return picture;
+}
+
+Section test_section(const RankReport &report, const PeerStanding &standing,
+                     std::size_t test) {
+  const std::vector<ColumnOf<Placed>> columns = test_columns(standing, test);
+  Section section;
+  section.title = std::string(test_names[test]) + ", fastest first";
+  section.key = test_names[test];
+  section.table =
+      ranking_table(section.key, columns, placed(report, report.order[test]));
+  section.picture = test_picture(report, columns, test);
   return section;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace complex32dynamic_stats {
 
@@ -43,6 +44,41 @@ void merge_keys(std::vector<std::string> &merged,
   }
 }
 
+// A table's keys: the heading's, if any, then each field its columns give
+// rows.
+std::vector<std::string> table_keys(const std::string &heading,
+                                    const DocumentTable &table) {
+  std::vector<std::string> keys;
+  if (!heading.empty())
+    keys.push_back(heading);
+  for (const std::size_t k : columns_for(table, Audience::rows)) {
+    const std::vector<std::string> names = flat_keys(table.columns[k]);
+    keys.insert(keys.end(), names.begin(), names.end());
+  }
+  return keys;
+}
+
+// Each row of the section's table by its fields' keys, the section's key
+// under the heading.
+std::vector<Fields> section_rows(const std::string &heading,
+                                 const Section &section) {
+  const DocumentTable &table = *section.table;
+  const std::vector<std::size_t> columns = columns_for(table, Audience::rows);
+  std::vector<Fields> rows;
+  for (const CellRow &cells : table.rows) {
+    Fields fields;
+    if (!heading.empty())
+      fields[heading] = section.key;
+    for (const std::size_t k : columns) {
+      const std::vector<std::string> names = flat_keys(table.columns[k]);
+      for (std::size_t n = 0; n < names.size(); ++n)
+        fields[names[n]] = field_text(cells[k].exact.at(n));
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
 } // namespace
 
 std::string csv_format(const Document &document) {
@@ -52,27 +88,9 @@ std::string csv_format(const Document &document) {
   for (const Section &section : document.sections) {
     if (!section.table)
       continue;
-    const DocumentTable &table = *section.table;
-    std::vector<std::string> table_keys;
-    if (!heading.empty())
-      table_keys.push_back(heading);
-    const std::vector<std::size_t> columns = columns_for(table, Audience::rows);
-    for (const std::size_t k : columns) {
-      const std::vector<std::string> names = flat_keys(table.columns[k]);
-      table_keys.insert(table_keys.end(), names.begin(), names.end());
-    }
-    merge_keys(merged, table_keys);
-    for (const CellRow &cells : table.rows) {
-      Fields fields;
-      if (!heading.empty())
-        fields[heading] = section.key;
-      for (const std::size_t k : columns) {
-        const std::vector<std::string> names = flat_keys(table.columns[k]);
-        for (std::size_t n = 0; n < names.size(); ++n)
-          fields[names[n]] = field_text(cells[k].exact.at(n));
-      }
-      rows.push_back(fields);
-    }
+    merge_keys(merged, table_keys(heading, *section.table));
+    for (Fields &fields : section_rows(heading, section))
+      rows.push_back(std::move(fields));
   }
   Table table{merged, {}};
   for (const Fields &fields : rows) {

@@ -63,6 +63,31 @@ std::string name_of(const Origin &origin) {
   return written(origin.label, name_as_is);
 }
 
+// The cells of an origin's row after its name: what its series records of
+// the machine, its runs and date, and its program where programs differ.
+std::string context_cells(const Series &series, bool programs) {
+  if (!series.context) {
+    // Appended piece by piece: GCC 12 at -O3 for 32-bit x86 takes a
+    // literal added to a fresh number's text for an overlapping copy.
+    std::string html = "<td colspan=\"";
+    html += std::to_string(std::size(context_columns));
+    html += "\">a folder of result files: no machine recorded</td>";
+    html += cell(std::to_string(series.runs.size())) + cell("");
+    if (programs)
+      html += cell("");
+    return html;
+  }
+  std::string html;
+  for (const Column &column : context_columns)
+    html += cell(xml_escaped(
+        escape_lookalike_characters(field_text(*series.context, column.key))));
+  html += cell(std::to_string(series.runs.size())) +
+          cell(xml_escaped(series.context->date), "date");
+  if (programs)
+    html += cell(xml_escaped(series.context->program_sha256.substr(0, 12)));
+  return html;
+}
+
 std::string context_table(const Document &document) {
   const bool programs = programs_differ(document);
   std::string html = "<div class=\"scroll\"><table class=\"context\">\n<tr>" +
@@ -73,32 +98,11 @@ std::string context_table(const Document &document) {
   if (programs)
     html += "<th>program (SHA-256)</th>";
   html += "</tr>\n";
-  for (std::size_t k = 0; k < document.origins.size(); ++k) {
-    const Series &series = *document.origins[k].series;
+  for (std::size_t k = 0; k < document.origins.size(); ++k)
     html += "<tr id=\"" + anchor_of(document, k) + "\"" +
             (document.base_origin == k ? " class=\"baseline\">" : ">") +
-            cell(html_name(name_of(document.origins[k])), "name");
-    if (!series.context) {
-      // Appended piece by piece: GCC 12 at -O3 for 32-bit x86 takes a
-      // literal added to a fresh number's text for an overlapping copy.
-      html += "<td colspan=\"";
-      html += std::to_string(std::size(context_columns));
-      html += "\">a folder of result files: no machine recorded</td>";
-      html += cell(std::to_string(series.runs.size())) + cell("");
-      if (programs)
-        html += cell("");
-      html += "</tr>\n";
-      continue;
-    }
-    for (const Column &column : context_columns)
-      html += cell(xml_escaped(escape_lookalike_characters(
-          field_text(*series.context, column.key))));
-    html += cell(std::to_string(series.runs.size())) +
-            cell(xml_escaped(series.context->date), "date");
-    if (programs)
-      html += cell(xml_escaped(series.context->program_sha256.substr(0, 12)));
-    html += "</tr>\n";
-  }
+            cell(html_name(name_of(document.origins[k])), "name") +
+            context_cells(*document.origins[k].series, programs) + "</tr>\n";
   return html + "</table></div>\n";
 }
 
