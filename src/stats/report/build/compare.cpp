@@ -30,64 +30,29 @@ series_columns(const std::string &group,
   auto summary = [series](const TestRow &row) -> const Summary & {
     return (row.report->*series).tests[row.test];
   };
-  auto recorded = [summary](const char *key, double Summary::*figure) {
-    return ColumnOf<TestRow>{figure_column(key, key, records),
-                             [summary, figure](const TestRow &row) {
-                               return exact_cell(summary(row).*figure);
-                             }};
-  };
   Column interval = interval_column(group + " 95% interval", "ci");
   interval.short_header = "95% interval";
-  std::vector<ColumnOf<TestRow>> columns = {
-      {figure_column("runs", "runs", programs),
-       [summary](const TestRow &row) { return count_cell(summary(row).runs); }},
-      {figure_column(group + " median", "median"),
-       [summary](const TestRow &row) {
-         return figure_cell(summary(row).median);
-       }},
-      {interval,
-       [summary](const TestRow &row) {
-         return median_interval_cell(summary(row));
-       }},
-      {figure_column("ci_coverage", "ci_coverage", programs),
-       [summary](const TestRow &row) {
-         return exact_cell(summary(row).median_interval_coverage);
-       }},
-      recorded("p10", &Summary::p10),
-      recorded("p90", &Summary::p90),
-      recorded("min", &Summary::min),
-      recorded("max", &Summary::max),
-  };
+  std::vector<ColumnOf<TestRow>> columns = summary_columns<TestRow>(
+      summary, {.median = figure_column(group + " median", "median"),
+                .interval = interval});
   for (ColumnOf<TestRow> &column : columns)
     column.column.group = group;
   return columns;
-}
-
-Against against(const TestRow &row) {
-  const TestComparison &c = row.report->tests[row.test];
-  return {c.ratio, c.ratio_interval, c.p_value, c.verdict, false};
 }
 
 Section tests_section(const ComparisonReport &report) {
   std::vector<ColumnOf<TestRow>> columns = {
       {word_column("test", "test"),
        [](const TestRow &row) { return word_cell(test_names[row.test]); }}};
-  for (const auto &more : {series_columns("base", &ComparisonReport::base),
-                           series_columns("new", &ComparisonReport::candidate)})
-    columns.insert(columns.end(), more.begin(), more.end());
+  append(columns, series_columns("base", &ComparisonReport::base));
+  append(columns, series_columns("new", &ComparisonReport::candidate));
   Column ratio_interval = interval_column("ratio 95% interval", "ratio_ci");
   ratio_interval.short_header = "95% interval";
-  const std::vector<ColumnOf<TestRow>> comparison = {
-      {figure_column("ratio", "ratio"),
-       [](const TestRow &row) { return ratio_cell(against(row)); }},
-      {ratio_interval,
-       [](const TestRow &row) { return ratio_interval_cell(against(row)); }},
-      {figure_column("p", "p_value"),
-       [](const TestRow &row) { return p_value_cell(against(row)); }},
-      {word_column("verdict", "verdict"),
-       [](const TestRow &row) { return verdict_cell(against(row)); }},
-  };
-  columns.insert(columns.end(), comparison.begin(), comparison.end());
+  append(columns, against_columns<TestRow>(
+                      [](const TestRow &row) {
+                        return against(row.report->tests[row.test]);
+                      },
+                      ratio_interval));
   std::vector<TestRow> rows;
   for (std::size_t test = 0; test < report.tests.size(); ++test)
     rows.push_back({&report, test});

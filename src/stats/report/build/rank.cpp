@@ -68,7 +68,7 @@ std::vector<ColumnOf<Placed>> overall_columns(const PeerStanding &standing) {
       {figure_column("runs", "runs", rows), [](const Placed &row) {
          return count_cell(row.ranked().report.series->runs.size());
        }});
-  append(columns, against_columns([](const Placed &row) {
+  append(columns, baseline_columns([](const Placed &row) {
            return against(row.ranked().overall, row.baseline());
          }));
   columns.push_back(peers_column(standing));
@@ -110,39 +110,14 @@ std::vector<ColumnOf<Placed>> test_columns(const PeerStanding &standing,
   auto summary = [test](const Placed &row) -> const Summary & {
     return row.ranked().report.tests[test];
   };
-  auto recorded = [summary](const char *key, double Summary::*figure) {
-    return ColumnOf<Placed>{figure_column(key, key, records),
-                            [summary, figure](const Placed &row) {
-                              return exact_cell(summary(row).*figure);
-                            }};
-  };
   Column median_interval = interval_column("median interval", "ci");
   median_interval.long_header = "median's 95 % interval";
   std::vector<ColumnOf<Placed>> columns = machine_columns();
-  append(columns,
-         {
-             {figure_column("runs", "runs", programs),
-              [summary](const Placed &row) {
-                return count_cell(summary(row).runs);
-              }},
-             {figure_column("median", "median"),
-              [summary](const Placed &row) {
-                return figure_cell(summary(row).median);
-              }},
-             {median_interval,
-              [summary](const Placed &row) {
-                return median_interval_cell(summary(row));
-              }},
-             {figure_column("ci_coverage", "ci_coverage", records),
-              [summary](const Placed &row) {
-                return exact_cell(summary(row).median_interval_coverage);
-              }},
-             recorded("p10", &Summary::p10),
-             recorded("p90", &Summary::p90),
-             recorded("min", &Summary::min),
-             recorded("max", &Summary::max),
-         });
-  append(columns, against_columns([test](const Placed &row) {
+  append(columns, summary_columns<Placed>(
+                      summary, {.interval = median_interval,
+                                .coverage = figure_column(
+                                    "ci_coverage", "ci_coverage", records)}));
+  append(columns, baseline_columns([test](const Placed &row) {
            return against(row.ranked().against_baseline[test], row.baseline());
          }));
   columns.push_back(peers_column(standing));

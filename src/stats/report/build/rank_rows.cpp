@@ -13,27 +13,10 @@ std::vector<Placed> placed(const RankReport &report,
 }
 
 std::vector<ColumnOf<Placed>>
-against_columns(const std::function<Against(const Placed &)> &of) {
+baseline_columns(const std::function<Against(const Placed &)> &of) {
   Column interval = interval_column("ratio interval", "ratio_ci");
   interval.long_header = "ratio's 95 % interval";
-  std::vector<ColumnOf<Placed>> columns = {
-      {figure_column("ratio", "ratio"),
-       [of](const Placed &row) { return ratio_cell(of(row)); }},
-      {interval,
-       [of](const Placed &row) { return ratio_interval_cell(of(row)); }},
-      {figure_column("p", "p_value"),
-       [of](const Placed &row) { return p_value_cell(of(row)); }},
-      {word_column("verdict", "verdict"),
-       [of](const Placed &row) { return verdict_cell(of(row)); }},
-  };
-  const Meaning meanings[] = {Meaning::ratio, Meaning::interval,
-                              Meaning::p_value, Meaning::verdict};
-  const unsigned narrow_orders[] = {1, 4, 3, 2};
-  for (std::size_t k = 0; k < columns.size(); ++k) {
-    columns[k].column.meaning = meanings[k];
-    columns[k].column.narrow_order = narrow_orders[k];
-  }
-  return columns;
+  return against_columns<Placed>(of, interval);
 }
 
 std::vector<ColumnOf<Placed>> machine_columns() {

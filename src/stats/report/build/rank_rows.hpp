@@ -26,16 +26,9 @@ struct Placed {
 std::vector<Placed> placed(const RankReport &report,
                            const std::vector<std::size_t> &order);
 
-template <typename Comparison>
-Against against(const Comparison &comparison, bool base) {
-  return {comparison.ratio, comparison.ratio_interval, comparison.p_value,
-          comparison.verdict, base};
-}
-
 // The columns that say how a machine stands against the baseline.
-// On a narrow screen the ratio and the verdict come first.
 std::vector<ColumnOf<Placed>>
-against_columns(const std::function<Against(const Placed &)> &of);
+baseline_columns(const std::function<Against(const Placed &)> &of);
 
 // The place and the machine's name.
 std::vector<ColumnOf<Placed>> machine_columns();
@@ -45,11 +38,5 @@ std::vector<ColumnOf<Placed>> machine_columns();
 DocumentTable ranking_table(const std::string &key,
                             const std::vector<ColumnOf<Placed>> &columns,
                             const std::vector<Placed> &rows);
-
-template <typename Item>
-void append(std::vector<ColumnOf<Item>> &columns,
-            const std::vector<ColumnOf<Item>> &more) {
-  columns.insert(columns.end(), more.begin(), more.end());
-}
 
 } // namespace complex32dynamic_stats

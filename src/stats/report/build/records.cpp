@@ -1,7 +1,7 @@
 #include "report/build/records.hpp"
 
+#include "analyse/bootstrap.hpp"
 #include "read/context_fields.hpp"
-#include "report/words.hpp"
 
 namespace complex32dynamic_stats {
 
@@ -28,15 +28,6 @@ Record bootstrap_record() {
   return object_record(
       {{"seed", value_record(std::uint64_t{bootstrap_seed})},
        {"resamples", value_record(std::uint64_t{bootstrap_resamples})}});
-}
-
-std::vector<Field> comparison_fields(const Against &against) {
-  return {
-      {"ratio", value_record(against.ratio)},
-      {"ratio_ci_low", value_record(against.interval.low)},
-      {"ratio_ci_high", value_record(against.interval.high)},
-      {"p_value", value_record(against.p_value)},
-      {"verdict", value_record(std::string(verdict_text(against.verdict)))}};
 }
 
 } // namespace complex32dynamic_stats

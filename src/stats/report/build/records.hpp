@@ -1,11 +1,10 @@
 #pragma once
 
 // The parts of the reports' records that more than one verb gives
-// programs: a series' context, the bootstrap's settings and a comparison.
+// programs: a series' context and the bootstrap's settings.
 
 #include "analyse/analysis.hpp"
 #include "model/series.hpp"
-#include "report/build/cells.hpp"
 #include "report/document.hpp"
 
 namespace complex32dynamic_stats {
@@ -15,8 +14,5 @@ namespace complex32dynamic_stats {
 Record context_record(const Series &series);
 
 Record bootstrap_record();
-
-// The ratio, its interval, p and verdict.
-std::vector<Field> comparison_fields(const Against &against);
 
 } // namespace complex32dynamic_stats

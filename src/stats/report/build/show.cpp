@@ -14,34 +14,20 @@ struct TestRow {
   std::size_t test = 0;
 };
 
-ColumnOf<TestRow> figure(const char *key, double Summary::*member) {
-  return {figure_column(key, key), [member](const TestRow &row) {
-            return figure_cell(row.summary->*member);
-          }};
-}
-
 // Records name the test last, after its figures.
 DocumentTable series_table(const SeriesReport &report) {
-  auto test = [](const TestRow &row) {
-    return word_cell(test_names[row.test]);
-  };
-  const std::vector<ColumnOf<TestRow>> columns = {
-      {word_column("test", "test", readers | rows), test},
-      {figure_column("runs", "runs"),
-       [](const TestRow &row) { return count_cell(row.summary->runs); }},
-      figure("median", &Summary::median),
-      {interval_column("95% interval", "ci", ColumnKind::figure),
-       [](const TestRow &row) { return median_interval_cell(*row.summary); }},
-      {figure_column("ci_coverage", "ci_coverage", programs),
-       [](const TestRow &row) {
-         return exact_cell(row.summary->median_interval_coverage);
-       }},
-      figure("p10", &Summary::p10),
-      figure("p90", &Summary::p90),
-      figure("min", &Summary::min),
-      figure("max", &Summary::max),
-      {word_column("test", "test", records), test},
-  };
+  const ColumnOf<TestRow> test = {
+      word_column("test", "test", readers | rows),
+      [](const TestRow &row) { return word_cell(test_names[row.test]); }};
+  std::vector<ColumnOf<TestRow>> columns = {test};
+  append(columns,
+         summary_columns<TestRow>(
+             [](const TestRow &row) -> const Summary & { return *row.summary; },
+             {.runs = figure_column("runs", "runs"),
+              .interval =
+                  interval_column("95% interval", "ci", ColumnKind::figure),
+              .spread = everyone}));
+  columns.push_back({word_column("test", "test", records), test.cell});
   std::vector<TestRow> rows;
   for (std::size_t k = 0; k < report.tests.size(); ++k)
     rows.push_back({&report.tests[k], k});
