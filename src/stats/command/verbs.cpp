@@ -6,7 +6,9 @@
 
 namespace complex32dynamic_stats {
 
-const std::array<Verb, 4> verbs{{
+namespace {
+
+const Verb verb_table[] = {
     {"run", "Run the benchmark many times into a series file", add_run_options,
      run_series_verb},
     {"show", "Summarise series: medians, their intervals, spread",
@@ -15,7 +17,11 @@ const std::array<Verb, 4> verbs{{
      add_compare_options, compare_verb},
     {"rank", "Rank machines test by test against a baseline", add_rank_options,
      rank_verb},
-}};
+};
+
+} // namespace
+
+const std::span<const Verb> verbs{verb_table};
 
 std::string verb_names_text() {
   std::vector<std::string> names;

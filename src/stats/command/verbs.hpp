@@ -6,7 +6,7 @@
 
 #include "command/options.hpp"
 
-#include <array>
+#include <span>
 #include <string>
 
 // The option parser's, which only verb_options.cpp and command_line.cpp
@@ -25,7 +25,8 @@ struct Verb {
   int (*run)(const Options &options);
 };
 
-extern const std::array<Verb, 4> verbs;
+// In the order the help lists them.
+extern const std::span<const Verb> verbs;
 
 // "run, show, compare or rank".
 std::string verb_names_text();
