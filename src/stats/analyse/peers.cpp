@@ -143,13 +143,97 @@ std::string processor_key(const std::string &cpu) {
   return key;
 }
 
+namespace {
+
+using MachineFigures = std::array<LogFigure, measures>;
+
+// Per figure, every group's centre and spread, and the spread that the
+// groups share.
+struct MeasuredGroups {
+  std::array<std::vector<GroupColumn>, measures> columns;
+  std::array<SpreadPrior, measures> priors;
+};
+
+MeasuredGroups measure_groups(const std::vector<PeerGroup> &groups,
+                              const std::vector<MachineFigures> &figures,
+                              StudentPoints &points) {
+  MeasuredGroups measured;
+  for (std::size_t measure = 0; measure < measures; ++measure) {
+    std::vector<GroupColumn> &columns = measured.columns[measure];
+    // Twice: the machines set aside the second time by the spread that the
+    // groups' robust spreads share, which a small group cannot tell alone.
+    std::vector<GroupSpread> spreads;
+    for (const PeerGroup &group : groups) {
+      GroupColumn column;
+      for (const std::size_t machine : group.machines)
+        column.figures.push_back(figures[machine][measure]);
+      column.spread = group_spread(column.figures, points);
+      spreads.push_back(column.spread);
+      columns.push_back(std::move(column));
+    }
+    const SpreadPrior first = spread_prior(spreads, true);
+    for (std::size_t g = 0; g < spreads.size(); ++g) {
+      columns[g].spread = group_spread(columns[g].figures, points, &first);
+      spreads[g] = columns[g].spread;
+    }
+    measured.priors[measure] = spread_prior(spreads);
+  }
+  return measured;
+}
+
+// The group's spread between twins and the least slowdown it can name.
+void describe_group(PeerGroup &group, const GroupColumn &overall,
+                    const PeerReport &report, StudentPoints &points) {
+  const Spread twins =
+      moderated(overall.spread.variance, overall.spread.degrees_of_freedom,
+                overall.spread.kept_count, report.prior);
+  group.spread = std::sqrt(twins.variance);
+  group.degrees_of_freedom = twins.degrees_of_freedom;
+  group.set_aside = overall.spread.kept.size() - overall.spread.kept_count;
+  // A machine of the group's typical noise, against all the others kept.
+  const double peers = static_cast<double>(
+      std::max<std::size_t>(1, overall.spread.kept_count - 1));
+  group.least_named_slowdown = std::max(
+      report.smallest_slowdown,
+      -std::expm1(-points.point(report.tail, group.degrees_of_freedom) *
+                  group.spread * std::sqrt(1 + 1 / peers)));
+}
+
+// The machines of group g slower than their peers overall, each with its
+// tests.
+std::vector<PeerComparison> slower_in_group(const PeerReport &report,
+                                            std::size_t g,
+                                            const MeasuredGroups &measured,
+                                            StudentPoints &points) {
+  const PeerGroup &group = report.groups[g];
+  std::vector<PeerComparison> slower;
+  for (std::size_t k = 0; k < group.machines.size(); ++k) {
+    PeerComparison comparison;
+    comparison.overall =
+        peer_figure(measured.columns[overall_measure][g], k, report.prior,
+                    report.tail, points, report.smallest_slowdown);
+    if (!comparison.overall.slower)
+      continue;
+    comparison.machine = group.machines[k];
+    comparison.group = g;
+    for (std::size_t test = 0; test < test_count; ++test)
+      comparison.tests[test] =
+          peer_figure(measured.columns[test][g], k, measured.priors[test],
+                      report.tail, points, report.smallest_slowdown);
+    slower.push_back(comparison);
+  }
+  return slower;
+}
+
+} // namespace
+
 PeerReport compare_peers(const std::vector<Series> &series,
                          const std::vector<SeriesReport> &reports,
                          double smallest_slowdown) {
   PeerReport report;
   report.smallest_slowdown = smallest_slowdown;
   StudentPoints points;
-  std::vector<std::array<LogFigure, measures>> figures;
+  std::vector<MachineFigures> figures;
   std::vector<bool> is_measured;
   for (std::size_t k = 0; k < reports.size(); ++k) {
     figures.push_back(machine_figures(series[k], reports[k], points));
@@ -161,62 +245,15 @@ PeerReport compare_peers(const std::vector<Series> &series,
   if (report.compared == 0)
     return report;
   report.tail = significance / static_cast<double>(report.compared);
-
-  // Per figure, every group's centre and spread, then what they share.
-  std::array<std::vector<GroupColumn>, measures> columns;
-  std::array<SpreadPrior, measures> priors;
-  for (std::size_t measure = 0; measure < measures; ++measure) {
-    // Twice: the machines set aside the second time by the spread that the
-    // groups' robust spreads share, which a small group cannot tell alone.
-    std::vector<GroupSpread> spreads;
-    for (const PeerGroup &group : report.groups) {
-      GroupColumn column;
-      for (const std::size_t machine : group.machines)
-        column.figures.push_back(figures[machine][measure]);
-      column.spread = group_spread(column.figures, points);
-      spreads.push_back(column.spread);
-      columns[measure].push_back(std::move(column));
-    }
-    const SpreadPrior first = spread_prior(spreads, true);
-    for (std::size_t g = 0; g < spreads.size(); ++g) {
-      GroupColumn &column = columns[measure][g];
-      column.spread = group_spread(column.figures, points, &first);
-      spreads[g] = column.spread;
-    }
-    priors[measure] = spread_prior(spreads);
-  }
-  report.prior = priors[overall_measure];
-
+  const MeasuredGroups measured =
+      measure_groups(report.groups, figures, points);
+  report.prior = measured.priors[overall_measure];
   for (std::size_t g = 0; g < report.groups.size(); ++g) {
-    PeerGroup &group = report.groups[g];
-    const GroupColumn &overall = columns[overall_measure][g];
-    const Spread twins =
-        moderated(overall.spread.variance, overall.spread.degrees_of_freedom,
-                  overall.spread.kept_count, report.prior);
-    group.spread = std::sqrt(twins.variance);
-    group.degrees_of_freedom = twins.degrees_of_freedom;
-    group.set_aside = overall.spread.kept.size() - overall.spread.kept_count;
-    // A machine of the group's typical noise, against all the others kept.
-    const double peers = static_cast<double>(
-        std::max<std::size_t>(1, overall.spread.kept_count - 1));
-    group.least_named_slowdown = std::max(
-        smallest_slowdown,
-        -std::expm1(-points.point(report.tail, group.degrees_of_freedom) *
-                    group.spread * std::sqrt(1 + 1 / peers)));
-    for (std::size_t k = 0; k < group.machines.size(); ++k) {
-      PeerComparison comparison;
-      comparison.overall = peer_figure(overall, k, report.prior, report.tail,
-                                       points, smallest_slowdown);
-      if (!comparison.overall.slower)
-        continue;
-      comparison.machine = group.machines[k];
-      comparison.group = g;
-      for (std::size_t test = 0; test < test_count; ++test)
-        comparison.tests[test] =
-            peer_figure(columns[test][g], k, priors[test], report.tail, points,
-                        smallest_slowdown);
+    describe_group(report.groups[g], measured.columns[overall_measure][g],
+                   report, points);
+    for (const PeerComparison &comparison :
+         slower_in_group(report, g, measured, points))
       report.slower.push_back(comparison);
-    }
   }
   std::sort(report.slower.begin(), report.slower.end(),
             [](const PeerComparison &a, const PeerComparison &b) {
