@@ -62,6 +62,92 @@ double mad_factor(std::size_t n) {
   return count / (count - 0.8);
 }
 
+namespace {
+
+// A running mean and sum of squared deviations, a value at a time.
+struct RunningSpread {
+  std::size_t count = 0;
+  double mean = 0;
+  double squares = 0;
+  void add(double value) {
+    ++count;
+    const double delta = value - mean;
+    mean += delta / static_cast<double>(count);
+    squares += delta * (value - mean);
+  }
+};
+
+// The ranks from low to high of the sorted values, and their spread.
+struct KeptRanks {
+  std::size_t low = 0;
+  std::size_t high = 0;
+  RunningSpread spread;
+};
+
+// The first of the shortest intervals of n / 2 + 1 sorted values.
+KeptRanks shortest_half(const std::vector<double> &sorted) {
+  const std::size_t n = sorted.size();
+  const std::size_t held = n / 2 + 1;
+  KeptRanks kept;
+  for (std::size_t k = 1; k + held <= n; ++k)
+    if (sorted[k + held - 1] - sorted[k] <
+        sorted[kept.low + held - 1] - sorted[kept.low])
+      kept.low = k;
+  kept.high = kept.low + held - 1;
+  for (std::size_t rank = kept.low; rank <= kept.high; ++rank)
+    kept.spread.add(sorted[rank]);
+  return kept;
+}
+
+// The spread about the middle of the shortest half, which slow machines to
+// one side move little: the median absolute deviation, scaled to a normal
+// law's standard deviation.
+double robust_deviation(const std::vector<LogFigure> &figures, double middle) {
+  const std::size_t n = figures.size();
+  std::vector<double> deviations;
+  for (const LogFigure &figure : figures)
+    deviations.push_back(std::fabs(figure.value - middle));
+  std::sort(deviations.begin(), deviations.end());
+  const double deviation =
+      n % 2 == 1 ? deviations[n / 2]
+                 : (deviations[n / 2 - 1] + deviations[n / 2]) / 2;
+  return 1.4826 * mad_factor(n) * deviation;
+}
+
+// The kept ranks widened by the nearer of their two neighbours while it
+// lies with the others.
+KeptRanks widened(const std::vector<double> &sorted, KeptRanks kept,
+                  StudentPoints &points, const SpreadPrior *prior) {
+  const std::size_t n = sorted.size();
+  while (kept.low > 0 || kept.high + 1 < n) {
+    const std::size_t count = kept.spread.count;
+    const double mean = kept.spread.mean;
+    const bool left = kept.high + 1 >= n ||
+                      (kept.low > 0 && mean - sorted[kept.low - 1] <=
+                                           sorted[kept.high + 1] - mean);
+    const double next = left ? sorted[kept.low - 1] : sorted[kept.high + 1];
+    Spread twins = {kept.spread.squares / static_cast<double>(count - 1),
+                    static_cast<double>(count - 1)};
+    if (prior)
+      twins = moderated(twins.variance, count - 1, count, *prior);
+    const double point =
+        points.point(left ? slower_set_aside_chance : faster_set_aside_chance,
+                     twins.degrees_of_freedom);
+    const double error =
+        std::sqrt(twins.variance * (1 + 1 / static_cast<double>(count)));
+    if (!(std::fabs(next - mean) <= point * error))
+      break;
+    if (left)
+      --kept.low;
+    else
+      ++kept.high;
+    kept.spread.add(next);
+  }
+  return kept;
+}
+
+} // namespace
+
 GroupSpread group_spread(const std::vector<LogFigure> &figures,
                          StudentPoints &points, const SpreadPrior *prior) {
   const std::size_t n = figures.size();
@@ -72,67 +158,20 @@ GroupSpread group_spread(const std::vector<LogFigure> &figures,
                    [&figures](std::size_t a, std::size_t b) {
                      return figures[a].value < figures[b].value;
                    });
-  auto value = [&](std::size_t rank) { return figures[order[rank]].value; };
-
-  // The shortest interval of n / 2 + 1 values, the first of the shortest.
-  const std::size_t held = n / 2 + 1;
-  std::size_t low = 0;
-  for (std::size_t k = 1; k + held <= n; ++k)
-    if (value(k + held - 1) - value(k) < value(low + held - 1) - value(low))
-      low = k;
-  std::size_t high = low + held - 1;
-  // The spread about that interval's middle, which slow machines to one
-  // side move little.
-  const double middle = (value(low) + value(high)) / 2;
-  std::vector<double> deviations;
-  for (const LogFigure &figure : figures)
-    deviations.push_back(std::fabs(figure.value - middle));
-  std::sort(deviations.begin(), deviations.end());
+  std::vector<double> sorted;
+  for (const std::size_t k : order)
+    sorted.push_back(figures[k].value);
+  const KeptRanks half = shortest_half(sorted);
   const double deviation =
-      n % 2 == 1 ? deviations[n / 2]
-                 : (deviations[n / 2 - 1] + deviations[n / 2]) / 2;
-  const double robust_deviation = 1.4826 * mad_factor(n) * deviation;
-  double mean = 0;
-  double squares = 0;
-  for (std::size_t rank = low; rank <= high; ++rank) {
-    const double count = static_cast<double>(rank - low + 1);
-    const double delta = value(rank) - mean;
-    mean += delta / count;
-    squares += delta * (value(rank) - mean);
-  }
-
-  // Then the nearer of its two neighbours while it lies with the others.
-  while (low > 0 || high + 1 < n) {
-    const std::size_t kept = high - low + 1;
-    const bool left = high + 1 >= n || (low > 0 && mean - value(low - 1) <=
-                                                       value(high + 1) - mean);
-    const double next = left ? value(low - 1) : value(high + 1);
-    Spread twins = {squares / static_cast<double>(kept - 1),
-                    static_cast<double>(kept - 1)};
-    if (prior)
-      twins = moderated(twins.variance, kept - 1, kept, *prior);
-    const double point =
-        points.point(left ? slower_set_aside_chance : faster_set_aside_chance,
-                     twins.degrees_of_freedom);
-    const double error =
-        std::sqrt(twins.variance * (1 + 1 / static_cast<double>(kept)));
-    if (!(std::fabs(next - mean) <= point * error))
-      break;
-    if (left)
-      --low;
-    else
-      ++high;
-    const double delta = next - mean;
-    mean += delta / static_cast<double>(kept + 1);
-    squares += delta * (next - mean);
-  }
+      robust_deviation(figures, (sorted[half.low] + sorted[half.high]) / 2);
+  const KeptRanks kept = widened(sorted, half, points, prior);
 
   GroupSpread spread;
   spread.kept.assign(n, false);
-  for (std::size_t rank = low; rank <= high; ++rank)
+  for (std::size_t rank = kept.low; rank <= kept.high; ++rank)
     spread.kept[order[rank]] = true;
   describe_kept(figures, spread);
-  spread.robust_variance = robust_deviation * robust_deviation;
+  spread.robust_variance = deviation * deviation;
   return spread;
 }
 
