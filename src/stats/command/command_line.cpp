@@ -40,6 +40,29 @@ bool is_verb(const std::string &word) {
   return false;
 }
 
+using VerbParsers = std::vector<std::pair<CLI::App *, const Verb *>>;
+
+// Runs the verb parsed; what it cannot use is told on standard error.
+int run_parsed_verb(const VerbParsers &parsers, const Options &options) {
+  try {
+    for (const auto &[parser, verb] : parsers)
+      if (parser->parsed())
+        return verb->run(options);
+    // A verb is required, so the parser has stopped before here.
+    return bad_input;
+  } catch (const InputErrors &errors) {
+    for (const std::string &message : errors.messages())
+      print_error(message);
+    return bad_input;
+  } catch (const InputError &error) {
+    print_error(error.what());
+    return bad_input;
+  } catch (const std::exception &error) {
+    print_error(error.what());
+    return run_failed;
+  }
+}
+
 } // namespace
 
 int run_command_line(int argc, char **argv) {
@@ -58,7 +81,7 @@ int run_command_line(int argc, char **argv) {
   options.invoked_as = argc > 0 && argv[0] != nullptr && *argv[0] != '\0'
                            ? argv[0]
                            : std::string(tool_name);
-  std::vector<std::pair<CLI::App *, const Verb *>> parsers;
+  VerbParsers parsers;
   for (const Verb &verb : verbs) {
     CLI::App *parser = app.add_subcommand(verb.name, verb.summary);
     verb.add_options(*parser, options);
@@ -82,23 +105,7 @@ int run_command_line(int argc, char **argv) {
     return bad_input;
   }
 
-  try {
-    for (const auto &[parser, verb] : parsers)
-      if (parser->parsed())
-        return verb->run(options);
-    // A verb is required, so the parser has stopped before here.
-    return bad_input;
-  } catch (const InputErrors &errors) {
-    for (const std::string &message : errors.messages())
-      print_error(message);
-    return bad_input;
-  } catch (const InputError &error) {
-    print_error(error.what());
-    return bad_input;
-  } catch (const std::exception &error) {
-    print_error(error.what());
-    return run_failed;
-  }
+  return run_parsed_verb(parsers, options);
 }
 
 } // namespace complex32dynamic_stats

@@ -45,6 +45,32 @@ std::filesystem::path benchmark_program(const Options &options) {
   return std::filesystem::absolute(program);
 }
 
+// Writes the series run, unless it was interrupted before its first run,
+// and says where it is.
+int write_series(const Series &series, const Options &options) {
+  if (series.context->interrupted && series.runs.empty()) {
+    print_error("interrupted before the first run completed; " +
+                options.output + " is left as it was");
+    return interrupted;
+  }
+  try {
+    write_file_whole(options.output, series_file_text(series));
+  } catch (const OutputError &writing) {
+    print_error(writing.what());
+    return write_failed;
+  }
+  if (series.context->interrupted) {
+    print_error("interrupted: " + std::to_string(series.runs.size()) +
+                " completed runs kept in " + options.output);
+    return interrupted;
+  }
+  const std::array<std::string, 2> finished = finished_lines(
+      series.runs.size(), options.warmup, options.output, options.invoked_as);
+  print_error(finished[0]);
+  print_continuation(finished[1]);
+  return success;
+}
+
 } // namespace
 
 int run_series_verb(const Options &options) {
@@ -82,27 +108,7 @@ int run_series_verb(const Options &options) {
     return run_failed;
   }
   series.context->machine.name = options.name;
-  if (series.context->interrupted && series.runs.empty()) {
-    print_error("interrupted before the first run completed; " +
-                options.output + " is left as it was");
-    return interrupted;
-  }
-  try {
-    write_file_whole(options.output, series_file_text(series));
-  } catch (const OutputError &writing) {
-    print_error(writing.what());
-    return write_failed;
-  }
-  if (series.context->interrupted) {
-    print_error("interrupted: " + std::to_string(series.runs.size()) +
-                " completed runs kept in " + options.output);
-    return interrupted;
-  }
-  const std::array<std::string, 2> finished = finished_lines(
-      series.runs.size(), options.warmup, options.output, options.invoked_as);
-  print_error(finished[0]);
-  print_continuation(finished[1]);
-  return success;
+  return write_series(series, options);
 }
 
 } // namespace complex32dynamic_stats
