@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace complex32dynamic_stats {
 
@@ -65,68 +66,83 @@ private:
 // apart than this share of the larger order their means the same way.
 constexpr double order_margin = 0x1p-32;
 
-} // namespace
+// The geometric means of the resamples whose products lie from lowest to
+// highest, sorted, and how many lie below.
+struct MeansNear {
+  std::size_t below = 0;
+  std::vector<double> means;
+};
 
-// The roots of every resample would cost more than its draws: they are
-// taken only of the resamples whose product lies near a percentile's.
-Interval geometric_mean_interval(const std::vector<PerTest<double>> &ratios) {
-  auto geometric_means_near = [&ratios](const std::vector<double> &products,
-                                        double lowest, double highest,
-                                        std::size_t &below) {
-    std::vector<double> means;
-    below = 0;
-    for (std::size_t k = 0; k < products.size(); ++k) {
-      if (products[k] < lowest)
-        ++below;
-      else if (products[k] <= highest)
-        means.push_back(geometric_mean(ratios[k]));
-    }
-    std::sort(means.begin(), means.end());
-    return means;
-  };
-  auto every_geometric_mean = [&ratios] {
-    std::vector<double> means;
-    means.reserve(ratios.size());
-    for (const PerTest<double> &figures : ratios)
-      means.push_back(geometric_mean(figures));
-    return percentile_interval(means);
-  };
+MeansNear geometric_means_near(const std::vector<PerTest<double>> &ratios,
+                               const std::vector<double> &products,
+                               double lowest, double highest) {
+  MeansNear near;
+  for (std::size_t k = 0; k < products.size(); ++k) {
+    if (products[k] < lowest)
+      ++near.below;
+    else if (products[k] <= highest)
+      near.means.push_back(geometric_mean(ratios[k]));
+  }
+  std::sort(near.means.begin(), near.means.end());
+  return near;
+}
 
+Interval
+every_geometric_mean_interval(const std::vector<PerTest<double>> &ratios) {
+  std::vector<double> means;
+  means.reserve(ratios.size());
+  for (const PerTest<double> &figures : ratios)
+    means.push_back(geometric_mean(figures));
+  return percentile_interval(means);
+}
+
+// Each resample's product of its ratios; none where one would not order the
+// means: beyond a double's normal range, or of figures not all positive.
+std::optional<std::vector<double>>
+ordering_products(const std::vector<PerTest<double>> &ratios) {
   std::vector<double> products;
   products.reserve(ratios.size());
   for (const PerTest<double> &figures : ratios) {
     double product = 1;
     for (const double figure : figures)
       product *= figure;
-    // Beyond a double's normal range, or of figures not all positive, a
-    // product no longer orders the means.
     if (!std::all_of(figures.begin(), figures.end(),
                      [](double figure) { return figure > 0; }) ||
         !std::isnormal(product))
-      return every_geometric_mean();
+      return std::nullopt;
     products.push_back(product);
   }
+  return products;
+}
 
+} // namespace
+
+// The roots of every resample would cost more than its draws: they are
+// taken only of the resamples whose product lies near a percentile's.
+Interval geometric_mean_interval(const std::vector<PerTest<double>> &ratios) {
+  const std::optional<std::vector<double>> products = ordering_products(ratios);
+  if (!products)
+    return every_geometric_mean_interval(ratios);
   const std::array<PercentilePlace, 2> places = {
       percentile_place(ratios.size(), 0.025),
       percentile_place(ratios.size(), 0.975)};
   const std::vector<double> at =
-      values_at_ranks(products, {places[0].below, places[0].above,
-                                 places[1].below, places[1].above});
+      values_at_ranks(*products, {places[0].below, places[0].above,
+                                  places[1].below, places[1].above});
   std::array<double, 2> bounds{};
   for (std::size_t side = 0; side < places.size(); ++side) {
     const PercentilePlace &place = places[side];
     // The resamples at the place's two ranks by geometric mean lie within
     // one margin of the products at those ranks; those within two, beside
     // the count of all below, set where they stand among the means.
-    std::size_t below = 0;
-    const std::vector<double> means =
-        geometric_means_near(products, at[2 * side] * (1 - 2 * order_margin),
-                             at[2 * side + 1] * (1 + 2 * order_margin), below);
-    if (place.below < below || place.above - below >= means.size())
-      return every_geometric_mean();
-    bounds[side] = percentile_at(place, means[place.below - below],
-                                 means[place.above - below]);
+    const MeansNear near = geometric_means_near(
+        ratios, *products, at[2 * side] * (1 - 2 * order_margin),
+        at[2 * side + 1] * (1 + 2 * order_margin));
+    if (place.below < near.below ||
+        place.above - near.below >= near.means.size())
+      return every_geometric_mean_interval(ratios);
+    bounds[side] = percentile_at(place, near.means[place.below - near.below],
+                                 near.means[place.above - near.below]);
   }
   return {bounds[0], bounds[1]};
 }
