@@ -30,7 +30,10 @@ if(WIN32)
   install(FILES ${companion_document} ${users_text} DESTINATION .)
 else()
   add_gzipped_file(docs/changelog changelog)
+  # Beside the man page of complex32dynamic-stats, which points to them:
+  # every rule of its figures and every message, whole.
   install(FILES ${companion_document} ${users_text} docs/copyright ${changelog}
+    docs/statistics.md docs/diagnostics.md
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # The fleet's playbook and its role, its README and the example inventory,
   # where Debian keeps a package's examples. A controller runs Ansible on

@@ -2,7 +2,9 @@
 # Draws the example fleet of docs/stats-guide.md again from its committed
 # series, as this build ranks them: rank's text and page, and screenshots of
 # the page at 360 px and at a desktop width. Needs the default preset's
-# complex32dynamic-stats and Debian's chromium.
+# complex32dynamic-stats and Debian's chromium. The text and the page are
+# also the golden files of tests/stats/golden_outputs_test.sh's case rank,
+# which checks them against every build.
 # Usage: docs/fleet-example/draw.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."

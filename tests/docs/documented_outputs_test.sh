@@ -10,10 +10,11 @@
 #   documented_commands. A block may open with "$ COMMAND", the command as a
 #   reader types it, which must be the marker's; a line "..." in a block
 #   stands for the lines left out between the start and the end it shows.
-# - the files that docs/fleet-example/draw.sh and bench/stats_example.sh
-#   write from committed series: the fleet's rank.txt and rank.html and the
-#   example comparison's compare.svg (their screenshots and the series
-#   themselves come from machines and cannot be checked).
+# - the file that bench/stats_example.sh writes from committed series, the
+#   example comparison's compare.svg. The fleet's rank.txt and rank.html,
+#   which docs/fleet-example/draw.sh writes, are the golden files of
+#   stats_golden_outputs' case rank, which checks them (their screenshots
+#   and the series themselves come from machines and cannot be checked).
 #
 # Every command runs in a copy of docs/ under SCRATCH, with the build's tool
 # as build/default/complex32dynamic-stats and first on the PATH; the series
@@ -64,13 +65,9 @@ env = dict(os.environ, PATH=f"{top / 'build/default'}{os.pathsep}{os.environ['PA
 failures = []
 
 # The committed files: where each lies, the folder its command runs in, and
-# the command, as draw.sh and stats_example.sh give it; OUTPUT stands for
-# the file the command writes, else the file is its standard output.
+# the command, as stats_example.sh gives it; OUTPUT stands for the file the
+# command writes, else the file is its standard output.
 files = [
-    ("docs/fleet-example/rank.txt", "docs/fleet-example",
-     "complex32dynamic-stats rank results/"),
-    ("docs/fleet-example/rank.html", "docs/fleet-example",
-     "complex32dynamic-stats rank --html OUTPUT results/"),
     ("docs/stats-example/compare.svg", ".",
      "complex32dynamic-stats compare docs/stats-example/gcc.json "
      "docs/stats-example/clang.json --plot OUTPUT"),

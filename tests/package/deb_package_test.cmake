@@ -58,7 +58,8 @@ string(REGEX REPLACE "[^\n]* \\./" "./" contents "${output}")
 set(doc ./usr/share/doc/complex32dynamic)
 set(fleet ${doc}/examples/fleet)
 set(paths ${doc}/README.txt ${doc}/copyright ${doc}/changelog.gz
-  ${doc}/tolvane_complex_dynamic_32_readme.htm)
+  ${doc}/tolvane_complex_dynamic_32_readme.htm ${doc}/statistics.md
+  ${doc}/diagnostics.md)
 foreach(file IN LISTS fleet_files)
   list(APPEND paths ${fleet}/${file})
 endforeach()

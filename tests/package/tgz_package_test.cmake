@@ -36,7 +36,8 @@ set(doc ${NAME}/share/doc/complex32dynamic)
 set(fleet ${doc}/examples/fleet)
 set(expected
   ${doc}/README.txt ${doc}/changelog.gz ${doc}/copyright
-  ${doc}/tolvane_complex_dynamic_32_readme.htm)
+  ${doc}/tolvane_complex_dynamic_32_readme.htm ${doc}/statistics.md
+  ${doc}/diagnostics.md)
 foreach(file IN LISTS fleet_files)
   list(APPEND expected ${fleet}/${file})
 endforeach()

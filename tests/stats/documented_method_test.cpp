@@ -1,7 +1,9 @@
-// The constants the man page gives for reproducing every figure are the
-// ones the tool uses: the bootstrap's seed, resamples and generator, the
-// mapping of words to indexes, and the peers' rule's constants.
+// The constants that docs/statistics.md gives for reproducing every figure
+// are the ones the tool uses: the bootstrap's seed, resamples and
+// generator, the mapping of words to indexes, the warnings' and verdicts'
+// thresholds, and the peers' rule's constants.
 
+#include "analyse/analysis.hpp"
 #include "analyse/bootstrap.hpp"
 #include "analyse/machine_figures.hpp"
 #include "analyse/peers.hpp"
@@ -20,13 +22,14 @@ namespace complex32dynamic_stats {
 
 namespace {
 
-// The man page's source with its lines joined by spaces, as a reader sees
-// the sentences.
-std::string man_page_text() {
-  std::ifstream file(MAN_PAGE);
+// The page's source with its lines joined by spaces and without the
+// backquotes of its code, as a reader sees the sentences and formulas.
+std::string statistics_page_text() {
+  std::ifstream file(STATISTICS_PAGE);
   std::string text;
   for (std::string line; std::getline(file, line);)
     text += line + " ";
+  std::erase(text, '`');
   return text;
 }
 
@@ -53,8 +56,8 @@ std::vector<double> listed_numbers(std::string list) {
 }
 
 TEST(DocumentedMethod, TheBootstrapsConstantsAreTheToolsOwn) {
-  const std::string page = man_page_text();
-  ASSERT_FALSE(page.empty()) << MAN_PAGE;
+  const std::string page = statistics_page_text();
+  ASSERT_FALSE(page.empty()) << STATISTICS_PAGE;
   const std::string seed = text_after(page, "seed is ", " ");
   EXPECT_EQ(std::stoull(seed, nullptr, 16), bootstrap_seed) << seed;
   const std::string decimal = text_after(page, "seed is " + seed + " (", ")");
@@ -70,8 +73,8 @@ TEST(DocumentedMethod, TheBootstrapsConstantsAreTheToolsOwn) {
 // tool's draws, word for word, for counts whose last block is whole, nearly
 // empty and nearly full.
 TEST(DocumentedMethod, IndexesAreDrawnAsThePageSays) {
-  ASSERT_NE(man_page_text().find("at most 2\\(ha64 \\(mi 1 \\(mi ((2\\(ha64 "
-                                 "\\(mi 1) mod n + 1) mod n"),
+  ASSERT_NE(statistics_page_text().find(
+                "at most 2^64 - 1 - ((2^64 - 1) mod n + 1) mod n"),
             std::string::npos);
   constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
   for (const std::uint64_t count :
@@ -91,10 +94,24 @@ TEST(DocumentedMethod, IndexesAreDrawnAsThePageSays) {
   }
 }
 
+TEST(DocumentedMethod, TheWarningsAndVerdictsThresholdsAreTheToolsOwn) {
+  const std::string page = statistics_page_text();
+  EXPECT_EQ(std::stoul(text_after(page, "A series of fewer than ", " runs")),
+            fewest_runs);
+  EXPECT_EQ(
+      std::stod(text_after(page, "(high - median) / median exceeds ", ";")),
+      widest_interval);
+  EXPECT_EQ(std::stod(text_after(page, "(w / ", ")^2")), widest_interval);
+  EXPECT_EQ(std::stoul(text_after(page, "Where that is more than ", " runs")),
+            most_runs_advised);
+  EXPECT_EQ(std::stod(text_after(page, "no clear difference when p >= ", " ")),
+            significance);
+}
+
 TEST(DocumentedMethod, ThePeersConstantsAreTheToolsOwn) {
-  const std::string page = man_page_text();
+  const std::string page = statistics_page_text();
   const std::vector<double> factors =
-      listed_numbers(text_after(page, ".I b is ", " for"));
+      listed_numbers(text_after(page, "the factor b is ", " for"));
   ASSERT_EQ(factors.size(), 8u);
   for (std::size_t k = 0; k < factors.size(); ++k)
     EXPECT_EQ(mad_factor(k + 2), factors[k]) << k + 2 << " machines";
@@ -104,9 +121,9 @@ TEST(DocumentedMethod, ThePeersConstantsAreTheToolsOwn) {
             slower_set_aside_chance);
   EXPECT_EQ(std::stod(text_after(page, "slower machine and ", " for a")),
             faster_set_aside_chance);
-  EXPECT_EQ(std::stod(text_after(page, "a spread of ", "\\ %")),
+  EXPECT_EQ(std::stod(text_after(page, "a spread of ", " %")),
             100 * built_in_spread);
-  EXPECT_EQ(std::stod(text_after(page, "\\ % worth ", " degrees")),
+  EXPECT_EQ(std::stod(text_after(page, " % worth ", " degrees")),
             built_in_degrees_of_freedom);
   EXPECT_EQ(
       std::stoul(text_after(page, "spread to measure are fewer than ", ",")),
@@ -115,8 +132,7 @@ TEST(DocumentedMethod, ThePeersConstantsAreTheToolsOwn) {
             fewest_kept_to_measure);
   EXPECT_EQ(std::stod(text_after(page, "taken between 0 and ", " (0")),
             most_run_correlation);
-  EXPECT_EQ(std::stod(text_after(page, "\\fIV\\fR/\\fIp\\fR + (", "\\fIu\\fR")),
-            own_noise_weight);
+  EXPECT_EQ(std::stod(text_after(page, "V/p + (", "u)^2")), own_noise_weight);
 }
 
 } // namespace

@@ -19,6 +19,12 @@
 # escape), result-files/ (three result files, one with CR LF line ends),
 # twin.json (gcc.json's runs under another name: a tie in every test).
 #
+# The text and page of the fleet's ranking (the case rank) are the fleet
+# example's own, docs/fleet-example/rank.txt and rank.html, which the guides
+# show and docs/fleet-example/draw.sh writes with the same command: one copy
+# of each, which --update rewrites there. Every other golden file lies in
+# tests/stats/golden/outputs/.
+#
 # No output depends on the machine, the checkout or the build folder: the
 # inputs are copied into SCRATCH and named by paths relative to it, where the
 # tool runs; a picture is written to an absolute path, which it does not
@@ -39,6 +45,15 @@ stats=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 golden=$here/golden/outputs
+# The golden files that lie in the fleet example, by name.
+declare -A example_golden=(
+  [rank.txt]=$source_dir/docs/fleet-example/rank.txt
+  [rank.html]=$source_dir/docs/fleet-example/rank.html
+)
+# Where the golden file of an output lies.
+golden_file() {
+  echo "${example_golden[$1]-$golden/$1}"
+}
 
 if (($# == 2)); then
   scratch=$2
@@ -127,21 +142,23 @@ if $update; then
   rm -rf "$golden"
   mkdir -p "$golden"
   for file in "${made[@]}"; do
-    cp "$actual/$file" "$golden/$file"
+    cp "$actual/$file" "$(golden_file "$file")"
   done
-  echo "wrote ${#made[@]} golden files to $golden; review them with git diff"
+  echo "wrote ${#made[@]} golden files to $golden and" \
+    "${!example_golden[*]} to docs/fleet-example; review them with git diff"
   exit 0
 fi
 
 for file in "${made[@]}"; do
-  if [[ ! -f "$golden/$file" ]]; then
-    fail "$file: no golden file tests/stats/golden/outputs/$file" \
-      "(write it with $0 --update)"
-  elif ! cmp -s "$golden/$file" "$actual/$file"; then
-    fail "$file differs from tests/stats/golden/outputs/$file" \
+  expected=$(golden_file "$file")
+  shown=${expected#"$source_dir"/}
+  if [[ ! -f "$expected" ]]; then
+    fail "$file: no golden file $shown (write it with $0 --update)"
+  elif ! cmp -s "$expected" "$actual/$file"; then
+    fail "$file differs from $shown" \
       "(- golden, + this build's; whole output in $actual/$file):"
-    diff -u --label "golden/$file" --label "this build's $file" \
-      "$golden/$file" "$actual/$file" | head -n 60 >&2 || true
+    diff -u --label "$shown" --label "this build's $file" \
+      "$expected" "$actual/$file" | head -n 60 >&2 || true
   fi
 done
 # A golden file that no case makes any more would pin nothing.
