@@ -23,8 +23,8 @@ std::string recorded_name(const Series &series) {
   return series.context->machine.host_name;
 }
 
-// The last part of the path a series was read from: a file without its
-// extension, a folder whatever its path ends with.
+} // namespace
+
 std::string name_from_path(const std::string &path) {
   fs::path normal = fs::path(path).lexically_normal();
   if (normal.filename().empty() && normal.has_parent_path())
@@ -34,8 +34,6 @@ std::string name_from_path(const std::string &path) {
     return normal.filename().string();
   return normal.stem().string();
 }
-
-} // namespace
 
 std::vector<ContestedName> contested_names(const std::vector<Series> &series) {
   std::vector<ContestedName> contested;
@@ -64,19 +62,29 @@ std::vector<std::string> machine_names(const std::vector<Series> &series) {
   std::unordered_set<std::string> contested;
   for (const ContestedName &name : contested_names(series))
     contested.insert(shown_name(name.name));
-  std::vector<std::string> names;
-  // The names given, as shown: no two machines are shown alike.
+  // The names given, as shown: no two machines are shown alike. A name a
+  // series records and no other claims is its own, taken first, so that a
+  // file named after it, whatever comes first, cannot take it.
+  std::vector<std::string> names(series.size());
+  std::vector<bool> named(series.size(), false);
   std::unordered_set<std::string> taken;
+  for (std::size_t k = 0; k < series.size(); ++k) {
+    const std::string name = recorded_name(series[k]);
+    const std::string shown = shown_name(name);
+    if (shown.empty() || contested.contains(shown))
+      continue;
+    names[k] = name;
+    named[k] = true;
+    taken.insert(shown);
+  }
   // The next count to try after each name, so that ten thousand machines
   // of one name are named in linear time.
   std::unordered_map<std::string, std::size_t> next_count;
-  for (const Series &one : series) {
-    std::string name = recorded_name(one);
-    std::string shown = shown_name(name);
-    if (shown.empty() || contested.contains(shown)) {
-      name = name_from_path(one.name);
-      shown = shown_name(name);
-    }
+  for (std::size_t k = 0; k < series.size(); ++k) {
+    if (named[k])
+      continue;
+    const std::string name = name_from_path(series[k].name);
+    const std::string shown = shown_name(name);
     std::string unique = name;
     std::string unique_shown = shown;
     if (taken.contains(unique_shown)) {
@@ -87,7 +95,7 @@ std::vector<std::string> machine_names(const std::vector<Series> &series) {
       } while (taken.contains(unique_shown));
     }
     taken.insert(std::move(unique_shown));
-    names.push_back(unique);
+    names[k] = std::move(unique);
   }
   return names;
 }

@@ -22,8 +22,15 @@ struct ContestedName {
 // Each series' name for the ranking: the name run recorded for its machine,
 // else its host name, else its file's or folder's name; a name that two
 // series or more claim is none of theirs, and each is named by its file
-// instead; with "#2", "#3"... after a name met before.
+// instead. A name recorded by one series alone is that series' own; a
+// name from a file that is already given takes "#2", "#3"..., so that a
+// file named after a machine cannot take the machine's name.
 std::vector<std::string> machine_names(const std::vector<Series> &series);
+
+// The name of the file or folder a series was read from (its path's last
+// part): a file without its extension, a folder whatever its path ends
+// with.
+std::string name_from_path(const std::string &path);
 
 // The names recorded for two series or more, or for their hosts, in the
 // order first met.

@@ -176,12 +176,10 @@ RankNotes ranking_notes(const std::vector<Series> &series) {
 
 std::vector<std::string>
 missing_machines(const std::vector<std::string> &expected,
-                 const RankReport &report) {
+                 const std::vector<Series> &series) {
   std::unordered_set<std::string> present;
-  for (const RankedMachine &machine : report.machines)
-    present.insert(shown_name(machine.name));
-  for (const ContestedName &contested : report.notes.contested)
-    present.insert(shown_name(contested.name));
+  for (const Series &one : series)
+    present.insert(shown_name(name_from_path(one.name)));
   std::vector<std::string> missing;
   for (const std::string &name : expected)
     if (!present.contains(shown_name(name)))

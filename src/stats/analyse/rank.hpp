@@ -68,12 +68,14 @@ struct RankReport {
   RankNotes notes;
 };
 
-// The expected machines that no machine of the ranking is named, nor any
-// series claims while another does too (a contested name), in the order
-// given; names are matched as the reports show them.
+// The expected machines from which no series arrived, in the order given:
+// a machine's series is one read from a file or folder of its name (as a
+// fleet's play and job keep each one's), whatever name the series records,
+// so that a series cannot stand in for a machine that sent nothing by
+// recording its name. Names are matched as the reports show them.
 std::vector<std::string>
 missing_machines(const std::vector<std::string> &expected,
-                 const RankReport &report);
+                 const std::vector<Series> &series);
 
 // Told how far a ranking is: the stage, and how many of its machines are
 // done of how many; called from any of the ranking's threads, one at a

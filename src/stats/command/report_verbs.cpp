@@ -197,7 +197,7 @@ int rank_verb(const Options &options) {
   progress.clear();
   report.notes.left_out = read.files_left_out;
   report.notes.expected = expected.size();
-  report.notes.missing = missing_machines(expected, report);
+  report.notes.missing = missing_machines(expected, series);
   if (!report.notes.missing.empty())
     print_error(written(missing_machines_text(report.notes), text_name));
   const Document document = rank_document(report);

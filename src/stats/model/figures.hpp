@@ -6,6 +6,7 @@
 #include "result_format.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace complex32dynamic_stats {
@@ -38,6 +39,13 @@ inline constexpr double largest_figure = 1e9;
 
 inline bool is_possible_figure(double value) {
   return value >= smallest_figure && value <= largest_figure;
+}
+
+// Whether a test's rate is the one its seconds give: the result file rounds
+// each figure to six significant digits, so the two agree to about 1e-5.
+inline bool rate_agrees_with_seconds(const TestFigures &figures) {
+  const double expected = complex32dynamic::rate_from_seconds(figures.seconds);
+  return std::fabs(figures.rate - expected) <= 2e-5 * expected;
 }
 
 } // namespace complex32dynamic_stats

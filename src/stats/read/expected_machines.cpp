@@ -20,7 +20,10 @@ read_expected_machines(const std::filesystem::path &path,
   std::vector<std::string> names;
   std::unordered_set<std::string_view> seen;
   std::size_t line_number = 0;
-  for (std::size_t start = 0; start < text.size();) {
+  // A byte-order mark, as some editors save a list, is no part of the
+  // first name.
+  const std::size_t first_byte = text.starts_with("\xef\xbb\xbf") ? 3 : 0;
+  for (std::size_t start = first_byte; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos)
       end = text.size();

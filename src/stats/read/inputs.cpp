@@ -4,6 +4,7 @@
 #include "errors/input_error.hpp"
 #include "read/input_file.hpp"
 #include "read/result_file.hpp"
+#include "result_format.hpp"
 #include "text/shell_word.hpp"
 
 #include <algorithm>
@@ -27,6 +28,27 @@ bool looks_like_series_file(std::string_view start) {
     ++at;
   return at < start.size() && start[at] == '{';
 }
+
+// A result file opens with the benchmark's banner, also when an editor
+// saved it with a byte-order mark or as UTF-16 (a zero byte beside each
+// letter); start holds the file's first bytes, to the banner's length.
+bool looks_like_result_file(std::string_view start) {
+  std::string letters;
+  for (const char c : start)
+    if (c != '\0')
+      letters += c;
+  std::string_view text = letters;
+  for (const std::string_view mark : {"\xef\xbb\xbf", "\xff\xfe", "\xfe\xff"})
+    if (text.starts_with(mark))
+      text.remove_prefix(mark.size());
+  const std::string_view banner = complex32dynamic::banner;
+  return !text.empty() &&
+         banner.starts_with(text.substr(0, std::min(text.size(), banner.size())));
+}
+
+// The first bytes of a file that tell its kind: a UTF-16 banner and its
+// byte-order mark.
+constexpr std::size_t kind_bytes = 2 * (complex32dynamic::banner.size() + 1);
 
 // The path with one separator at its end, to name what lies in it.
 std::string folder_prefix(const std::string &path) {
@@ -94,13 +116,12 @@ SeriesRead load_result_folder(const Input &input, InvalidFiles invalid) {
                                    (word ? ", as " + *word : std::string()));
 }
 
-[[noreturn]] void refuse_mixed_folder(const Input &input) {
-  throw InputError(input.path,
-                   "holds both series files (" +
-                       input.series_files.front().filename().string() +
-                       ") and result files (" +
-                       input.other_files.front().filename().string() +
-                       "); a folder is one or the other");
+// In a folder of series files, each file that is not one, with why.
+void name_other_files(const Input &input, std::vector<std::string> &left_out) {
+  for (const fs::path &file : input.other_files)
+    left_out.push_back((fs::path(input.path) / file.filename()).string() +
+                       ": not a series file (a series file is JSON, an "
+                       "object)");
 }
 
 // A folder's folders, which no verb reads into.
@@ -134,6 +155,7 @@ void read_series_folder(const Input &input, MachinesRead &read,
     }
     read_one();
   }
+  name_other_files(input, read.files_left_out);
   append(read.files_left_out, input.not_files);
 }
 
@@ -162,19 +184,23 @@ Input inspect_input(const std::string &path) {
       continue;
     }
     try {
-      const std::string start = read_input_file(entry, entry.string(), 64);
-      (looks_like_series_file(start) ? input.series_files : input.other_files)
-          .push_back(entry);
+      const std::string start =
+          read_input_file(entry, entry.string(), kind_bytes);
+      if (looks_like_series_file(start)) {
+        input.series_files.push_back(entry);
+        continue;
+      }
+      input.other_files.push_back(entry);
+      if (looks_like_result_file(start))
+        ++input.result_files;
     } catch (const InputError &) {
       input.unreadable_files.push_back(entry);
     }
   }
-  if (input.series_files.empty())
-    input.kind = InputKind::result_folder;
-  else if (input.other_files.empty())
-    input.kind = InputKind::series_folder;
-  else
-    input.kind = InputKind::mixed_folder;
+  input.kind = !input.series_files.empty() &&
+                       input.series_files.size() >= input.result_files
+                   ? InputKind::series_folder
+                   : InputKind::result_folder;
   return input;
 }
 
@@ -185,12 +211,6 @@ SeriesRead load_series(const std::string &path, InvalidFiles invalid) {
     return {read_series_file(path), {}, {}};
   case InputKind::series_folder:
     refuse_series_folder(input);
-  case InputKind::mixed_folder:
-    // Its series files are left out as any other file that is not a result
-    // file, when asked.
-    if (invalid == InvalidFiles::refuse)
-      refuse_mixed_folder(input);
-    break;
   case InputKind::result_folder:
     break;
   }
@@ -222,8 +242,6 @@ load_machines(const std::vector<std::string> &paths,
           load_result_folder(input, InvalidFiles::refuse).series);
       tell();
       break;
-    case InputKind::mixed_folder:
-      refuse_mixed_folder(input);
     case InputKind::series_folder:
       read_series_folder(input, read, tell);
       break;

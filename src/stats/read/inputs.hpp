@@ -16,12 +16,14 @@ namespace complex32dynamic_stats {
 
 enum class InputKind {
   series_file,
-  // One series, a run a file.
+  // One series, a run a file: the folder holds more result files than
+  // series files.
   result_folder,
-  // A series a file, as a fleet's play leaves them.
+  // A series a file, as a fleet's play leaves them: the folder holds at
+  // least as many series files as result files, and at least one. What
+  // else it holds is left out, each file named, so that one stray file
+  // cannot keep a fleet from being ranked.
   series_folder,
-  // Both kinds of file, which no verb reads as one or the other.
-  mixed_folder,
 };
 
 struct Input {
@@ -29,10 +31,12 @@ struct Input {
   InputKind kind = InputKind::series_file;
   // In a folder, what it holds, hidden names aside; then, of its regular
   // files, those that hold a series file's JSON, the others, and those that
-  // cannot be read, each in the order of their names.
+  // cannot be read, each in the order of their names; of the others, how
+  // many open as a result file does, with the benchmark's banner.
   FolderEntries entries;
   std::vector<std::filesystem::path> series_files;
   std::vector<std::filesystem::path> other_files;
+  std::size_t result_files = 0;
   std::vector<std::filesystem::path> unreadable_files;
   // What is not a folder nor a regular file, such as a FIFO or a link that
   // leads nowhere or to itself, each with why it is not read.

@@ -166,11 +166,7 @@ RunFigures parse_result_file(std::string_view text,
         seconds_number, complex32dynamic::seconds_line, "seconds");
     test_figures.rate =
         reader.read_figure(rate_number, complex32dynamic::rate_line, "rate");
-    // Each figure is rounded to six significant digits, so the two agree
-    // to about 1e-5.
-    const double expected_rate =
-        complex32dynamic::rate_from_seconds(test_figures.seconds);
-    if (std::fabs(test_figures.rate - expected_rate) > 2e-5 * expected_rate)
+    if (!rate_agrees_with_seconds(test_figures))
       reader.fail(rate_number, "the rate disagrees with the seconds above it");
   }
   return figures;

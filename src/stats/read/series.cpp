@@ -160,6 +160,11 @@ std::vector<RunFigures> read_runs(const SeriesReader &reader,
       const std::string test_place = place + "." + test_names[test] + ".";
       figures[test] = {reader.figure(figure_pair, "seconds", test_place),
                        reader.figure(figure_pair, "rate", test_place)};
+      // Made or edited, not measured: run writes both from one result file.
+      if (!rate_agrees_with_seconds(figures[test]))
+        reader.fail(test_place + "rate",
+                    "disagrees with its seconds (a rate is 32768 iterations "
+                    "over them, in millions a second)");
     }
     runs.push_back(figures);
   }

@@ -1,5 +1,10 @@
 #include "text/shell_word.hpp"
 
+#include "text/characters.hpp"
+#include "text/utf8.hpp"
+
+#include <cstdint>
+
 namespace complex32dynamic_stats {
 
 namespace {
@@ -55,9 +60,15 @@ std::string shell_word(std::string_view word) {
 }
 
 std::optional<std::string> shell_path(std::string_view path) {
-  for (const char c : path)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+  for (std::string_view rest = path; !rest.empty();) {
+    const std::size_t length = utf8_sequence_length(rest);
+    if (length == 0)
       return std::nullopt;
+    const std::uint32_t point = code_point_of(rest.substr(0, length));
+    if (is_invisible(point) || (is_white_space(point) && point != ' '))
+      return std::nullopt;
+    rest.remove_prefix(length);
+  }
   if (path.starts_with('-'))
     return shell_word("./" + std::string(path));
   return shell_word(path);

@@ -21,8 +21,11 @@ std::string shell_word(std::string_view word);
 
 // A path as an argument of a command the tool suggests, in the form of the
 // system's shells: after ./ where it begins with a dash, so that it is not
-// read as an option; nothing where it holds a control character, which a
-// line on a terminal cannot show as it is.
+// read as an option; nothing where a terminal might not show it as it is:
+// where it holds a control character (C0, DEL or C1, such as U+009B, which
+// a terminal may take for the start of a command), a character that prints
+// as nothing (a mark of direction, a joiner), white space other than the
+// space, or bytes that are not UTF-8.
 std::optional<std::string> shell_path(std::string_view path);
 
 } // namespace complex32dynamic_stats
