@@ -109,12 +109,13 @@ std::array<std::string, 2> finished_lines(std::size_t runs, std::size_t warmup,
     line += " after " + std::to_string(warmup) +
             (warmup == 1 ? " warm-up" : " warm-ups");
   const std::optional<std::string> path = shell_path(output);
-  if (!path)
+  const std::optional<std::string> program = shell_path(tool);
+  if (!path || !program)
     return {line + " written to " + output,
-            "read it with the show verb, naming the file: its name holds "
-            "control characters, which no command line here could show"};
+            "read it with the show verb, naming the file: its name or the "
+            "tool's holds characters a terminal may not show as they are"};
   return {line + " written to " + output,
-          "read it with: " + shell_word(tool) + " show " + *path};
+          "read it with: " + *program + " show " + *path};
 }
 
 } // namespace complex32dynamic_stats
