@@ -57,8 +57,10 @@ std::string escape_lookalike_characters(std::string_view text) {
     }
     const std::uint32_t point = code_point_of(text.substr(0, length));
     // Controls are escape_control_characters' to write.
+    // The line and paragraph separators end a line in some viewers of
+    // text and Markdown, where a name could forge a line of its own.
     if ((is_invisible(point) && point > 0x9f) ||
-        is_combining_diacritic(point)) {
+        is_combining_diacritic(point) || point == 0x2028 || point == 0x2029) {
       char code[16];
       std::snprintf(code, sizeof code, point > 0xffff ? "\\U%08X" : "\\u%04X",
                     static_cast<unsigned>(point));

@@ -24,8 +24,9 @@ bool is_invisible(std::uint32_t point);
 // followed by it looks the same as "\u00e9", a letter of its own.
 bool is_combining_diacritic(std::uint32_t point);
 
-// The text with each invisible character that is not a control, and each
-// combining diacritic, written as \uXXXX (\UXXXXXXXX beyond the first
+// The text with each invisible character that is not a control, each
+// combining diacritic, and the line and paragraph separators (U+2028,
+// U+2029), written as \uXXXX (\UXXXXXXXX beyond the first
 // plane), so that two names that differ by one are seen to differ, and a
 // name written decomposed is not taken for its composed twin; controls are
 // escape_control_characters'. The marks of scripts that need them, in those

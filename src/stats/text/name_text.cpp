@@ -24,7 +24,10 @@ std::string isolated_name(const std::string &name) {
   // Two names that differ by a character that prints as nothing must be
   // seen to differ; the marks of direction among them, isolates included,
   // are shown so too, so that none is left to change the text around.
-  const std::string shown = escape_lookalike_characters(name);
+  // Controls too, as the text reports write them (\x9b): a page would
+  // hold a C1 control as it is, and show it as nothing.
+  const std::string shown =
+      escape_lookalike_characters(escape_control_characters(name, false));
   if (std::all_of(shown.begin(), shown.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return shown;

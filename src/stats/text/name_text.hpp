@@ -25,8 +25,9 @@ using NameStyle = std::string (*)(const std::string &name);
 // As it came, for JSON and CSV, which quote it themselves.
 std::string name_as_is(const std::string &name);
 
-// Every invisible character that is not a control as \uXXXX (see
-// escape_lookalike_characters), marks of direction and isolates among them,
+// Every control character as \xNN (see escape_control_characters), every
+// other invisible character as \uXXXX (see escape_lookalike_characters),
+// marks of direction and isolates among them,
 // then, if it holds anything but ASCII, between U+2068 and U+2069 (first
 // strong isolate, pop directional isolate), so that no character of it
 // changes the direction of the text around it.

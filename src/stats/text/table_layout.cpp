@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <system_error>
 
@@ -140,7 +141,8 @@ bool is_number(const std::string &text) {
   double value = 0;
   const char *end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && stop == end;
+  // from_chars reads "-inf" and "-nan(0x1)" too, which a name may be.
+  return error == std::errc() && stop == end && std::isfinite(value);
 }
 
 // A spreadsheet takes a cell that starts with one of these for a formula,
