@@ -65,6 +65,13 @@ void note_timeout(int) {
 // when its parent ended.
 std::vector<pid_t> children_left() {
   std::vector<pid_t> children;
+  // Most runs leave nothing: then the tool has no child at all, which one
+  // call tells, where reading every process's parent costs about 10
+  // microseconds a process the machine runs, after every run.
+  siginfo_t any{};
+  if (waitid(P_ALL, 0, &any, WEXITED | WNOHANG | WNOWAIT) < 0 &&
+      errno == ECHILD)
+    return children;
   const pid_t self = getpid();
   std::error_code error;
   for (fs::directory_iterator entry("/proc", error), end;
