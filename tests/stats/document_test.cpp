@@ -8,6 +8,7 @@
 #include "report/markdown_format.hpp"
 #include "report/text_format.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,8 @@
 namespace complex32dynamic_stats {
 
 namespace {
+
+using testing::HasSubstr;
 
 TEST(MarkedName, ComesBackWhateverBytesItHolds) {
   // A name that holds the marks themselves, a NUL and a byte that is not
@@ -171,13 +174,12 @@ TEST(Renderers, FoldTablesAlikeAsOne) {
                        section_of("Narrow", "n", "no clear difference", 1),
                        section_of("Other", "o", "no clear difference", 2)};
   const std::string text = text_format(document);
-  EXPECT_NE(text.find("Narrow\nname\nn\n     value 1.5  no clear difference\n"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(text.find("Other\nname  value  verdict\no       1.5  no clear "
-                      "difference\n"),
-            std::string::npos)
-      << text;
+  EXPECT_THAT(
+      text,
+      HasSubstr("Narrow\nname\nn\n     value 1.5  no clear difference\n"));
+  EXPECT_THAT(text,
+              HasSubstr("Other\nname  value  verdict\no       1.5  no clear "
+                        "difference\n"));
 }
 
 TEST(Renderers, LayOutAnyDocument) {

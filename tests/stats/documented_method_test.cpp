@@ -7,6 +7,7 @@
 #include "analyse/peers.hpp"
 #include "analyse/run_dependence.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +20,8 @@
 namespace complex32dynamic_stats {
 
 namespace {
+
+using testing::HasSubstr;
 
 // The man page's source with its lines joined by spaces, as a reader sees
 // the sentences.
@@ -70,9 +73,9 @@ TEST(DocumentedMethod, TheBootstrapsConstantsAreTheToolsOwn) {
 // tool's draws, word for word, for counts whose last block is whole, nearly
 // empty and nearly full.
 TEST(DocumentedMethod, IndexesAreDrawnAsThePageSays) {
-  ASSERT_NE(man_page_text().find("at most 2\\(ha64 \\(mi 1 \\(mi ((2\\(ha64 "
-                                 "\\(mi 1) mod n + 1) mod n"),
-            std::string::npos);
+  ASSERT_THAT(man_page_text(),
+              HasSubstr("at most 2\\(ha64 \\(mi 1 \\(mi ((2\\(ha64 "
+                        "\\(mi 1) mod n + 1) mod n"));
   constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
   for (const std::uint64_t count :
        {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{30},

@@ -1,6 +1,7 @@
 // show and compare end to end: their outputs in every format, the picture,
 // help, and input they must turn away without a partial table.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "analyse/analysis.hpp"
@@ -24,6 +25,10 @@ namespace complex32dynamic_stats {
 using namespace test_support;
 
 namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
 
 using json = nlohmann::ordered_json;
 
@@ -98,7 +103,7 @@ TEST_F(Reports, HelpForTheToolAndEachVerbFitsATerminal) {
     SCOPED_TRACE(arguments.front());
     const ChildResult result = stats(arguments);
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_NE(result.output.find("Usage:"), std::string::npos);
+    EXPECT_THAT(result.output, HasSubstr("Usage:"));
     EXPECT_EQ(result.error, "");
     std::istringstream lines(result.output);
     for (std::string line; std::getline(lines, line);)
@@ -106,23 +111,19 @@ TEST_F(Reports, HelpForTheToolAndEachVerbFitsATerminal) {
   }
   // compare's two arguments by the names the reports give them.
   const ChildResult compare = stats({"compare", "--help"});
-  EXPECT_NE(compare.output.find("compare [OPTIONS] BASE NEW"),
-            std::string::npos)
-      << compare.output;
+  EXPECT_THAT(compare.output, HasSubstr("compare [OPTIONS] BASE NEW"));
 }
 
 TEST_F(Reports, ShowSummarisesEachTestInEveryFormat) {
   const ChildResult text = stats({"show", "base"});
   EXPECT_EQ(text.exit_code, 0) << text.error;
-  EXPECT_NE(text.output.find("base: 12 runs (a folder of result files)"),
-            std::string::npos)
-      << text.output;
+  EXPECT_THAT(text.output,
+              HasSubstr("base: 12 runs (a folder of result files)"));
   for (const char *test : {"\ninteger ", "\nfloat ", "\ndna "})
-    EXPECT_NE(text.output.find(test), std::string::npos) << test;
+    EXPECT_THAT(text.output, HasSubstr(test));
 
   const ChildResult markdown = stats({"show", "--format", "markdown", "base"});
-  EXPECT_NE(markdown.output.find("| test | runs | median |"), std::string::npos)
-      << markdown.output;
+  EXPECT_THAT(markdown.output, HasSubstr("| test | runs | median |"));
 
   const ChildResult csv = stats({"show", "--format", "csv", "base", "new"});
   EXPECT_EQ(csv.output.substr(0, csv.output.find(line_end)),
@@ -150,10 +151,8 @@ TEST_F(Reports, ShowWarnsOfFewRuns) {
   write_result_folder("few", runs, 0.001, 0);
   const ChildResult result = stats({"show", "few"});
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_NE(result.output.find("Warning: few: only " + std::to_string(runs) +
-                               " runs"),
-            std::string::npos)
-      << result.output;
+  EXPECT_THAT(result.output, HasSubstr("Warning: few: only " +
+                                       std::to_string(runs) + " runs"));
 }
 
 // Below 6 runs no two runs bound a 95 % interval: every format says what
@@ -168,18 +167,16 @@ TEST_F(Reports, TooFewRunsForAnIntervalSayWhatTheRangeIsWorth) {
   for (const char *format : {"text", "markdown"}) {
     SCOPED_TRACE(format);
     const ChildResult show = stats({"show", "--format", format, "four", "six"});
-    EXPECT_NE(unwrapped(show.output).find(note), std::string::npos)
-        << show.output;
+    EXPECT_THAT(unwrapped(show.output), HasSubstr(note)) << show.output;
     EXPECT_EQ(std::count(show.output.begin(), show.output.end(), '*'), 3 + 1)
         << "each test of four, and the note";
     const ChildResult compare =
         stats({"compare", "--format", format, "six", "four"});
-    EXPECT_NE(unwrapped(compare.output).find(note), std::string::npos)
-        << compare.output;
+    EXPECT_THAT(unwrapped(compare.output), HasSubstr(note)) << compare.output;
   }
   const ChildResult csv = stats({"show", "--format", "csv", "four", "six"});
-  EXPECT_NE(csv.output.find("four,integer,4,"), std::string::npos);
-  EXPECT_NE(csv.output.find(",0.875,"), std::string::npos) << csv.output;
+  EXPECT_THAT(csv.output, HasSubstr("four,integer,4,"));
+  EXPECT_THAT(csv.output, HasSubstr(",0.875,"));
   const json report =
       json::parse(stats({"compare", "--format", "json", "six", "four"}).output);
   EXPECT_EQ(report["tests"][0]["new"]["ci_coverage"], 0.875);
@@ -285,14 +282,12 @@ TEST_F(Reports, JsonStaysJsonWhateverTheNames) {
     const ChildResult result = stats(with_format);
     ASSERT_EQ(result.exit_code, 0) << result.error;
     EXPECT_TRUE(json::accept(result.output)) << result.output;
-    EXPECT_NE(result.output.find("csi\\u009b2J esc\\u001b[31m del\\u007f"),
-              std::string::npos)
-        << result.output;
+    EXPECT_THAT(result.output,
+                HasSubstr("csi\\u009b2J esc\\u001b[31m del\\u007f"));
     for (const char *raw : {"\x1b", "\x7f", "\xc2\x9b"})
-      EXPECT_EQ(result.output.find(raw), std::string::npos) << result.output;
+      EXPECT_THAT(result.output, Not(HasSubstr(raw)));
 #ifndef _WIN32
-    EXPECT_NE(result.output.find("caf\xef\xbf\xbd"), std::string::npos)
-        << result.output;
+    EXPECT_THAT(result.output, HasSubstr("caf\xef\xbf\xbd"));
 #endif
   }
 }
@@ -308,7 +303,7 @@ TEST_F(Reports, CompareGivesTheSameOutputForTheSameInputs) {
     EXPECT_EQ(first.output, again.output);
   }
   const ChildResult text = stats({"compare", "base", "new"});
-  EXPECT_NE(text.output.find("faster"), std::string::npos) << text.output;
+  EXPECT_THAT(text.output, HasSubstr("faster"));
 }
 
 TEST_F(Reports, TextFitsEightyColumnsAndLosesNothing) {
@@ -330,11 +325,12 @@ TEST_F(Reports, TextFitsEightyColumnsAndLosesNothing) {
       const std::string words =
           line.substr(line.find_first_not_of(' ') % (line.size() + 1));
       // Only a word longer than a line, such as a path, may run past.
-      EXPECT_TRUE(line.size() <= 80 || words.find(' ') == std::string::npos)
-          << line;
-      EXPECT_FALSE(words.starts_with('%')) << "a figure keeps its %";
+      if (line.size() > 80) {
+        EXPECT_THAT(words, Not(HasSubstr(" "))) << line;
+      }
+      EXPECT_THAT(words, Not(StartsWith("%"))) << "a figure keeps its %";
     }
-    EXPECT_NE(text.output.find(long_path), std::string::npos) << text.output;
+    EXPECT_THAT(text.output, HasSubstr(long_path));
 
     // What the text says in wrapped lines, json says in whole ones.
     std::vector<std::string> arguments_json = arguments;
@@ -345,8 +341,7 @@ TEST_F(Reports, TextFitsEightyColumnsAndLosesNothing) {
         arguments.front() == "show" ? report["warnings"] : report["notes"];
     EXPECT_EQ(remarks.size(), arguments.front() == "show" ? 12u : 1u);
     for (const json &remark : remarks)
-      EXPECT_NE(joined.find(remark.get<std::string>()), std::string::npos)
-          << remark;
+      EXPECT_THAT(joined, HasSubstr(remark.get<std::string>()));
   }
 }
 
@@ -354,11 +349,10 @@ TEST_F(Reports, WindowsMachineLineHasNoDanglingSpace) {
   write("w.json", long_winded_series("Example Processor 9000", 1e-3, true));
   const ChildResult text = stats({"show", "w.json"});
   ASSERT_EQ(text.exit_code, 0) << text.error;
-  EXPECT_NE(unwrapped(text.output)
-                .find("Windows 6.1.7601, msvcrt, pinned to processor 17"),
-            std::string::npos)
+  EXPECT_THAT(unwrapped(text.output),
+              HasSubstr("Windows 6.1.7601, msvcrt, pinned to processor 17"))
       << text.output;
-  EXPECT_EQ(text.output.find(" \n"), std::string::npos) << text.output;
+  EXPECT_THAT(text.output, Not(HasSubstr(" \n")));
 }
 
 // A name whose cut must fall between whole UTF-8 characters.
@@ -416,21 +410,18 @@ TEST_F(Reports, PlotIsOneSelfContainedPicture) {
     SCOPED_TRACE(arguments.front());
     ASSERT_EQ(stats(arguments).exit_code, 0);
     const std::string svg = read(arguments[2]);
-    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_THAT(svg, StartsWith("<?xml"));
     // It scales to the width it is shown at: a viewBox and no size.
     const std::string header = svg.substr(svg.find("<svg "));
     const std::string start = header.substr(0, header.find('>'));
-    EXPECT_EQ(start.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                          "viewBox=\"0 0 900.0 ",
-                          0),
-              0u)
-        << start;
-    EXPECT_EQ(start.find(" width="), std::string::npos) << start;
-    EXPECT_EQ(start.find(" height="), std::string::npos) << start;
+    EXPECT_THAT(start, StartsWith("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                  "viewBox=\"0 0 900.0 "));
+    EXPECT_THAT(start, Not(HasSubstr(" width=")));
+    EXPECT_THAT(start, Not(HasSubstr(" height=")));
     for (const char *test : {">integer<", ">float<", ">dna<"})
-      EXPECT_NE(svg.find(test), std::string::npos) << test;
+      EXPECT_THAT(svg, HasSubstr(test));
     for (const char *outside : {"<script", "href", "url(", "@import"})
-      EXPECT_EQ(svg.find(outside), std::string::npos) << outside;
+      EXPECT_THAT(svg, Not(HasSubstr(outside)));
     // 24 runs in each of three panels.
     EXPECT_EQ(occurrences(svg, "<circle"), 72u);
   }
@@ -468,16 +459,14 @@ TEST_F(Reports, FiguresBeyondWhatAMachineGivesAreRefused) {
     write(one.file, series_file_text(series));
     const ChildResult result = stats({"show", one.file});
     EXPECT_EQ(result.exit_code, 2) << one.file;
-    EXPECT_NE(result.error.find(one.message), std::string::npos)
-        << result.error;
+    EXPECT_THAT(result.error, HasSubstr(one.message));
   }
   write("runs/1.txt", result_file_with(0.001, 0.002, 2e9));
   const ChildResult folder = stats({"show", "runs"});
   EXPECT_EQ(folder.exit_code, 2);
-  EXPECT_NE(folder.error.find("beyond what a machine can give (1e-9 to 1e9); "
-                              "the file was edited"),
-            std::string::npos)
-      << folder.error;
+  EXPECT_THAT(folder.error,
+              HasSubstr("beyond what a machine can give (1e-9 to 1e9); "
+                        "the file was edited"));
 }
 
 // The report is read on the screen; the picture's loss does not take it.
@@ -490,11 +479,8 @@ TEST_F(Reports, APictureThatCannotBeWrittenLeavesTheReport) {
 
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.output, whole.output);
-    EXPECT_EQ(result.error.rfind("complex32dynamic-stats: cannot write "
-                                 "no/such/dir/x.svg: ",
-                                 0),
-              0u)
-        << result.error;
+    EXPECT_THAT(result.error, StartsWith("complex32dynamic-stats: cannot write "
+                                         "no/such/dir/x.svg: "));
     EXPECT_EQ(line_count(result.error), 1u) << result.error;
   }
 }
@@ -513,8 +499,8 @@ TEST_F(Reports, PlotNamesEachSeriesApartInWholeCharacters) {
        {"</tspan> gcc-build</text>", "</tspan> clang-build</text>",
         "</tspan> gcc-build/series.json</text>",
         "</tspan> clang-build/series.json</text>"})
-    EXPECT_NE(svg.find(label), std::string::npos) << label;
-  EXPECT_NE(svg.find("not the spread of the runs"), std::string::npos);
+    EXPECT_THAT(svg, HasSubstr(label));
+  EXPECT_THAT(svg, HasSubstr("not the spread of the runs"));
 
   ASSERT_EQ(stats({"show", "--plot", "show.svg", accented}).exit_code, 0);
 }
@@ -566,36 +552,30 @@ TEST_F(Reports, AFleetFolderNamesEveryBadFileOrSkipsIt) {
   EXPECT_EQ(refused.exit_code, 2);
   EXPECT_EQ(refused.output, "");
   EXPECT_EQ(line_count(refused.error), 2u) << refused.error;
-  EXPECT_EQ(refused.error.rfind("complex32dynamic-stats: fleet", 0), 0u)
-      << refused.error;
+  EXPECT_THAT(refused.error, StartsWith("complex32dynamic-stats: fleet"));
   for (const std::string &message : bad)
-    EXPECT_NE(refused.error.find(message), std::string::npos) << refused.error;
+    EXPECT_THAT(refused.error, HasSubstr(message));
 
   const ChildResult skipped = stats({"show", "--skip-invalid", "fleet"});
   EXPECT_EQ(skipped.exit_code, 0) << skipped.error;
-  EXPECT_NE(skipped.output.find("fleet: 5 runs"), std::string::npos)
-      << skipped.output;
+  EXPECT_THAT(skipped.output, HasSubstr("fleet: 5 runs"));
   EXPECT_EQ(line_count(skipped.error), 3u) << skipped.error;
-  EXPECT_EQ(skipped.error.rfind("complex32dynamic-stats: left out fleet", 0),
-            0u)
-      << skipped.error;
-  EXPECT_NE(
-      skipped.error.find("old: a folder, whose files are read only if named" +
-                         std::string(line_end) +
-                         "complex32dynamic-stats: skipped fleet"),
-      std::string::npos)
-      << skipped.error;
+  EXPECT_THAT(skipped.error,
+              StartsWith("complex32dynamic-stats: left out fleet"));
+  EXPECT_THAT(skipped.error,
+              HasSubstr("old: a folder, whose files are read only if named" +
+                        std::string(line_end) +
+                        "complex32dynamic-stats: skipped fleet"));
   for (const std::string &message : bad)
-    EXPECT_NE(skipped.error.find(message), std::string::npos) << skipped.error;
+    EXPECT_THAT(skipped.error, HasSubstr(message));
 
   write("strays/notes.txt", "nothing here\n");
   const ChildResult none =
       stats({"compare", "--skip-invalid", "fleet", "strays"});
   EXPECT_EQ(none.exit_code, 2);
-  EXPECT_NE(none.error.find("strays: no valid result files in the folder (1 "
-                            "skipped)"),
-            std::string::npos)
-      << none.error;
+  EXPECT_THAT(none.error,
+              HasSubstr("strays: no valid result files in the folder (1 "
+                        "skipped)"));
 }
 
 TEST_F(Reports, AFolderOfMachineFoldersSaysHowToNameThem) {
@@ -603,11 +583,10 @@ TEST_F(Reports, AFolderOfMachineFoldersSaysHowToNameThem) {
   write_result_folder("machines/b", 3, 0.001, 0.00001);
   const ChildResult result = stats({"show", "machines"});
   EXPECT_EQ(result.exit_code, 2);
-  EXPECT_NE(result.error.find("machines: no result files in the folder; it "
-                              "holds 2 folders: name each one that holds "
-                              "result files, as machines/*/"),
-            std::string::npos)
-      << result.error;
+  EXPECT_THAT(result.error,
+              HasSubstr("machines: no result files in the folder; it "
+                        "holds 2 folders: name each one that holds "
+                        "result files, as machines/*/"));
 }
 
 TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {

@@ -3,6 +3,7 @@
 // written through a planted name, and nothing of a run is lost or left
 // running.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "model/series.hpp"
@@ -38,6 +39,10 @@ using namespace test_support;
 namespace fs = std::filesystem;
 
 namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
 
 #ifndef _WIN32
 
@@ -196,7 +201,7 @@ void expect_series(const fs::path &file) {
 
 void expect_picture(const fs::path &file) {
   expect_written_by_the_tool(file);
-  EXPECT_EQ(read_file(file).rfind("<?xml", 0), 0u);
+  EXPECT_THAT(read_file(file), StartsWith("<?xml"));
 }
 
 // The processes of the group that still run, the dead that await their
@@ -745,9 +750,8 @@ std::vector<Attack> other_attacks() {
        .check_output =
            [](const std::string &output) {
              expect_no_control_characters(output);
-             EXPECT_NE(output.find("\\x1b[31mred\\x1b[0m"), std::string::npos);
-             EXPECT_NE(output.find("/bin/\\x00nul\\x07bell"),
-                       std::string::npos);
+             EXPECT_THAT(output, HasSubstr("\\x1b[31mred\\x1b[0m"));
+             EXPECT_THAT(output, HasSubstr("/bin/\\x00nul\\x07bell"));
            }},
       {.name = "a line end and a tab in a host name, in the text report",
        .plant =
@@ -758,11 +762,9 @@ std::vector<Attack> other_attacks() {
        .check = [](const Hostile &) {},
        .check_output =
            [](const std::string &output) {
-             EXPECT_EQ(output.find("\n1  forged"), std::string::npos) << output;
-             EXPECT_EQ(output.find('\t'), std::string::npos) << output;
-             EXPECT_NE(output.find("pc\\x0a1  forged  999.9\\x09x"),
-                       std::string::npos)
-                 << output;
+             EXPECT_THAT(output, Not(HasSubstr("\n1  forged")));
+             EXPECT_THAT(output, Not(HasSubstr("\t")));
+             EXPECT_THAT(output, HasSubstr("pc\\x0a1  forged  999.9\\x09x"));
            }},
       {.name = "a bar and a line end in a host name, in markdown",
        .plant =
@@ -773,8 +775,7 @@ std::vector<Attack> other_attacks() {
        .check = [](const Hostile &) {},
        .check_output =
            [](const std::string &output) {
-             EXPECT_NE(output.find("a\\|b\\\\\\|c\\x0ad"), std::string::npos)
-                 << output;
+             EXPECT_THAT(output, HasSubstr("a\\|b\\\\\\|c\\x0ad"));
              // Every row of a table has as many cells as its header.
              std::istringstream lines(output);
              std::size_t rows = 0;
@@ -804,9 +805,8 @@ std::vector<Attack> other_attacks() {
            [](const Hostile &test) {
              const std::string page = read_file(test.root() / "page.html");
              for (const char *banned : {"\xef\xbf\xbe", "\xef\xbf\xbf"})
-               EXPECT_EQ(page.find(banned), std::string::npos);
-             EXPECT_NE(page.find("pc\xef\xbf\xbd\xef\xbf\xbd"),
-                       std::string::npos);
+               EXPECT_THAT(page, Not(HasSubstr(banned)));
+             EXPECT_THAT(page, HasSubstr("pc\xef\xbf\xbd\xef\xbf\xbd"));
            }},
       {.name = "U+FFFE in a series' file name, in a picture",
        .plant =
@@ -819,8 +819,8 @@ std::vector<Attack> other_attacks() {
        .check =
            [](const Hostile &test) {
              const std::string svg = read_file(test.root() / "x.svg");
-             EXPECT_EQ(svg.find("\xef\xbf\xbe"), std::string::npos);
-             EXPECT_NE(svg.find("odd\xef\xbf\xbd.json"), std::string::npos);
+             EXPECT_THAT(svg, Not(HasSubstr("\xef\xbf\xbe")));
+             EXPECT_THAT(svg, HasSubstr("odd\xef\xbf\xbd.json"));
            }},
       {.name = "a right-to-left override in a host name",
        .plant =
@@ -837,7 +837,7 @@ std::vector<Attack> other_attacks() {
              // Shown, not obeyed: each mark of direction written as its
              // code, in the tables, the legends and the pictures' labels.
              const std::string page = read_file(test.root() / "page.html");
-             EXPECT_EQ(page.find(right_to_left_override), std::string::npos);
+             EXPECT_THAT(page, Not(HasSubstr(right_to_left_override)));
              EXPECT_GE(occurrences(page, "<bdi>\\u2069\\u202Eevil</bdi>"), 8u);
              EXPECT_EQ(occurrences(page, "<tspan class=\"name\">\\u2069"
                                          "\\u202Eevil</tspan> (baseline)"),
@@ -845,10 +845,8 @@ std::vector<Attack> other_attacks() {
            },
        .check_output =
            [](const std::string &output) {
-             EXPECT_EQ(output.find(right_to_left_override), std::string::npos);
-             EXPECT_NE(output.find("\\u2069\\u202Eevil = host.json"),
-                       std::string::npos)
-                 << output;
+             EXPECT_THAT(output, Not(HasSubstr(right_to_left_override)));
+             EXPECT_THAT(output, HasSubstr("\\u2069\\u202Eevil = host.json"));
            }},
       {.name = "a million names in a series file",
        .plant =
@@ -1003,9 +1001,8 @@ std::vector<Attack> other_attacks() {
        .check = [](const Hostile &) {},
        .check_output =
            [](const std::string &output) {
-             EXPECT_NE(output.find("left out, not ranked: results/cut.json"),
-                       std::string::npos)
-                 << output;
+             EXPECT_THAT(output,
+                         HasSubstr("left out, not ranked: results/cut.json"));
            }},
       {.name = "a folder of series files with a folder, a FIFO and a link to "
                "itself",
@@ -1030,7 +1027,7 @@ std::vector<Attack> other_attacks() {
        .check = [](const Hostile &) {},
        .check_output =
            [](const std::string &output) {
-             EXPECT_NE(output.find("pc1"), std::string::npos) << output;
+             EXPECT_THAT(output, HasSubstr("pc1"));
            }},
       {.name = "control characters in a run's message",
        .plant =
@@ -1054,8 +1051,8 @@ std::vector<Attack> other_attacks() {
              EXPECT_EQ(test.starts(), 9u);
              // Neither the series nor its temporary file.
              for (const auto &entry : fs::directory_iterator(test.root()))
-               EXPECT_FALSE(entry.path().filename().string().starts_with("out"))
-                   << entry.path();
+               EXPECT_THAT(entry.path().filename().string(),
+                           Not(StartsWith("out")));
            },
        .act = run_with_file_size_limit},
       {.name = "standard input and output closed",
@@ -1100,8 +1097,7 @@ TEST_P(HostileAttack,
   // A series written whole ends with one line that says where it went.
   if (attack.message.empty() && result.exit_code == 0 &&
       arguments.front() == "run")
-    EXPECT_NE(result.error.find(" written to "), std::string::npos)
-        << result.error;
+    EXPECT_THAT(result.error, HasSubstr(" written to "));
   else
     EXPECT_EQ(result.error,
               attack.message.empty()

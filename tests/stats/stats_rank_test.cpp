@@ -1,6 +1,7 @@
 // rank end to end: machines from every kind of input, their order, names
 // and verdicts in every format, the page, and input it must turn away.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "analyse/rank.hpp"
@@ -21,6 +22,11 @@ namespace complex32dynamic_stats {
 using namespace test_support;
 
 namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
 
 using json = nlohmann::ordered_json;
 
@@ -92,8 +98,8 @@ TEST_F(Rank, OrdersMachinesFastestFirstAgainstTheBaseline) {
   EXPECT_EQ(report["tests"][0]["ranking"][1]["ratio"], 1.0);
   // The folder of result files says nothing of its program or machine.
   ASSERT_EQ(report["notes"].size(), 1u) << report["notes"];
-  EXPECT_NE(report["notes"][0].get<std::string>().find("middle: a folder"),
-            std::string::npos);
+  EXPECT_THAT(report["notes"][0].get<std::string>(),
+              HasSubstr("middle: a folder"));
 
   // The ratio and its interval are those compare gives for the pair.
   const json pair = json::parse(
@@ -113,19 +119,18 @@ TEST_F(Rank, OrdersMachinesFastestFirstAgainstTheBaseline) {
 
   const ChildResult csv = stats({"rank", "--format", "csv", "middle", "fleet"});
   ASSERT_EQ(csv.exit_code, 0);
-  EXPECT_EQ(csv.output.rfind("test,rank,machine,runs,median,", 0), 0u);
+  EXPECT_THAT(csv.output, StartsWith("test,rank,machine,runs,median,"));
   // The header, then the three machines overall and in each test.
   EXPECT_EQ(std::count(csv.output.begin(), csv.output.end(), '\n'), 13);
-  EXPECT_NE(csv.output.find("\noverall,1,fast-host,12,,,,"), std::string::npos);
-  EXPECT_NE(csv.output.find("integer,1,fast-host,12,"), std::string::npos);
+  EXPECT_THAT(csv.output, HasSubstr("\noverall,1,fast-host,12,,,,"));
+  EXPECT_THAT(csv.output, HasSubstr("integer,1,fast-host,12,"));
 
   const ChildResult markdown =
       stats({"rank", "--format", "markdown", "middle", "fleet"});
   for (const char *heading :
        {"### integer, fastest first", "### float", "### dna"})
-    EXPECT_NE(markdown.output.find(heading), std::string::npos) << heading;
-  EXPECT_NE(markdown.output.find("| 1 | fast-host |"), std::string::npos)
-      << markdown.output;
+    EXPECT_THAT(markdown.output, HasSubstr(heading));
+  EXPECT_THAT(markdown.output, HasSubstr("| 1 | fast-host |"));
 }
 
 TEST_F(Rank, NamesMachinesAsRecordedElseByHostElseFileAndMakesThemUnique) {
@@ -147,14 +152,14 @@ TEST_F(Rank, NamesMachinesAsRecordedElseByHostElseFileAndMakesThemUnique) {
   // and the report says why.
   EXPECT_EQ(names, (std::vector<std::string>{"lab-again", "lab", "nameless",
                                              "lab3", "bench-42"}));
-  EXPECT_TRUE(report["machines"][0]["source"].get<std::string>().ends_with(
-      "lab-again.json"));
-  EXPECT_NE(report["notes"][0].get<std::string>().find(
-                "2 series name their machine lab, so none is given the name: "
+  EXPECT_THAT(report["machines"][0]["source"].get<std::string>(),
+              EndsWith("lab-again.json"));
+  EXPECT_THAT(
+      report["notes"][0].get<std::string>(),
+      HasSubstr("2 series name their machine lab, so none is given the name: "
                 "each is named by its file: lab-again (" +
                 in_results("lab-again.json") + "), lab (" +
-                in_results("lab.json") + ")"),
-            std::string::npos)
+                in_results("lab.json") + ")"))
       << report["notes"];
   const json by_name = json::parse(
       stats({"rank", "--format", "json", "--baseline", "lab3", "results"})
@@ -180,12 +185,11 @@ TEST_F(Rank, ANameClaimedTwiceIsNoOnesAndCannotChooseTheBaseline) {
 
   const ChildResult refused = stats({"rank", "--baseline", "lab1", "results"});
   EXPECT_EQ(refused.exit_code, 2);
-  EXPECT_NE(refused.error.find(
-                "--baseline: 2 series claim the name \"lab1\": aaa-rogue (" +
+  EXPECT_THAT(
+      refused.error,
+      HasSubstr("--baseline: 2 series claim the name \"lab1\": aaa-rogue (" +
                 in_results("aaa-rogue.json") + "), lab1 (" +
-                in_results("lab1.json") + "); name one by its path"),
-            std::string::npos)
-      << refused.error;
+                in_results("lab1.json") + "); name one by its path"));
   const json by_path =
       json::parse(stats({"rank", "--format", "json", "--baseline",
                          "results/lab1.json", "results"})
@@ -241,12 +245,10 @@ TEST_F(Rank, NamesTheMachineSlowerThanItsPeersAndChecksThemOnRequest) {
   const ChildResult text = stats({"rank", "fleet"});
   ASSERT_EQ(text.exit_code, 0) << text.error;
   const std::string end_of_line(line_end);
-  EXPECT_NE(text.output.find(end_of_line + "Slower than their peers" +
-                             end_of_line + "lab4: 0.8"),
-            std::string::npos)
-      << text.output;
-  EXPECT_NE(text.output.find(" of its 3 peers (Example Processor, 4 logical"),
-            std::string::npos);
+  EXPECT_THAT(text.output, HasSubstr(end_of_line + "Slower than their peers" +
+                                     end_of_line + "lab4: 0.8"));
+  EXPECT_THAT(text.output,
+              HasSubstr(" of its 3 peers (Example Processor, 4 logical"));
   const json report =
       json::parse(stats({"rank", "--format", "json", "fleet"}).output);
   ASSERT_EQ(report["peers"]["slower"].size(), 1u);
@@ -255,8 +257,8 @@ TEST_F(Rank, NamesTheMachineSlowerThanItsPeersAndChecksThemOnRequest) {
   EXPECT_NEAR(report["overall"]["ranking"].back()["ratio"].get<double>(), 0.8,
               0.01);
   const std::string csv = stats({"rank", "--format", "csv", "fleet"}).output;
+  ASSERT_THAT(csv, HasSubstr("\noverall,4,lab4,30,,,,"));
   const std::size_t row = csv.find("\noverall,4,lab4,30,,,,");
-  ASSERT_NE(row, std::string::npos) << csv;
   EXPECT_NEAR(std::stod(csv.substr(row + 22)), 0.8, 0.01) << csv;
 
   EXPECT_EQ(stats({"rank", "--check-peers", "fleet"}).exit_code, 3);
@@ -267,10 +269,9 @@ TEST_F(Rank, NamesTheMachineSlowerThanItsPeersAndChecksThemOnRequest) {
   write("fleet/lab4.json", series_of("lab4", 0.00100, 30));
   const ChildResult healthy = stats({"rank", "--check-peers", "fleet"});
   EXPECT_EQ(healthy.exit_code, 0);
-  EXPECT_NE(healthy.output.find("No machine is slower than its peers (4 "
-                                "machines in 1 group)."),
-            std::string::npos)
-      << healthy.output;
+  EXPECT_THAT(healthy.output,
+              HasSubstr("No machine is slower than its peers (4 "
+                        "machines in 1 group)."));
 }
 
 // A fleet's folder with one file that is not a series the tool can read:
@@ -285,21 +286,16 @@ TEST_F(Rank, RanksTheRestOfAFolderWhenAFileCannotBeRead) {
   write("results/new.json", "{\"format_version\":2}");
   const ChildResult ranked = stats({"rank", "--check-peers", "results"});
   EXPECT_EQ(ranked.exit_code, 4) << ranked.error;
-  EXPECT_NE(ranked.error.find("left out " + in_results("new.json") + ": "),
-            std::string::npos)
-      << ranked.error;
-  EXPECT_NE(ranked.output.find("Note: left out, not ranked: " +
-                               in_results("new.json")),
-            std::string::npos)
-      << ranked.output;
-  EXPECT_NE(ranked.output.find("lab4 = " + in_results("lab4.json")),
-            std::string::npos)
-      << ranked.output;
+  EXPECT_THAT(ranked.error,
+              HasSubstr("left out " + in_results("new.json") + ": "));
+  EXPECT_THAT(ranked.output, HasSubstr("Note: left out, not ranked: " +
+                                       in_results("new.json")));
+  EXPECT_THAT(ranked.output, HasSubstr("lab4 = " + in_results("lab4.json")));
   const json report =
       json::parse(stats({"rank", "--format", "json", "results"}).output);
   EXPECT_EQ(report["machines"].size(), 4u);
-  EXPECT_NE(report["notes"][0].get<std::string>().find(in_results("new.json")),
-            std::string::npos);
+  EXPECT_THAT(report["notes"][0].get<std::string>(),
+              HasSubstr(in_results("new.json")));
 
   write("results/lab4.json", series_of("lab4", 0.00300, 30));
   EXPECT_EQ(stats({"rank", "--check-peers", "results"}).exit_code, 3);
@@ -321,12 +317,11 @@ TEST_F(Rank, NamesTheExpectedMachinesThatSentNoSeries) {
   EXPECT_EQ(ranked.exit_code, 4) << ranked.error;
   const std::string missing =
       "no series from 2 of the 6 machines expected: lab5, node 6";
-  EXPECT_NE(ranked.error.find(missing), std::string::npos) << ranked.error;
-  EXPECT_NE(ranked.output.find("Note: " + missing), std::string::npos)
-      << ranked.output;
-  EXPECT_NE(read("rank.html")
-                .find("No series from 2 of the 6 machines expected, the first"),
-            std::string::npos);
+  EXPECT_THAT(ranked.error, HasSubstr(missing));
+  EXPECT_THAT(ranked.output, HasSubstr("Note: " + missing));
+  EXPECT_THAT(
+      read("rank.html"),
+      HasSubstr("No series from 2 of the 6 machines expected, the first"));
 
   const json report = json::parse(
       stats({"rank", "--format", "json", "--expect", "expected", "results"})
@@ -342,7 +337,7 @@ TEST_F(Rank, NamesTheExpectedMachinesThatSentNoSeries) {
   write("expected", "lab1\nlab2\n");
   const ChildResult whole = stats({"rank", "--expect", "expected", "results"});
   EXPECT_EQ(whole.exit_code, 0) << whole.error;
-  EXPECT_EQ(whole.output.find("no series from"), std::string::npos);
+  EXPECT_THAT(whole.output, Not(HasSubstr("no series from")));
 }
 
 // What keeps a machine from its peers, or its peers from being compared
@@ -382,8 +377,7 @@ TEST_F(Rank, SaysWhatKeepsMachinesFromTheirPeers) {
         "The peers of Example Processor, 4 logical processors were measured "
         "3.0 days apart",
         "lab3 (2026-12-18T11:00:00Z); a machine's load"})
-    EXPECT_NE(unwrapped.find(said), std::string::npos) << said << "\n"
-                                                       << text.output;
+    EXPECT_THAT(unwrapped, HasSubstr(said)) << text.output;
   const json report =
       json::parse(stats({"rank", "--format", "json", "fleet"}).output);
   EXPECT_EQ(report["peers"]["unknown_processor"], json::array({"lab4"}));
@@ -406,10 +400,10 @@ TEST_F(Rank, PageNamesAMachineSlowerThanItsPeersOnceWhateverItsScript) {
           .exit_code,
       0);
   const std::string page = read("rank.html");
+  ASSERT_THAT(page, HasSubstr("<li><a href=\"#machine-3\">"));
   const std::size_t line = page.find("<li><a href=\"#machine-3\">");
-  ASSERT_NE(line, std::string::npos) << page;
   const std::string item = page.substr(line, page.find("</li>", line) - line);
-  EXPECT_NE(item.find("</a>: 0.8"), std::string::npos) << item;
+  EXPECT_THAT(item, HasSubstr("</a>: 0.8"));
   EXPECT_EQ(item.find(name), item.rfind(name)) << item;
 }
 
@@ -424,22 +418,19 @@ TEST_F(Rank, PageSaysAtAGlanceWhatToActOn) {
   write("fleet/lab4.json", series_of("lab4", 0.00125, 30));
   ASSERT_EQ(stats({"rank", "--html", "rank.html", "fleet"}).exit_code, 0);
   const std::string page = read("rank.html");
+  ASSERT_THAT(page, HasSubstr("<p class=\"facts\">"));
   const std::size_t facts = page.find("<p class=\"facts\">");
-  ASSERT_NE(facts, std::string::npos) << page;
-  EXPECT_NE(page.substr(facts, page.find("</p>", facts) - facts)
-                .find("1 machine is slower than its peers: <a "
-                      "href=\"#machine-3\">"),
-            std::string::npos)
+  EXPECT_THAT(page.substr(facts, page.find("</p>", facts) - facts),
+              HasSubstr("1 machine is slower than its peers: <a "
+                        "href=\"#machine-3\">"))
       << page;
   for (const char *band : {"<rect class=\"base\"", "<rect class=\"faster\"",
                            "<rect class=\"slower\""})
-    EXPECT_NE(page.find(band), std::string::npos) << band;
-  EXPECT_EQ(page.find("<rect class=\"other\""), std::string::npos);
-  EXPECT_NE(page.find("slower than its peers: <a href=\"#machine-3\">"),
-            std::string::npos)
-      << page;
-  EXPECT_NE(page.find("<span class=\"option\">--slower-by</span>"),
-            std::string::npos);
+    EXPECT_THAT(page, HasSubstr(band));
+  EXPECT_THAT(page, Not(HasSubstr("<rect class=\"other\"")));
+  EXPECT_THAT(page,
+              HasSubstr("slower than its peers: <a href=\"#machine-3\">"));
+  EXPECT_THAT(page, HasSubstr("<span class=\"option\">--slower-by</span>"));
 }
 
 TEST_F(Rank, TenMachinesFitEightyColumns) {
@@ -463,12 +454,10 @@ TEST_F(Rank, TenMachinesFitEightyColumns) {
     EXPECT_LE(line.size(), 80u) << line;
   }
   for (int machine = 0; machine < 10; ++machine)
-    EXPECT_NE(text.output.find(std::string("build-server-") +
-                               std::to_string(machine)),
-              std::string::npos)
-        << text.output << text.error;
-  EXPECT_NE(text.output.find("no clear difference"), std::string::npos)
-      << text.output << text.error;
+    EXPECT_THAT(text.output, HasSubstr(std::string("build-server-") +
+                                       std::to_string(machine)))
+        << text.error;
+  EXPECT_THAT(text.output, HasSubstr("no clear difference")) << text.error;
 }
 
 TEST_F(Rank, SaysWhenTheMachinesRanDifferentPrograms) {
@@ -480,12 +469,10 @@ TEST_F(Rank, SaysWhenTheMachinesRanDifferentPrograms) {
   ASSERT_EQ(result.exit_code, 0) << result.error;
   const json notes = json::parse(result.output)["notes"];
   ASSERT_EQ(notes.size(), 1u) << notes;
-  EXPECT_NE(notes[0].get<std::string>().find("different program files"),
-            std::string::npos);
-  EXPECT_NE(notes[0].get<std::string>().find("aaaaaaaaaaaa... on a, c; "
-                                             "bbbbbbbbbbbb... on b"),
-            std::string::npos)
-      << notes[0];
+  EXPECT_THAT(notes[0].get<std::string>(),
+              HasSubstr("different program files"));
+  EXPECT_THAT(notes[0].get<std::string>(), HasSubstr("aaaaaaaaaaaa... on a, c; "
+                                                     "bbbbbbbbbbbb... on b"));
 }
 
 TEST_F(Rank, PageIsSelfContainedWithEveryMachineAndTest) {
@@ -495,9 +482,9 @@ TEST_F(Rank, PageIsSelfContainedWithEveryMachineAndTest) {
       stats({"rank", "--html", "rank.html", "--baseline", "beta<&>", "fleet"});
   ASSERT_EQ(result.exit_code, 0) << result.error;
   const std::string page = read("rank.html");
-  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_THAT(page, StartsWith("<!DOCTYPE html>"));
   for (const char *outside : {"<script", "src=", "url(", "@import", "<link"})
-    EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+    EXPECT_THAT(page, Not(HasSubstr(outside)));
   // Links lead only to the page's own anchors.
   EXPECT_EQ(occurrences(page, "href="), occurrences(page, "href=\"#"));
   for (const char *text :
@@ -505,8 +492,8 @@ TEST_F(Rank, PageIsSelfContainedWithEveryMachineAndTest) {
         "float, fastest first", "dna, fastest first", "<bdi>alpha</bdi>",
         "<bdi>beta&lt;&amp;&gt;</bdi>", "beta&lt;&amp;&gt;</tspan> (baseline)",
         "only 5 runs"})
-    EXPECT_NE(page.find(text), std::string::npos) << text;
-  EXPECT_EQ(page.find("beta<&>"), std::string::npos) << "escaped";
+    EXPECT_THAT(page, HasSubstr(text));
+  EXPECT_THAT(page, Not(HasSubstr("beta<&>"))) << "escaped";
   EXPECT_EQ(occurrences(page, "<svg"), 4u);
 }
 
@@ -606,16 +593,15 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
   // an emulator may have rewritten), the folder quoted for the shell.
   std::filesystem::rename(root_ / "series", root_ / "my series");
   const ChildResult folder = stats({"show", "my series"});
-  EXPECT_TRUE(folder.error.ends_with(
-      std::string(" rank ") + shell_word("my series") + std::string(line_end)))
-      << folder.error;
+  EXPECT_THAT(folder.error,
+              EndsWith(std::string(" rank ") + shell_word("my series") +
+                       std::string(line_end)));
   if (launcher.empty()) {
-    EXPECT_NE(folder.error.find(
-                  std::string("rank them with ") +
+    EXPECT_THAT(
+        folder.error,
+        HasSubstr(std::string("rank them with ") +
                   shell_word(program_path("complex32dynamic-stats").string()) +
-                  " rank "),
-              std::string::npos)
-        << folder.error;
+                  " rank "));
   }
 }
 
@@ -632,12 +618,14 @@ TEST_F(Rank, EndsWithTheRankingOnATerminalsLastScreen) {
   const ChildResult text = stats(arguments);
   ASSERT_EQ(text.exit_code, 0) << text.error;
   const std::string end_of_line(line_end);
-  const std::size_t peers =
-      text.output.find(end_of_line + "Slower than their peers" + end_of_line);
-  const std::size_t overall =
-      text.output.find(end_of_line + "Overall, fastest first" + end_of_line);
-  ASSERT_NE(peers, std::string::npos) << text.output;
-  ASSERT_NE(overall, std::string::npos) << text.output;
+  const std::string peers_heading =
+      end_of_line + "Slower than their peers" + end_of_line;
+  const std::string overall_heading =
+      end_of_line + "Overall, fastest first" + end_of_line;
+  ASSERT_THAT(text.output, HasSubstr(peers_heading));
+  ASSERT_THAT(text.output, HasSubstr(overall_heading));
+  const std::size_t peers = text.output.find(peers_heading);
+  const std::size_t overall = text.output.find(overall_heading);
   EXPECT_LT(peers, overall);
   EXPECT_EQ(text.output.find("dna, fastest first"),
             text.output.rfind("dna, fastest first"));
@@ -647,20 +635,14 @@ TEST_F(Rank, EndsWithTheRankingOnATerminalsLastScreen) {
   for (int line = 0; line < 25 && last_screen > 0; ++line)
     last_screen = text.output.rfind('\n', last_screen - 1);
   EXPECT_LE(last_screen, peers) << text.output.substr(last_screen);
-  EXPECT_NE(text.output.find("11  pc", overall), std::string::npos)
-      << text.output.substr(overall);
+  EXPECT_THAT(text.output.substr(overall), HasSubstr("11  pc"));
 
   const std::string before = text.output.substr(0, peers);
-  std::size_t warnings = 0;
-  for (std::size_t at = before.find("\nWarning: "); at != std::string::npos;
-       at = before.find("\nWarning: ", at + 1))
-    ++warnings;
-  EXPECT_EQ(warnings, 9u) << before;
-  EXPECT_NE(before.find("Warning: 3 more machines have warnings; --format "
-                        "json or --html lists them all"),
-            std::string::npos)
-      << before;
-  EXPECT_EQ(text.output.find("Warning: ", peers), std::string::npos);
+  EXPECT_EQ(occurrences(before, "\nWarning: "), 9u) << before;
+  EXPECT_THAT(before,
+              HasSubstr("Warning: 3 more machines have warnings; --format "
+                        "json or --html lists them all"));
+  EXPECT_THAT(text.output.substr(peers), Not(HasSubstr("Warning: ")));
 }
 
 } // namespace

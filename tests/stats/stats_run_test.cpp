@@ -1,6 +1,7 @@
 // run end to end: the real benchmark built beside the tool, and a stand-in
 // that fails in each way a run can.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "model/series.hpp"
@@ -25,6 +26,9 @@ using namespace test_support;
 namespace fs = std::filesystem;
 
 namespace {
+
+using testing::EndsWith;
+using testing::StartsWith;
 
 // What the tool writes beside a series file before renaming it.
 bool temporary_file_beside(const fs::path &folder, const std::string &name) {
@@ -112,9 +116,8 @@ TEST_F(StatsRun, RunsTheBenchmarkBesideItAndRecordsTheContext) {
       "series.json" +
       std::string(line_end) + "  read it with: ";
   const std::string hint_end = " show series.json" + std::string(line_end);
-  EXPECT_TRUE(result.error.starts_with(first_line) &&
-              result.error.ends_with(hint_end))
-      << result.error;
+  EXPECT_THAT(result.error, StartsWith(first_line));
+  EXPECT_THAT(result.error, EndsWith(hint_end));
   if (launcher.empty()) {
     EXPECT_EQ(result.error,
               first_line +
@@ -263,11 +266,9 @@ TEST_F(StatsRun, AnOutputThatCannotBeWrittenStopsTheToolBeforeAnyRun) {
     EXPECT_EQ(result.exit_code, 2);
 #ifdef _WIN32
     // The system's reasons are worded otherwise there.
-    EXPECT_EQ(result.error.rfind("complex32dynamic-stats: " +
-                                     c.message.substr(0, c.message.rfind(':')),
-                                 0),
-              0u)
-        << result.error;
+    EXPECT_THAT(result.error,
+                StartsWith("complex32dynamic-stats: " +
+                           c.message.substr(0, c.message.rfind(':'))));
 #else
     EXPECT_EQ(result.error, "complex32dynamic-stats: " + c.message + "\n");
 #endif
@@ -282,8 +283,7 @@ TEST_F(StatsRun, RefusesAProcessorItCannotPinTo) {
       stats({"run", "--cpu", "4000", "--program",
              runnable_program("stats_fake_benchmark"), "-o", "fake.json"});
   EXPECT_EQ(result.exit_code, 2);
-  EXPECT_EQ(result.error.rfind("complex32dynamic-stats: --cpu: ", 0), 0u)
-      << result.error;
+  EXPECT_THAT(result.error, StartsWith("complex32dynamic-stats: --cpu: "));
 }
 
 #ifndef _WIN32
