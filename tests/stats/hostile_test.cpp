@@ -292,10 +292,11 @@ struct Attack {
   std::string name;
   // Plants what the attack needs; gives the tool's arguments.
   std::function<std::vector<std::string>(const Hostile &)> plant;
-  int exit_code;
+  int exit_code = 0;
   // The tool's one line on standard error, after its name; empty if none.
   std::string message = {};
-  std::function<void(const Hostile &)> check;
+  // What must hold of the files once the tool has ended.
+  std::function<void(const Hostile &)> check = {};
   // Other users' files can be planted by root only.
   bool needs_root = false;
   // How the stand-in benchmark behaves.
@@ -526,7 +527,6 @@ std::vector<Attack> attacks_on(const WrittenFile &file) {
              plant_links_to_victim(test, test.shared() / file.name);
              return file.arguments(test, shared_name);
            },
-       .exit_code = 0,
        .check =
            [=](const Hostile &test) {
              EXPECT_EQ(read_file(test.victim()), victim_text);
@@ -541,7 +541,6 @@ std::vector<Attack> attacks_on(const WrittenFile &file) {
              plant_fifos(test.shared() / file.name);
              return file.arguments(test, shared_name);
            },
-       .exit_code = 0,
        .check =
            [=](const Hostile &test) {
              file.expect_written(test.shared() / file.name);
@@ -588,7 +587,6 @@ std::vector<Attack> other_attacks() {
              plant_open_files(test.shared() / "out.json");
              return run_arguments(test, "shared/out.json");
            },
-       .exit_code = 0,
        .check =
            [](const Hostile &test) {
              expect_planted_left(test.shared() / "out.json");
@@ -630,7 +628,6 @@ std::vector<Attack> other_attacks() {
              plant_link_to_elsewhere(test, test.shared() / "mine", false);
              return run_arguments(test, "shared/mine/out.json");
            },
-       .exit_code = 0,
        .check =
            [](const Hostile &test) {
              expect_series(test.elsewhere() / "out.json");
@@ -642,7 +639,6 @@ std::vector<Attack> other_attacks() {
              return run_arguments(test,
                                   test.root().string() + "/plain/out.json");
            },
-       .exit_code = 0,
        .check =
            [](const Hostile &test) {
              expect_series(test.elsewhere() / "out.json");
@@ -672,7 +668,6 @@ std::vector<Attack> other_attacks() {
       {.name = "runs that leave children running",
        .plant =
            [](const Hostile &test) { return run_arguments(test, "out.json"); },
-       .exit_code = 0,
        .check =
            [](const Hostile &test) {
              expect_nothing_left_running(test);
@@ -681,7 +676,6 @@ std::vector<Attack> other_attacks() {
       {.name = "runs that leave a child in a session of its own",
        .plant =
            [](const Hostile &test) { return run_arguments(test, "out.json"); },
-       .exit_code = 0,
        .check =
            [](const Hostile &test) {
              expect_nothing_left_running(test);
@@ -725,8 +719,7 @@ std::vector<Attack> other_attacks() {
              return std::vector<std::string>{"show", "fifo"};
            },
        .exit_code = 2,
-       .message = "fifo: not a regular file",
-       .check = [](const Hostile &) {}},
+       .message = "fifo: not a regular file"},
       {.name = "a FIFO left as a run's result file",
        .plant =
            [](const Hostile &test) { return run_arguments(test, "out.json"); },
@@ -745,8 +738,6 @@ std::vector<Attack> other_attacks() {
                  << series_with_control_characters();
              return std::vector<std::string>{"show", "odd.json"};
            },
-       .exit_code = 0,
-       .check = [](const Hostile &) {},
        .check_output =
            [](const std::string &output) {
              expect_no_control_characters(output);
@@ -758,8 +749,6 @@ std::vector<Attack> other_attacks() {
            [](const Hostile &test) {
              return rank_of_host(test, "pc\n1  forged  999.9\tx");
            },
-       .exit_code = 0,
-       .check = [](const Hostile &) {},
        .check_output =
            [](const std::string &output) {
              EXPECT_THAT(output, Not(HasSubstr("\n1  forged")));
@@ -771,8 +760,6 @@ std::vector<Attack> other_attacks() {
            [](const Hostile &test) {
              return rank_of_host(test, "a|b\\|c\nd", {"--format", "markdown"});
            },
-       .exit_code = 0,
-       .check = [](const Hostile &) {},
        .check_output =
            [](const std::string &output) {
              EXPECT_THAT(output, HasSubstr("a\\|b\\\\\\|c\\x0ad"));
@@ -800,7 +787,6 @@ std::vector<Attack> other_attacks() {
              return rank_of_host(test, "pc\xef\xbf\xbe\xef\xbf\xbf",
                                  {"--html", "page.html"});
            },
-       .exit_code = 0,
        .check =
            [](const Hostile &test) {
              const std::string page = read_file(test.root() / "page.html");
@@ -815,7 +801,6 @@ std::vector<Attack> other_attacks() {
              return std::vector<std::string>{"show", "--plot", "x.svg",
                                              "odd\xef\xbf\xbe.json"};
            },
-       .exit_code = 0,
        .check =
            [](const Hostile &test) {
              const std::string svg = read_file(test.root() / "x.svg");
@@ -831,7 +816,6 @@ std::vector<Attack> other_attacks() {
                                      right_to_left_override + "evil",
                                  {"--html", "page.html"});
            },
-       .exit_code = 0,
        .check =
            [](const Hostile &test) {
              // Shown, not obeyed: each mark of direction written as its
@@ -858,8 +842,6 @@ std::vector<Attack> other_attacks() {
                  << compact_series(6, names);
              return std::vector<std::string>{"show", "keys.json"};
            },
-       .exit_code = 0,
-       .check = [](const Hostile &) {},
        .large = true},
       {.name = "a host name of a megabyte",
        .plant =
@@ -868,8 +850,7 @@ std::vector<Attack> other_attacks() {
            },
        .exit_code = 2,
        .message = "host.json: not a series file: it holds a value longer "
-                  "than 65536 bytes",
-       .check = [](const Hostile &) {}},
+                  "than 65536 bytes"},
       {.name = "more runs in a series than run does",
        .plant =
            [](const Hostile &test) {
@@ -879,7 +860,6 @@ std::vector<Attack> other_attacks() {
        .exit_code = 2,
        .message = "long.json: not a series file: results holds more than "
                   "the 100000 runs that run does",
-       .check = [](const Hostile &) {},
        .large = true},
       // Each of these took gigabytes of memory to refuse, as the parser
       // built what the file held before its shape was checked, or kept
@@ -895,7 +875,6 @@ std::vector<Attack> other_attacks() {
        .exit_code = 2,
        .message = "nested.json: not a series file: it holds more than 65536 "
                   "brackets, commas and spaces in a row",
-       .check = [](const Hostile &) {},
        .act = run_in_bounded_memory,
        .large = true},
       {.name = "white space of 60 MiB before a broken byte",
@@ -909,7 +888,6 @@ std::vector<Attack> other_attacks() {
        .exit_code = 2,
        .message = "spaces.json: not a series file: it holds more than 65536 "
                   "brackets, commas and spaces in a row",
-       .check = [](const Hostile &) {},
        .act = run_in_bounded_memory,
        .large = true},
       {.name = "a number of 63 MiB",
@@ -923,7 +901,6 @@ std::vector<Attack> other_attacks() {
        .exit_code = 2,
        .message = "number.json: not a series file: it holds a value longer "
                   "than 65536 bytes",
-       .check = [](const Hostile &) {},
        .act = run_in_bounded_memory,
        .large = true},
       {.name = "fifteen million arrays where a processor's name belongs",
@@ -939,7 +916,6 @@ std::vector<Attack> other_attacks() {
        .exit_code = 2,
        .message = "arrays.json: not a series file: machine.cpu is not a "
                   "string",
-       .check = [](const Hostile &) {},
        .act = run_in_bounded_memory,
        .large = true},
       {.name = "seven million runs of a member not read",
@@ -955,7 +931,6 @@ std::vector<Attack> other_attacks() {
        .exit_code = 2,
        .message = "runs.json: not a series file: results holds more than the "
                   "100000 runs that run does",
-       .check = [](const Hostile &) {},
        .act = run_in_bounded_memory,
        .large = true},
       {.name = "a series file of a gigabyte",
@@ -967,8 +942,7 @@ std::vector<Attack> other_attacks() {
              return std::vector<std::string>{"show", "huge.json"};
            },
        .exit_code = 2,
-       .message = "huge.json: not a series file: larger than 64 MiB",
-       .check = [](const Hostile &) {}},
+       .message = "huge.json: not a series file: larger than 64 MiB"},
       {.name = "a folder of more names than a series has runs",
        .plant =
            [](const Hostile &test) {
@@ -982,7 +956,6 @@ std::vector<Attack> other_attacks() {
        .exit_code = 2,
        .message = "runs: holds more than 100000 names: a folder holds at most "
                   "as many result files as a series holds runs",
-       .check = [](const Hostile &) {},
        .large = true},
       {.name = "a series cut short, as by an interrupted copy",
        .plant =
@@ -998,7 +971,6 @@ std::vector<Attack> other_attacks() {
        .exit_code = 4,
        .message = "left out results/cut.json: not a series file: it ends "
                   "before its end: was the play interrupted?",
-       .check = [](const Hostile &) {},
        .check_output =
            [](const std::string &output) {
              EXPECT_THAT(output,
@@ -1024,7 +996,6 @@ std::vector<Attack> other_attacks() {
                   "file\n"
                   "complex32dynamic-stats: left out fleet/loop: cannot be "
                   "read: Too many levels of symbolic links",
-       .check = [](const Hostile &) {},
        .check_output =
            [](const std::string &output) {
              EXPECT_THAT(output, HasSubstr("pc1"));
@@ -1034,7 +1005,6 @@ std::vector<Attack> other_attacks() {
            [](const Hostile &test) { return run_arguments(test, "out.json"); },
        .exit_code = 1,
        .message = "warm-up run 1 of 1 exited with status 3: \\x1b[31mred\\x00",
-       .check = [](const Hostile &) {},
        .mode = "escape"},
       {.name = "file-size limit below the series' size",
        .plant =
@@ -1057,7 +1027,6 @@ std::vector<Attack> other_attacks() {
        .act = run_with_file_size_limit},
       {.name = "standard input and output closed",
        .plant = [](const Hostile &) { return picture_arguments("x.svg"); },
-       .exit_code = 0,
        .check =
            [](const Hostile &test) { expect_picture(test.root() / "x.svg"); },
        .act = run_with_closed_streams},
@@ -1103,7 +1072,8 @@ TEST_P(HostileAttack,
               attack.message.empty()
                   ? ""
                   : "complex32dynamic-stats: " + attack.message + "\n");
-  attack.check(*this);
+  if (attack.check)
+    attack.check(*this);
   if (attack.check_output)
     attack.check_output(result.output);
 }
