@@ -37,6 +37,13 @@ void Setting::set(const char *value) const {
 #endif
 }
 
+bool temporary_file_beside(const fs::path &folder, const std::string &name) {
+  for (const auto &entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with(name + "."))
+      return true;
+  return false;
+}
+
 std::size_t occurrences(std::string_view text, std::string_view part) {
   std::size_t count = 0;
   for (std::size_t at = text.find(part); at != std::string_view::npos;
