@@ -102,6 +102,8 @@ TEST(MachineNames, NoTwoMachinesAreShownAlike) {
     const char *what;
     std::vector<std::string> recorded;
     std::vector<std::string> expected;
+    // The series' files, results/m0.json, results/m1.json... if none.
+    std::vector<std::string> files = {};
   } cases[] = {
       {"a zero-width space tells two names apart, and shows",
        {"lab1", "lab1\xe2\x80\x8b"},
@@ -117,14 +119,30 @@ TEST(MachineNames, NoTwoMachinesAreShownAlike) {
         " lab\xc2\xa0"
         "1"},
        {"m0", "m1", "m2"}},
+      // The names a series falls back to when it records none, or when its
+      // name is contested, are made unique as recorded names are.
+      {"two series that record no name, from files of one name",
+       {"", ""},
+       {"lab", "lab#2"},
+       {"week1/lab.json", "week2/lab.json"}},
+      {"a folder and a file that record no name, of one name",
+       {"", ""},
+       {"lab", "lab#2"},
+       {"results/lab/", "lab.json"}},
+      {"two series that claim one name, from files of that name",
+       {"lab1", "lab1"},
+       {"lab1", "lab1#2"},
+       {"week1/lab1.json", "week2/lab1.json"}},
   };
   for (const auto &one : cases) {
     SCOPED_TRACE(one.what);
     std::vector<Series> series;
     for (const std::string &name : one.recorded) {
       Series machine;
-      machine.name =
-          std::string("results/m") + std::to_string(series.size()) + ".json";
+      machine.name = one.files.empty()
+                         ? std::string("results/m") +
+                               std::to_string(series.size()) + ".json"
+                         : one.files[series.size()];
       machine.context.emplace().machine.name = name;
       series.push_back(machine);
     }
