@@ -18,8 +18,8 @@
 // "child PID outlived its parent" (or grandchild) once its parent has ended
 // before it.
 
-#include "../../support/report.hpp"
 #include "read_file.hpp"
+#include "support/report.hpp"
 
 #include <algorithm>
 #include <chrono>
