@@ -6,7 +6,7 @@
 # n7 shares its processor with busy loops and must be named slower than its
 # peers, no healthy node may be; n8 is given a
 # benchmark that is not there and must be named failed while the rest are
-# ranked. Then drain-slower.sh prints, holds back and applies the drain; a
+# ranked, and its series and hidden part of an earlier job gone. Then drain-slower.sh prints, holds back and applies the drain; a
 # job whose n3 hangs, deaf to SIGTERM, must end at its deadline with n3
 # named and the others ranked; a job cancelled mid-run must leave no
 # partial series; and of four twins, n1 to n4, n4 held to half a processor
@@ -250,6 +250,17 @@ results=$work/results
 # the job runs once more; a second time is a failure that says why.
 main_job() {
   local idle job
+  # What an earlier job left of n8, which fails in this one: its series of
+  # a week before and a hidden part; neither may outlive this job's run.
+  mkdir -p "$results"
+  python3 - "$here/../../docs/stats-example/gcc.json" "$results/n8.json" <<'EOF'
+import json, sys
+series = json.load(open(sys.argv[1]))
+series["machine"]["name"] = "n8"
+series["date"] = "2026-01-01T03:00:00Z"
+json.dump(series, open(sys.argv[2], "w"))
+EOF
+  echo '{"cut' >"$results/.n8.json.part"
   start_neighbours
   idle=$(sinfo --noheader --Node --partition=bench --states=idle --format=%N | sort -u | paste -sd,)
   [[ $idle == n1,n2,n3,n4,n5,n6,n7,n8 ]] || fail "the idle nodes are $idle, not n1 to n8"
@@ -368,6 +379,10 @@ EOF
 # A peer's series cut to its first three runs, as --runs 3 would have made
 # it: unreliable.
 held_back unsteady n4 'series["results"] = series["results"][:3]; series["settings"]["runs"] = 3' \
+  '^drain-slower: the ranking warns'
+# A peer whose runs swing between half and one and a half times its speed,
+# so that no number of runs would narrow its interval: unstable.
+held_back unstable n4 '[t.update(rate=t["rate"] * f, seconds=t["seconds"] / f) for k, run in enumerate(series["results"]) for f in [0.5 if k % 2 else 1.5] for t in run.values()]' \
   '^drain-slower: the ranking warns'
 # A peer that ran another program file: n7's slowness may be its program's.
 held_back mixed n4 'series["program"]["sha256"] = "0" * 64' \

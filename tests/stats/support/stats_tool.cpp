@@ -2,6 +2,8 @@
 
 #include "support/report.hpp"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +11,9 @@
 namespace test_support {
 
 namespace fs = std::filesystem;
+
+using testing::HasSubstr;
+using testing::StartsWith;
 
 std::vector<std::string> launcher;
 
@@ -30,6 +35,13 @@ void Setting::set(const char *value) const {
   else
     setenv(name_, value, 1);
 #endif
+}
+
+bool temporary_file_beside(const fs::path &folder, const std::string &name) {
+  for (const auto &entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with(name + "."))
+      return true;
+  return false;
 }
 
 std::size_t occurrences(std::string_view text, std::string_view part) {
@@ -70,9 +82,8 @@ void StatsTool::expect_refused(const std::vector<std::string> &arguments,
   const ChildResult result = stats(arguments);
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_EQ(result.output, "") << "no partial table";
-  EXPECT_EQ(result.error.rfind("complex32dynamic-stats: ", 0), 0u)
-      << result.error;
-  EXPECT_NE(result.error.find(message), std::string::npos) << result.error;
+  EXPECT_THAT(result.error, StartsWith("complex32dynamic-stats: "));
+  EXPECT_THAT(result.error, HasSubstr(message));
   EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 1)
       << result.error;
 }

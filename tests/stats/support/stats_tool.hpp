@@ -46,6 +46,11 @@ extern std::vector<std::string> launcher;
 // The text of a result file whose three tests took these seconds.
 std::string result_file_with(double integer, double floating, double dna);
 
+// Whether the tool left a file beside NAME in the folder, as it writes one
+// before renaming it to NAME.
+bool temporary_file_beside(const std::filesystem::path &folder,
+                           const std::string &name);
+
 // How many times the part stands in the text, such as a picture's dots.
 std::size_t occurrences(std::string_view text, std::string_view part);
 

@@ -9,6 +9,7 @@
 #include "support/series_builder.hpp"
 #include "support/subprocess.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,6 +21,9 @@ using namespace test_support;
 namespace fs = std::filesystem;
 
 namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
 
 // The figures of a real run.
 std::string real_result_file() {
@@ -61,7 +65,7 @@ TEST(SeriesFile, ReadsBackWhatItWrote) {
   const std::string text = series_file_text(written);
   const Series read = parse_series_file(text, "s.json");
 
-  EXPECT_EQ(text.rfind("{\n  \"format_version\": 1,", 0), 0u) << text;
+  EXPECT_THAT(text, StartsWith("{\n  \"format_version\": 1,"));
   EXPECT_EQ(read.name, "s.json");
   ASSERT_EQ(read.runs.size(), written.runs.size());
   for (std::size_t run = 0; run < read.runs.size(); ++run)
@@ -89,7 +93,7 @@ TEST(SeriesFile, ReadsBackWhatItWrote) {
 TEST(SeriesFile, ReadsFilesWithoutAHostName) {
   std::string text = series_file_text(sample_series());
   const std::string member = ",\n    \"host_name\": \"lab-07\"";
-  ASSERT_NE(text.find(member), std::string::npos) << text;
+  ASSERT_THAT(text, HasSubstr(member));
   text.erase(text.find(member), member.size());
   const Series read = parse_series_file(text, "s.json");
   EXPECT_EQ(read.context->machine.host_name, "");
@@ -203,7 +207,7 @@ TEST(SeriesFile, TurnsAwayBrokenFilesAndUnknownVersions) {
     SCOPED_TRACE(c.name);
     const std::string message = message_of(c.text);
     if (c.message.empty())
-      EXPECT_EQ(message.rfind("s.json:", 0), 0u) << message;
+      EXPECT_THAT(message, StartsWith("s.json:"));
     else
       EXPECT_EQ(message, c.message);
   }

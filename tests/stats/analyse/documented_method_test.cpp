@@ -9,6 +9,7 @@
 #include "analyse/peers.hpp"
 #include "analyse/run_dependence.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +22,8 @@
 namespace complex32dynamic_stats {
 
 namespace {
+
+using testing::HasSubstr;
 
 // The page's source with its lines joined by spaces and without the
 // backquotes of its code, as a reader sees the sentences and formulas.
@@ -73,9 +76,8 @@ TEST(DocumentedMethod, TheBootstrapsConstantsAreTheToolsOwn) {
 // tool's draws, word for word, for counts whose last block is whole, nearly
 // empty and nearly full.
 TEST(DocumentedMethod, IndexesAreDrawnAsThePageSays) {
-  ASSERT_NE(statistics_page_text().find(
-                "at most 2^64 - 1 - ((2^64 - 1) mod n + 1) mod n"),
-            std::string::npos);
+  ASSERT_THAT(statistics_page_text(),
+              HasSubstr("at most 2^64 - 1 - ((2^64 - 1) mod n + 1) mod n"));
   constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
   for (const std::uint64_t count :
        {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{30},

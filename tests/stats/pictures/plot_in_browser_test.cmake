@@ -2,7 +2,8 @@ cmake_minimum_required(VERSION 3.25)
 # Has complex32dynamic-stats draw a comparison and opens the picture in
 # headless Chromium: it must load as an SVG with its three panels and
 # without a single request of its own. A screenshot is kept in OUTPUT_DIR.
-# Run with -D CHROMIUM=... -D STATS=... -D BASE=... -D NEW=... -D OUTPUT_DIR=....
+# Run with -D TESTS_DIR=... -D CHROMIUM=... -D STATS=... -D BASE=... -D NEW=...
+# -D OUTPUT_DIR=....
 
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
@@ -23,7 +24,7 @@ if(XMLLINT)
   endif()
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../support/chromium.cmake)
+include(${TESTS_DIR}/support/chromium.cmake)
 dump_dom(${picture} dom)
 require_texts("${dom}" "the picture Chromium loaded"
   "<svg xmlns=\"http://www.w3.org/2000/svg\"" ">integer<" ">float<" ">dna<"

@@ -5,8 +5,8 @@ cmake_minimum_required(VERSION 3.25)
 # the right edge, the ratios and verdicts are in view and no date breaks
 # (the companion document's check, which also keeps screenshots at 360 px
 # and at a desktop width in OUTPUT_DIR).
-# Run with -D CHROMIUM=... -D STATS=... -D INPUTS=a|b -D MACHINES=a|b
-# -D OUTPUT_DIR=....
+# Run with -D TESTS_DIR=... -D CHROMIUM=... -D STATS=... -D INPUTS=a|b
+# -D MACHINES=a|b -D OUTPUT_DIR=....
 
 file(REMOVE_RECURSE ${OUTPUT_DIR})
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
@@ -19,7 +19,7 @@ if(NOT status EQUAL 0 OR NOT EXISTS ${page})
   message(FATAL_ERROR "complex32dynamic-stats wrote no page: ${status}")
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../support/chromium.cmake)
+include(${TESTS_DIR}/support/chromium.cmake)
 dump_dom(${page} dom)
 set(texts "Overall, fastest first" "Slower than their peers"
   "integer, fastest first" "float, fastest first" "dna, fastest first"
@@ -39,7 +39,7 @@ execute_process(
   COMMAND ${CMAKE_COMMAND} -D CHROMIUM=${CHROMIUM} -D DOCUMENT=${page}
     -D OUTPUT_DIR=${OUTPUT_DIR}/frames -DONE_LINE=.date
     "-DIN_VIEW=td.ratio, td.verdict"
-    -P ${CMAKE_CURRENT_LIST_DIR}/../docs/companion_document_narrow_test.cmake
+    -P ${TESTS_DIR}/docs/companion_document_narrow_test.cmake
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the page does not read at 360 px")

@@ -5,6 +5,7 @@
 #include "report/words.hpp"
 #include "support/series_builder.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,8 @@ namespace complex32dynamic_stats {
 using namespace test_support;
 
 namespace {
+
+using testing::HasSubstr;
 
 TEST(Verdict, NeedsBothAPValueBelowTheLevelAndAnIntervalWithoutOne) {
   struct Case {
@@ -142,9 +145,8 @@ TEST(SeriesWarnings, StartAtTheirThresholds) {
     // warning stands alone.
     ASSERT_FALSE(report.warnings.empty());
     for (const Warning &warning : report.warnings)
-      EXPECT_NE(written(warning_text(warning), name_as_is).find(c.warning),
-                std::string::npos)
-          << written(warning_text(warning), name_as_is);
+      EXPECT_THAT(written(warning_text(warning), name_as_is),
+                  HasSubstr(c.warning));
   }
 }
 

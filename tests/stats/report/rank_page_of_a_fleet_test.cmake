@@ -8,7 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 # breaks; its first lines name the machines slower than their peers. Screenshots of the first screen
 # at 1366 px, and of the page's top at 360 px and at a desktop width, are
 # kept in OUTPUT_DIR.
-# Run with -D CHROMIUM=... -D STATS=... -D FLEET=... -D COUNT=...
+# Run with -D TESTS_DIR=... -D CHROMIUM=... -D STATS=... -D FLEET=... -D COUNT=...
 # -D OUTPUT_DIR=....
 
 file(REMOVE_RECURSE ${OUTPUT_DIR})
@@ -26,7 +26,7 @@ if(NOT status EQUAL 0 OR NOT EXISTS ${page})
   message(FATAL_ERROR "complex32dynamic-stats wrote no page: ${status}")
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../support/chromium.cmake)
+include(${TESTS_DIR}/support/chromium.cmake)
 dump_dom(${page} dom)
 require_no_requests("the page")
 require_texts("${dom}" "the page Chromium loaded" "${COUNT} machines"
@@ -90,7 +90,7 @@ execute_process(
   COMMAND ${CMAKE_COMMAND} -D CHROMIUM=${CHROMIUM} -D DOCUMENT=${page}
     -D OUTPUT_DIR=${OUTPUT_DIR}/frames -DONE_LINE=.date
     "-DIN_VIEW=td.ratio, td.verdict, #overall + .scroll td.p"
-    -P ${CMAKE_CURRENT_LIST_DIR}/../docs/companion_document_narrow_test.cmake
+    -P ${TESTS_DIR}/docs/companion_document_narrow_test.cmake
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the page does not read at 360 px")

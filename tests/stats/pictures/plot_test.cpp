@@ -1,7 +1,10 @@
-// How the picture names its series: short, told apart, and whole characters.
+// How the pictures name their series and machines: short, told apart, and
+// whole characters.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "pictures/interval_picture.hpp"
 #include "pictures/labels.hpp"
 
 #include <string>
@@ -47,6 +50,34 @@ TEST(Shortened, CutsBetweenCharactersAndKeepsTheEnd) {
   accented += "x.json";
   EXPECT_EQ(shortened(accented, 11), "...\xc3\xa9\xc3\xa9x.json");
   EXPECT_EQ(shortened(accented, 10), "...\xc3\xa9x.json");
+}
+
+// rank's picture names a machine whole up to 40 characters; a longer name
+// keeps its last 37 after "...".
+TEST(IntervalPicture, NamesARowWholeUpToFortyCharacters) {
+  const std::string forty = "rack11-chassis04-blade02.example.org-n23";
+  const struct {
+    const char *what;
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"40 characters, whole", forty, forty},
+      {"41 characters, cut", forty + "4",
+       "...11-chassis04-blade02.example.org-n234"},
+  };
+  IntervalPicture picture;
+  for (const auto &one : cases) {
+    PictureRow row;
+    row.name = one.name;
+    row.value = 1;
+    row.interval = {0.9, 1.1};
+    picture.rows.push_back(row);
+  }
+  const std::string svg = interval_picture(picture);
+  for (const auto &one : cases)
+    EXPECT_THAT(svg, testing::HasSubstr("<tspan class=\"name\">" + one.shown +
+                                        "</tspan>"))
+        << one.what;
 }
 
 } // namespace

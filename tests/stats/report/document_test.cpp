@@ -8,6 +8,7 @@
 #include "report/render/markdown.hpp"
 #include "report/render/text.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,8 @@
 namespace complex32dynamic_stats {
 
 namespace {
+
+using testing::HasSubstr;
 
 TEST(MarkedName, ComesBackWhateverBytesItHolds) {
   // A name that holds the marks themselves, a NUL and a byte that is not
@@ -51,17 +54,35 @@ TEST(Prose, NamesCannotBecomeMarkupOrRows) {
   for (const auto &one : markdown_cases)
     EXPECT_EQ(markdown_name(one.name), one.markdown) << one.name;
 
-  const std::string padded = "lab1" + std::string(120, ' ') + "faster 1.2";
-  EXPECT_EQ(table_name(padded), "lab1 faster 1.2");
-  const std::string long_name(256, 'W');
-  EXPECT_EQ(table_name(long_name), std::string("\xe2\x81\xa8") +
-                                       std::string(24, 'W') + "\xe2\x80\xa6" +
-                                       std::string(15, 'W') + "\xe2\x81\xa9");
-  // Names of one fleet that differ at their ends differ in a table too.
-  EXPECT_EQ(table_name("rack11-chassis04-blade02.cluster.example.org-node23"),
-            "\xe2\x81\xa8rack11-chassis04-blade02\xe2\x80\xa6mple.org-node23"
-            "\xe2\x81\xa9");
-  EXPECT_EQ(table_name("lab\n2"), "lab\\x0a2");
+  // A table's cell holds a name whole up to 40 characters; a longer one
+  // keeps its first 24 and its last 15 about an ellipsis, isolated.
+  const std::string isolate = "\xe2\x81\xa8";
+  const std::string ellipsis = "\xe2\x80\xa6";
+  const std::string pop_isolate = "\xe2\x81\xa9";
+  const std::string forty = "rack11-chassis04-blade02.example.org-n23";
+  const struct {
+    const char *what;
+    std::string name;
+    std::string cell;
+  } table_cases[] = {
+      {"white space collapsed", "lab1" + std::string(120, ' ') + "faster 1.2",
+       "lab1 faster 1.2"},
+      {"40 characters, whole", forty, forty},
+      {"41 characters, cut", forty + "4",
+       isolate + "rack11-chassis04-blade02" + ellipsis + "xample.org-n234" +
+           pop_isolate},
+      {"256 characters, cut", std::string(256, 'W'),
+       isolate + std::string(24, 'W') + ellipsis + std::string(15, 'W') +
+           pop_isolate},
+      // Names of one fleet that differ at their ends differ in a table too.
+      {"a fleet's long name",
+       "rack11-chassis04-blade02.cluster.example.org-node23",
+       isolate + "rack11-chassis04-blade02" + ellipsis + "mple.org-node23" +
+           pop_isolate},
+      {"a line end", "lab\n2", "lab\\x0a2"},
+  };
+  for (const auto &one : table_cases)
+    EXPECT_EQ(table_name(one.name), one.cell) << one.what;
 
   // Two names that differ by what prints as nothing are seen to differ.
   EXPECT_EQ(text_name("lab1\xe2\x80\x8b"), "lab1\\u200B");
@@ -171,13 +192,12 @@ TEST(Renderers, FoldTablesAlikeAsOne) {
                        section_of("Narrow", "n", "no clear difference", 1),
                        section_of("Other", "o", "no clear difference", 2)};
   const std::string text = text_format(document);
-  EXPECT_NE(text.find("Narrow\nname\nn\n     value 1.5  no clear difference\n"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(text.find("Other\nname  value  verdict\no       1.5  no clear "
-                      "difference\n"),
-            std::string::npos)
-      << text;
+  EXPECT_THAT(
+      text,
+      HasSubstr("Narrow\nname\nn\n     value 1.5  no clear difference\n"));
+  EXPECT_THAT(text,
+              HasSubstr("Other\nname  value  verdict\no       1.5  no clear "
+                        "difference\n"));
 }
 
 TEST(Renderers, LayOutAnyDocument) {

@@ -1,0 +1,102 @@
+// Inputs that would break the reading of series: a FIFO, a value too long,
+// a file too large, one cut short, a folder that holds a folder, a FIFO and
+// a link to itself. Each is refused, or left out of a ranking, with one line
+// that names it.
+
+#include "support/hostile.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#ifndef _WIN32
+
+namespace complex32dynamic_stats::hostile {
+
+std::vector<Attack> input_attacks() {
+  using testing::HasSubstr;
+  return {
+      {.name = "a FIFO given as a series, with nothing writing it",
+       .plant =
+           [](const Hostile &test) {
+             if (mkfifo((test.root() / "fifo").c_str(), 0666) != 0)
+               throw std::system_error(errno, std::system_category(), "mkfifo");
+             return std::vector<std::string>{"show", "fifo"};
+           },
+       .exit_code = 2,
+       .message = "fifo: not a regular file"},
+      {.name = "a host name of a megabyte",
+       .plant =
+           [](const Hostile &test) {
+             return rank_of_host(test, std::string(1u << 20, 'h'));
+           },
+       .exit_code = 2,
+       .message = "host.json: not a series file: it holds a value longer "
+                  "than 65536 bytes"},
+      {.name = "a series file of a gigabyte",
+       .plant =
+           [](const Hostile &test) {
+             // Sparse: it takes no room, but would take a gigabyte to read.
+             std::ofstream(test.root() / "huge.json") << "{";
+             fs::resize_file(test.root() / "huge.json", 1u << 30);
+             return std::vector<std::string>{"show", "huge.json"};
+           },
+       .exit_code = 2,
+       .message = "huge.json: not a series file: larger than 64 MiB"},
+      {.name = "a series cut short, as by an interrupted copy",
+       .plant =
+           [](const Hostile &test) {
+             fs::create_directory(test.root() / "results");
+             const std::string whole = compact_series(6);
+             std::ofstream(test.root() / "results" / "cut.json")
+                 << whole.substr(0, whole.size() / 2);
+             write_series_of_host(test, "results/whole.json", "whole");
+             return std::vector<std::string>{"rank", "base", "results"};
+           },
+       // The others are ranked; the status says one was left out.
+       .exit_code = 4,
+       .message = "left out results/cut.json: not a series file: it ends "
+                  "before its end: was the play interrupted?",
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_THAT(output,
+                         HasSubstr("left out, not ranked: results/cut.json"));
+           }},
+      {.name = "a folder of series files with a folder, a FIFO and a link to "
+               "itself",
+       .plant =
+           [](const Hostile &test) {
+             const fs::path fleet = test.root() / "fleet";
+             fs::create_directories(fleet / "lab");
+             write_series_of_host(test, "fleet/pc1.json", "pc1");
+             write_series_of_host(test, "fleet/lab/pc7.json", "pc7");
+             if (mkfifo((fleet / "fifo").c_str(), 0666) != 0)
+               throw std::system_error(errno, std::system_category(), "mkfifo");
+             fs::create_symlink("loop", fleet / "loop");
+             return std::vector<std::string>{"rank", "base", "fleet"};
+           },
+       .exit_code = 4,
+       .message = "left out fleet/lab: a folder, whose files are read only if "
+                  "named\n"
+                  "complex32dynamic-stats: left out fleet/fifo: not a regular "
+                  "file\n"
+                  "complex32dynamic-stats: left out fleet/loop: cannot be "
+                  "read: Too many levels of symbolic links",
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_THAT(output, HasSubstr("pc1"));
+           }},
+  };
+}
+
+} // namespace complex32dynamic_stats::hostile
+
+#endif
