@@ -16,7 +16,11 @@ std::string xml_escaped(const std::string &text) {
     // XML 1.0 has no U+FFFE and U+FFFF, which are EF BF BE and EF BF BF.
     const bool not_a_character = length == 3 && rest.starts_with("\xef\xbf") &&
                                  (rest[2] == '\xbe' || rest[2] == '\xbf');
-    if (length == 0 || not_a_character ||
+    // Nor do pages hold DEL and the C1 controls (C2 80 to C2 9F), which a
+    // browser shows as nothing.
+    const bool c1_control = length == 2 && c == '\xc2' &&
+                            static_cast<unsigned char>(rest[1]) <= 0x9f;
+    if (length == 0 || not_a_character || c1_control || c == 0x7f ||
         (length == 1 && static_cast<unsigned char>(c) < 0x20 && c != '\t' &&
          c != '\n')) {
       out += "\xef\xbf\xbd";

@@ -9,7 +9,7 @@ namespace complex32dynamic_stats {
 
 // The text with its markup characters escaped, and what XML 1.0 cannot
 // hold (control characters, U+FFFE and U+FFFF, bytes that are not UTF-8)
-// as U+FFFD.
+// and what an HTML page must not (DEL and the C1 controls) as U+FFFD.
 std::string xml_escaped(const std::string &text);
 
 // A name in SVG text, where it may sit beside figures: escaped and

@@ -102,8 +102,13 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
 
 TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
   write("empty/.keep", "");
+  // A folder is of series files when it holds no fewer of them than of
+  // result files, else of result files.
   write("mixed/a.json", series_of("a", 0.001));
   write("mixed/run.txt", result_file_with(0.001, 0.002, 0.003));
+  write("runs/a.json", series_of("a", 0.001));
+  write("runs/1.txt", result_file_with(0.001, 0.002, 0.003));
+  write("runs/2.txt", result_file_with(0.001, 0.002, 0.003));
   write("ok.json", series_of("ok", 0.001));
   write("series/good.json", series_of("good", 0.001));
   write("series/broken.json", "{\"format_version\": 1,\n\"results\": [\n");
@@ -119,8 +124,8 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
       {{"rank", "ok.json", "nowhere"}, "nowhere: no such file or folder"},
       {{"rank", "empty"}, "empty: no result files in the folder"},
       {{"rank", "mixed"},
-       "mixed: holds both series files (a.json) and result files (run.txt); "
-       "a folder is one or the other"},
+       "mixed/run.txt: not a series file (a series file is JSON, an object)"},
+      {{"rank", "runs", "ok.json"}, "runs/a.json: not a result file"},
       {{"rank", "series"},
        "broken.json: not a series file: it ends before its end: was the play "
        "interrupted?"},
@@ -147,10 +152,9 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
       // What a path holds is decided alike for every verb; a verb that
       // cannot read it names the one that can.
       {{"show", "empty"}, "empty: no result files in the folder"},
-      {{"show", "mixed"},
-       "mixed: holds both series files (a.json) and result files (run.txt); "
-       "a folder is one or the other"},
-      {{"compare", "ok.json", "mixed"}, "mixed: holds both series files"},
+      {{"show", "mixed"}, "mixed: holds 1 series file: name it"},
+      {{"show", "runs"}, "runs/a.json: not a result file"},
+      {{"compare", "ok.json", "runs"}, "runs/a.json: not a result file"},
       {{"show", "series"}, "series: holds 2 series files: rank them with "},
       {{"compare", "lone", "ok.json"},
        "lone: holds 1 series file: name it, as lone/only.json"},

@@ -94,6 +94,64 @@ std::vector<Attack> input_attacks() {
            [](const std::string &output) {
              EXPECT_THAT(output, HasSubstr("pc1"));
            }},
+      {.name = "files that are not series among a fleet's: an empty series, "
+               "a note, a sparse gigabyte of zeros, a result file",
+       .plant =
+           [](const Hostile &test) {
+             const fs::path fleet = test.root() / "fleet";
+             fs::create_directory(fleet);
+             write_series_of_host(test, "fleet/pc1.json", "pc1");
+             write_series_of_host(test, "fleet/pc2.json", "pc2");
+             std::ofstream(fleet / "empty.json");
+             std::ofstream(fleet / "README") << "the fleet's results\n";
+             std::ofstream(fleet / "zeros");
+             fs::resize_file(fleet / "zeros", 1u << 30);
+             std::ofstream(fleet / "run.txt")
+                 << test_support::result_file_with(0.001, 0.001, 0.001);
+             return std::vector<std::string>{"rank", "base", "fleet"};
+           },
+       // The honest series are ranked; each stray file is named.
+       .exit_code = 4,
+       .message = "left out fleet/README: not a series file (a series file is "
+                  "JSON, an object)\n"
+                  "complex32dynamic-stats: left out fleet/empty.json: not a "
+                  "series file (a series file is JSON, an object)\n"
+                  "complex32dynamic-stats: left out fleet/run.txt: not a "
+                  "series file (a series file is JSON, an object)\n"
+                  "complex32dynamic-stats: left out fleet/zeros: not a series "
+                  "file (a series file is JSON, an object)",
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_THAT(output, HasSubstr("pc1 = fleet/pc1.json"));
+             EXPECT_THAT(output, HasSubstr("pc2 = fleet/pc2.json"));
+           }},
+      {.name = "a file named after a machine, beside the machine's series",
+       .plant =
+           [](const Hostile &test) {
+             fs::create_directory(test.root() / "fleet");
+             // It records no name, so it would go by its file's: lab1,
+             // which comes before lab1.json.
+             write_series_of_host(test, "fleet/lab1", "");
+             write_series_of_host(test, "fleet/lab1.json", "lab1");
+             return std::vector<std::string>{"rank", "fleet"};
+           },
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_THAT(output, HasSubstr("lab1 = fleet/lab1.json"));
+             EXPECT_THAT(output, HasSubstr("lab1#2 = fleet/lab1:"));
+           }},
+      {.name = "a series whose rate is not the one its seconds give",
+       .plant =
+           [](const Hostile &test) {
+             std::string text = compact_series(6);
+             text.replace(text.find("32.768"), 6, "65.536");
+             std::ofstream(test.root() / "made.json") << text;
+             return std::vector<std::string>{"show", "made.json"};
+           },
+       .exit_code = 2,
+       .message = "made.json: not a series file: results[0].integer.rate "
+                  "disagrees with its seconds (a rate is 32768 iterations "
+                  "over them, in millions a second)"},
   };
 }
 

@@ -158,30 +158,34 @@ TEST_F(Rank, RanksTheRestOfAFolderWhenAFileCannotBeRead) {
 
 // The machines a scheduler or an inventory lists, of which some sent no
 // series: each is named, first in the notes, at the page's top, in the
-// JSON and on standard error, whatever the list's white space and repeats;
-// a machine named by its file because two series claim its name is there.
+// JSON and on standard error, whatever the list's white space, repeats and
+// byte-order mark. A machine's series is one of its file's name: lab4,
+// which two series claim from other files, sent none, nor did lab6, whose
+// name a series of another file records.
 TEST_F(Rank, NamesTheExpectedMachinesThatSentNoSeries) {
   write("results/lab1.json", series_of("lab1", 0.00100, 30));
   write("results/lab2.json", series_of("lab2", 0.00101, 30));
   write("results/lab3.json", series_of("lab3", 0.00100, 5));
   write("results/lab4a.json", series_of("lab4", 0.00100, 30));
   write("results/lab4b.json", series_of("lab4", 0.00100, 30));
-  write("expected", "lab1\n  lab2\t\r\n\nlab5\nlab3\nlab4\nlab1\nnode 6\n");
+  write("results/other.json", series_of("lab6", 0.00100, 30));
+  write("expected", "\xef\xbb\xbflab1\n  lab2\t\r\n\nlab5\nlab3\nlab4\nlab1\n"
+                    "lab6\nnode 6\n");
   const ChildResult ranked =
       stats({"rank", "--expect", "expected", "--html", "rank.html", "results"});
   EXPECT_EQ(ranked.exit_code, 4) << ranked.error;
   const std::string missing =
-      "no series from 2 of the 6 machines expected: lab5, node 6";
+      "no series from 4 of the 7 machines expected: lab5, lab4, lab6, node 6";
   EXPECT_THAT(ranked.error, HasSubstr(missing));
   EXPECT_THAT(ranked.output, HasSubstr("Note: " + missing));
   EXPECT_THAT(
       read("rank.html"),
-      HasSubstr("No series from 2 of the 6 machines expected, the first"));
+      HasSubstr("No series from 4 of the 7 machines expected, the first"));
 
   const json report = json::parse(
       stats({"rank", "--format", "json", "--expect", "expected", "results"})
           .output);
-  EXPECT_EQ(report["missing"], json::array({"lab5", "node 6"}));
+  EXPECT_EQ(report["missing"], json::array({"lab5", "lab4", "lab6", "node 6"}));
   EXPECT_EQ(report["notes"][0], missing);
   // The kinds of a machine's warnings, which a script reads instead of
   // their words.

@@ -54,6 +54,17 @@ std::string series_with_control_characters() {
   return series_file_text(series);
 }
 
+// A name that some viewers of text and markdown would break into lines.
+const std::string separated = "pc\xe2\x80\xa8"
+                              "1 forged\xe2\x80\xa9x";
+
+// Each separator written as its code.
+void expect_separators_shown(const std::string &output) {
+  EXPECT_THAT(output, Not(HasSubstr("\xe2\x80\xa8")));
+  EXPECT_THAT(output, Not(HasSubstr("\xe2\x80\xa9")));
+  EXPECT_THAT(output, HasSubstr("pc\\u20281 forged\\u2029x"));
+}
+
 // The cells of a markdown table's row: its "|" that no "\" escapes, less
 // one.
 std::size_t markdown_cells(const std::string &row) {
@@ -138,6 +149,44 @@ std::vector<Attack> name_attacks() {
              for (const char *banned : {"\xef\xbf\xbe", "\xef\xbf\xbf"})
                EXPECT_THAT(page, Not(HasSubstr(banned)));
              EXPECT_THAT(page, HasSubstr("pc\xef\xbf\xbd\xef\xbf\xbd"));
+           }},
+      {.name = "line and paragraph separators in a host name, in text",
+       .plant =
+           [](const Hostile &test) { return rank_of_host(test, separated); },
+       .check_output = expect_separators_shown},
+      {.name = "line and paragraph separators in a host name, in markdown",
+       .plant =
+           [](const Hostile &test) {
+             return rank_of_host(test, separated, {"--format", "markdown"});
+           },
+       .check_output = expect_separators_shown},
+      {.name = "a C1 control in a host name, on the page and in pictures",
+       .plant =
+           [](const Hostile &test) {
+             return rank_of_host(test,
+                                 "pc\xc2\x9b"
+                                 "2J",
+                                 {"--html", "page.html"});
+           },
+       .check =
+           [](const Hostile &test) {
+             const std::string page = read_file(test.root() / "page.html");
+             EXPECT_THAT(page, Not(HasSubstr("\xc2\x9b")));
+             // As the text report writes it, wherever the name is.
+             EXPECT_GE(occurrences(page, "pc\\xc2\\x9b2J"), 8u);
+           }},
+      {.name = "names a spreadsheet could read as numbers, in CSV",
+       .plant =
+           [](const Hostile &test) {
+             write_series_of_host(test, "a.json", "-inf");
+             write_series_of_host(test, "b.json", "-nan(0x1)");
+             return std::vector<std::string>{"rank", "--format", "csv",
+                                             "a.json", "b.json"};
+           },
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_THAT(output, HasSubstr(",'-inf,"));
+             EXPECT_THAT(output, HasSubstr(",'-nan(0x1),"));
            }},
       {.name = "U+FFFE in a series' file name, in a picture",
        .plant =

@@ -62,9 +62,33 @@ TEST(Progress, EndsWithWhereTheRunsWentAndWhatReadsThem) {
   // The file, not an option; a name no command line shows, no command.
   EXPECT_EQ(finished_lines(1, 0, "-h", "complex32dynamic-stats")[1],
             "read it with: complex32dynamic-stats show ./-h");
-  EXPECT_EQ(finished_lines(1, 0, "a\nb.json", "complex32dynamic-stats")[1],
-            "read it with the show verb, naming the file: its name holds "
-            "control characters, which no command line here could show");
+  // Nor for what a terminal may not show as it is: a line end, U+009B
+  // (which a terminal may take for the start of a command), a mark of
+  // direction, a line separator, a byte outside UTF-8; in the file's name
+  // or the tool's.
+  const std::string no_command =
+      "read it with the show verb, naming the file: its name or the tool's "
+      "holds characters a terminal may not show as they are";
+  for (const std::string &name : {std::string("a\nb.json"),
+                                  std::string("a\xc2\x9b"
+                                              "2Jb.json"),
+                                  std::string("a\xe2\x80\xae"
+                                              "b.json"),
+                                  std::string("a\xe2\x80\xa8"
+                                              "b.json"),
+                                  std::string("a\x9b"
+                                              "b.json")})
+    EXPECT_EQ(finished_lines(1, 0, name, "complex32dynamic-stats")[1],
+              no_command)
+        << name;
+  EXPECT_EQ(
+      finished_lines(1, 0, "a.json", "bin\xc2\x9b/complex32dynamic-stats")[1],
+      no_command);
+  // Letters beyond ASCII are shown as they are, quoted.
+  EXPECT_EQ(
+      finished_lines(1, 0, "m\xc3\xa9sure.json", "complex32dynamic-stats")[1],
+      "read it with: complex32dynamic-stats show " +
+          shell_word("m\xc3\xa9sure.json"));
 }
 
 } // namespace
