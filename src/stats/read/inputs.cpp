@@ -42,8 +42,8 @@ bool looks_like_result_file(std::string_view start) {
     if (text.starts_with(mark))
       text.remove_prefix(mark.size());
   const std::string_view banner = complex32dynamic::banner;
-  return !text.empty() &&
-         banner.starts_with(text.substr(0, std::min(text.size(), banner.size())));
+  return !text.empty() && banner.starts_with(text.substr(
+                              0, std::min(text.size(), banner.size())));
 }
 
 // The first bytes of a file that tell its kind: a UTF-16 banner and its
