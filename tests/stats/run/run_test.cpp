@@ -103,7 +103,8 @@ TEST_F(StatsRun, RunsWhereTheSystemHasNoTemporaryFolder) {
                       {"/usr/bin/env", "TMPDIR=" + (root_ / "none").string()});
   const ChildResult result = run_child(spec, "");
   ASSERT_EQ(result.exit_code, 0) << result.error;
-  EXPECT_EQ(load_series((root_ / "out/fake.json").string()).series.runs.size(), 2u);
+  EXPECT_EQ(load_series((root_ / "out/fake.json").string()).series.runs.size(),
+            2u);
   std::size_t left = 0;
   for (const auto &entry : fs::directory_iterator(root_ / "out"))
     if (entry.path().filename() != "fake.json")
