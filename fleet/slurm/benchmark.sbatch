@@ -196,10 +196,19 @@ fi
 echo
 # The missing nodes are named in the ranking's notes too (--expect), on
 # the page as in the text; rank then ends with 4, and this job with 1.
+# The page is named only when this job wrote it: rank writes a page whole
+# under another name and renames it, so a file that is still the one
+# found before (an earlier job's, or another user's that rank refused to
+# write through) is not this job's page.
+page_found=$(stat -c '%d %i %y' -- "$page" 2>/dev/null)
 "$programs/complex32dynamic-stats" rank --expect "$expected" --html "$page" "$results"
 rank_status=$?
 cleanup
 echo
-echo "complex32dynamic: the page: $page"
+if [[ -f $page && $(stat -c '%d %i %y' -- "$page" 2>/dev/null) != "$page_found" ]]; then
+  echo "complex32dynamic: the page: $page"
+else
+  echo "complex32dynamic: no page written (rank's message above says why)"
+fi
 ((status)) || status=$rank_status
 exit "$status"

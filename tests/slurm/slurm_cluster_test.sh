@@ -9,11 +9,11 @@
 # ranked. Then drain-slower.sh prints, holds back and applies the drain; a
 # job whose n3 hangs, deaf to SIGTERM, must end at its deadline with n3
 # named and the others ranked; a job cancelled mid-run must leave no
-# partial series; and of four twins, n1 to n4, n4 held to half a
-# processor by a control group of the test's own must be named alone and
-# drained. Every job's temporary folder is shared, where a neighbour's
-# links wait under the names of the next job numbers: no job may write
-# through them.
+# partial series; a job whose page rank refuses to write must not name
+# it; and of four twins, n1 to n4, n4 held to half a processor by a
+# control group of the test's own must be named alone and drained. Every
+# job's temporary folder is shared, where a neighbour's links wait under
+# the names of the next job numbers: no job may write through them.
 #
 # Usage: slurm_cluster_test.sh STATS_TOOL BENCHMARK SCRATCH_FOLDER
 set -uo pipefail
@@ -335,6 +335,8 @@ leftovers=$(names_besides "$results" '^n[1-7]\.json$')
 [[ -s $results.html ]] || fail "no page $results.html"
 [[ -z $(left_in_tmp) ]] || fail "the job's temporary folders are left: $(left_in_tmp)"
 neighbour_untouched "the job"
+grep -q "^complex32dynamic: the page: $results.html\$" "$work/job.out" ||
+  fail "the job's output does not name its page $results.html"
 [[ $names == n1,n2,n3,n4,n5,n6,n7 ]] || fail "the series are named $names, not n1 to n7"
 ((rank_status == 3)) && [[ $slower == n7 && $steady == yes ]] ||
   fail "slower than peers: $slower (rank's exit status $rank_status), not n7 alone; the healthy nodes a factor of $spread apart, steady: $steady"
@@ -458,6 +460,34 @@ left=$(ls -A "$work/cancelled")
 [[ -z $left ]] || fail "the cancelled job left: $left"
 [[ -z $(left_in_tmp) ]] || fail "the cancelled job left temporary folders: $(left_in_tmp)"
 neighbour_untouched "the cancelled job"
+
+# A page that rank cannot write: an older one of another user's in a
+# shared folder, which the tool never writes through. The series arrive
+# and are ranked, the job fails with rank's status, and its output names
+# no page, since this job wrote none.
+mkdir -m 1777 "$work/shared"
+echo "<p>an older page" | setpriv --reuid=nobody --regid=nogroup \
+  --clear-groups tee "$work/shared/page.html" >/dev/null || exit 1
+job=$(sbatch --parsable --nodes=2 --nodelist='n[1-2]' --output="$work/unpaged.out" \
+  "$fleet/benchmark.sbatch" --results "$work/unpaged" --page "$work/shared/page.html" \
+  --runs 2 --warmup 0 --timeout 5)
+job_status=$(wait_for "$job")
+[[ $job_status == 1 ]] || fail "the job whose page cannot be written exited $job_status, not 1"
+[[ -f $work/unpaged/n1.json && -f $work/unpaged/n2.json ]] ||
+  fail "the job whose page cannot be written has no series of n1 and n2"
+grep -q 'page.html: .*file of another user in a shared folder' "$work/unpaged.out" ||
+  fail "rank's reason for the page it did not write is not in the job's output"
+! grep -q 'the page:' "$work/unpaged.out" ||
+  fail "the job names a page it did not write: $(grep 'the page:' "$work/unpaged.out")"
+grep -q '^complex32dynamic: no page written' "$work/unpaged.out" ||
+  fail "the job does not say that it wrote no page"
+[[ $(cat "$work/shared/page.html") == "<p>an older page" ]] ||
+  fail "the older page of another user's was changed"
+neighbour_untouched "the job whose page cannot be written"
+if ((failures)); then
+  echo "--- the output of the job whose page cannot be written"
+  cat "$work/unpaged.out"
+fi
 
 if ((failures)); then
   echo "--- the job's output"
