@@ -107,7 +107,7 @@ ARCHIVES
 # hangs when asked for the host's facts, the play's first step, its process
 # noted in running/, until the test ends it; growing-python, when the play
 # measures the series (the stat module, on series.json, with no checksum),
-# first waits until the three good hosts' series have arrived, which they
+# first waits until the four good hosts' series have arrived, which they
 # must while it waits, then measures it and grows it to 300 MB (a sparse
 # file) before the controller hears the answer. The twins' (twin-python,
 # held-python) run their series one at a time, once all four are ready,
@@ -161,7 +161,8 @@ if b"mod_name='ansible.modules.setup'" in module and behaviour == "hanging-pytho
     time.sleep(600)
     sys.exit(1)
 if measured and behaviour == "growing-python":
-    awaited = [scratch / "results" / f"{host}.json" for host in ("alpha", "beta", "eta")]
+    awaited = [scratch / "results" / f"{host}.json"
+               for host in ("alpha", "beta", "delta", "eta")]
     for _ in range(2400):
         if all(path.exists() for path in awaited):
             break
@@ -181,6 +182,8 @@ hosts=$scratch/hosts
 mkdir -p "$hosts" "$scratch/victim" "$scratch/noexec" "$scratch/full"
 mounts=true
 if ((EUID == 0)); then
+  # The hosts' temporary folder is shared, as /tmp is.
+  chmod 1777 "$hosts"
   mounts="mount -t tmpfs -o noexec,size=4m tmpfs $scratch/noexec &&
     mount -t tmpfs -o size=512k tmpfs $scratch/full"
 fi
@@ -191,18 +194,31 @@ export ANSIBLE_CALLBACK_PLUGINS ANSIBLE_CALLBACKS_ENABLED=host_ends
 # Every host of the play at once, as an administrator's -f would.
 export ANSIBLE_FORKS=16
 uid=$(id -u)
-folder() { echo "$1/complex32dynamic-fleet-$uid-$2"; }
+# The start of the names of a host's play folders in a temporary folder.
+prefix() { echo "$1/complex32dynamic-fleet-$uid-$2"; }
+as_neighbour() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
 
-# What a play cut off leaves: the next play there must remove it.
-mkdir -p "$(folder "$hosts" alpha)/complex32dynamic-1.0.0-linux-x86_64"
-echo '{"cut": ' >"$(folder "$hosts" alpha)/series.json"
+# What plays cut off leave, a folder under a name of mkdtemp's and one at
+# the fixed name of earlier versions: the next play there must remove
+# both, and leave alone another user's folder of that name.
+mkdir -p "$(prefix "$hosts" alpha).k3j4h5g6/complex32dynamic-1.0.0-linux-x86_64" \
+  "$(prefix "$hosts" alpha)/complex32dynamic-1.0.0-linux-x86_64"
+echo '{"cut": ' >"$(prefix "$hosts" alpha).k3j4h5g6/series.json"
+left_expected=("$(basename "$(prefix "$hosts" delta)")"
+  "$(basename "$(prefix "$hosts" delta)").linked00")
+if ((EUID == 0)); then
+  as_neighbour mkdir "$(prefix "$hosts" alpha).n0b0dy00"
+  left_expected+=("$(basename "$(prefix "$hosts" alpha)").n0b0dy00")
+fi
 # What a fetch cut off leaves: a hidden part, which rank leaves out and the
 # next fetch from that host replaces before it takes the host's name.
 mkdir -p "$scratch/results"
 echo '{"cut": ' >"$scratch/results/.beta.json.part"
-# A link where the play's folder goes: never followed, emptied or removed.
+# Links where a play's folder might go, to a folder of the user's: never
+# followed, emptied or removed.
 echo keep >"$scratch/victim/file"
-ln -s "$scratch/victim" "$(folder "$hosts" delta)"
+ln -s "$scratch/victim" "$(prefix "$hosts" delta)"
+ln -s "$scratch/victim" "$(prefix "$hosts" delta).linked00"
 
 # The hosts' Python is the one Ansible's discovery finds, as on an
 # administrator's hosts: not a version manager's shim that the test's own
@@ -272,15 +288,19 @@ ENDS
 }
 
 # Checks that HOST ended as expected: "ok", or failed with TEXT in its
-# message.
+# message, and each further TEXT after it.
 expect() {
-  local host=$1 text=$2 line
+  local host=$1 text=$2 line pattern
   line=$(grep "^$host " <<<"$outcome" || true)
   if [[ $text == ok ]]; then
     [[ $line == "$host ok" ]] || fail "$host did not deliver: $line"
-  elif [[ $line != "$host failed "*"$text"* ]]; then
-    fail "$host did not fail with \"$text\": $line"
+    return
   fi
+  shift
+  printf -v pattern '*%q' "$@"
+  # The texts quoted by %q, the stars between them not.
+  [[ $line == "$host failed "$pattern* ]] ||
+    fail "$host did not fail with \"$*\": $line"
 }
 
 sessions() { grep -c 'Accepted publickey' "$scratch/sshd.log" || true; }
@@ -342,14 +362,14 @@ expect alpha ok
 expect beta ok
 expect gamma "gamma: complex32dynamic needs an x86 processor with x87 \
 extended floats; this host is aarch64"
-expect delta "delta: $(folder "$hosts" delta) is there and is not a folder"
+expect delta ok
 expect epsilon "epsilon: $scratch/cut/$archive_name.tar.gz cannot be unpacked"
 expect zeta "zeta: the series is 2000000 bytes, not a file of at most"
 expect eta ok
 if ((EUID == 0)); then
   expect theta "theta: $scratch/noexec is on a file system mounted noexec"
   expect iota "iota: cannot copy $archive_name.tar.gz to \
-$(folder "$scratch/full" iota): [Errno 28] No space left on device"
+$(prefix "$scratch/full" iota)." ": [Errno 28] No space left on device"
 fi
 # kappa's deadline: one run of at most 1 s, a second more and 5 s.
 expect kappa "kappa: the series did not end within its deadline of 7 s"
@@ -373,10 +393,11 @@ wait "$stopping"
 [[ ! -s $scratch/lost.said ]] || fail "$(cat "$scratch/lost.said")"
 [[ -z $(ls -A "$lost" 2>/dev/null) ]] ||
   fail "a series arrived from nu: $(ls -A "$lost")"
-[[ $(cat "$scratch/victim/file") == keep && -L $(folder "$hosts" delta) ]] ||
-  fail "the link at delta's folder or what it points to was touched"
+[[ $(cat "$scratch/victim/file") == keep && $(ls -A "$scratch/victim") == file &&
+  -L $(prefix "$hosts" delta) && -L $(prefix "$hosts" delta).linked00 ]] ||
+  fail "a link at delta's folders or what it points to was touched"
 left=$(cd "$hosts" && ls -A)
-[[ $left == "$(basename "$(folder "$hosts" delta)")" ]] ||
+[[ $left == "$(printf '%s\n' "${left_expected[@]}" | sort)" ]] ||
   fail "left on the hosts: $left"
 # The noexec and the full file system are the sessions' alone.
 for place in noexec full; do
@@ -398,7 +419,8 @@ python3 - "$scratch/results" "$(uname -n)" "$runs" <<'CHECK' ||
 import json, pathlib, sys
 results, host, runs = pathlib.Path(sys.argv[1]), sys.argv[2], int(sys.argv[3])
 names = sorted(path.name for path in results.iterdir())
-assert names == ["alpha.json", "beta.json", "eta.json"], names
+assert names == ["alpha.json", "beta.json", "delta.json", "eta.json"], \
+    [(name, (results / name).lstat().st_size) for name in names]
 for name in names:
     series = json.loads((results / name).read_text())
     assert series["machine"]["host_name"] == host, (name, series["machine"])
@@ -408,7 +430,7 @@ for name in names:
     assert "-1.10.0-" in series["program"]["path"] or name != "eta.json", \
         series["program"]
 CHECK
-  fail "the results are not the three series expected"
+  fail "the results are not the four series expected"
 
 # The preflight's cases: each play stops with its message before any
 # host is touched (no ssh session) and writes nothing.
@@ -452,13 +474,13 @@ expect gamma "this host is aarch64"
 ((failures == 0)) || { echo "$failures failures; the fleet's play:" >&2;
   cat "$scratch/fleet.log" >&2; exit 1; }
 "$stats" rank --format csv "$scratch/results" >"$scratch/rank.csv"
-for machine in alpha beta eta; do
+for machine in alpha beta delta eta; do
   grep -q "^integer,[0-9]*,$machine," "$scratch/rank.csv" ||
     { echo "rank has no integer row of $machine" >&2; exit 1; }
 done
 rows=$(grep -c '^integer,' "$scratch/rank.csv")
-((rows == 3)) || { echo "rank gave $rows rows for integer, not 3" >&2; exit 1; }
-echo "three series arrived, every hostile host failed alone; rank:"
+((rows == 4)) || { echo "rank gave $rows rows for integer, not 4" >&2; exit 1; }
+echo "four series arrived, every hostile host failed alone; rank:"
 cat "$scratch/rank.csv"
 
 # Four twins in a play of their own: rho's every step in a control group
