@@ -15,7 +15,10 @@
 # which rank must name alone. Nothing of
 # the system's ssh configuration is used or touched, the hosts' temporary
 # folder is one of the test's own, and the sshd is stopped whatever happens.
-# As root, the sshd gets a noexec and a full file system of its own.
+# As root, the sshd gets a noexec and a full file system of its own, and
+# the archives' folders of hosts are shared, as /tmp is, with another
+# user's files in them, which the play must refuse before it copies
+# anything.
 # Usage: fleet_playbook_test.sh CPACK CPACK_CONFIG ARCHIVE_NAME STATS
 #   OUTPUT_DIR
 set -euo pipefail
@@ -113,9 +116,11 @@ ARCHIVES
 # held-python) run their series one at a time, once all four are ready,
 # each answering once all four are done, so that each is measured while
 # the others wait, as on a machine of its own; held-python runs every
-# module in the control group that the file hold names.
+# module in the control group that the file hold names; noting-python
+# notes in the file copied where the copy module put each file on the
+# host.
 host_python=$(command -v /usr/bin/python3 python3 | head -n 1)
-for behaviour in hanging growing twin held; do
+for behaviour in hanging growing twin held noting; do
   {
     echo "#!$host_python"
     cat <<'PYTHON'
@@ -131,6 +136,9 @@ measured = (b"mod_name='ansible.modules.stat'" in module
 argv = arguments.get("argv") or []
 series = "--name" in argv and argv[argv.index("--name") - 1] == "run"
 behaviour = pathlib.Path(sys.argv[0]).name
+if behaviour == "noting-python" and b"mod_name='ansible.modules.copy'" in module:
+    with open(scratch / "copied", "a") as note:
+        print(arguments.get("dest"), file=note)
 if behaviour == "held-python":
     pathlib.Path((scratch / "hold").read_text().strip()).write_text(str(os.getpid()))
 def run():
@@ -192,7 +200,7 @@ use_scratch_ansible_files "$scratch"
 ANSIBLE_CALLBACK_PLUGINS=$(cd "$(dirname "$0")" && pwd)/callback_plugins
 export ANSIBLE_CALLBACK_PLUGINS ANSIBLE_CALLBACKS_ENABLED=host_ends
 # Every host of the play at once, as an administrator's -f would.
-export ANSIBLE_FORKS=16
+export ANSIBLE_FORKS=32
 uid=$(id -u)
 # The start of the names of a host's play folders in a temporary folder.
 prefix() { echo "$1/complex32dynamic-fleet-$uid-$2"; }
@@ -220,6 +228,38 @@ echo keep >"$scratch/victim/file"
 ln -s "$scratch/victim" "$(prefix "$hosts" delta)"
 ln -s "$scratch/victim" "$(prefix "$hosts" delta).linked00"
 
+# Archives' folders shared as /tmp is (sticky, writable by everyone), where
+# a neighbour (nobody) puts files, each with one fault: a link, newer than
+# any archive, to a file that root alone may read, with a checksum of the
+# neighbour's; the neighbour's own copy of the archive, with its checksum;
+# the user's archive that any user may write; the user's archive with the
+# neighbour's link for a checksum; and the user's archive with a checksum
+# that does not match. None may be copied to a host.
+secret=$scratch/secret
+echo "the root's own secret" >"$secret"
+chmod 600 "$secret"
+shared_archives() { # FOLDER: the archive, the user's, and its checksum
+  mkdir -m 1777 "$scratch/$1"
+  cp "$archive" "$archive.sha256" "$scratch/$1/"
+}
+if ((EUID == 0)); then
+  planted=complex32dynamic-99.0.0-linux-x86_64.tar.gz
+  mkdir -m 1777 "$scratch/planted" "$scratch/neighbours"
+  as_neighbour ln -s "$secret" "$scratch/planted/$planted"
+  as_neighbour tee "$scratch/planted/$planted.sha256" >/dev/null \
+    <"$archive.sha256"
+  as_neighbour cp "$archive" "$archive.sha256" "$scratch/neighbours/"
+  shared_archives writable
+  chmod 666 "$scratch/writable/$archive_name.tar.gz"
+  shared_archives linked-sum
+  as_neighbour cp "$archive.sha256" "$scratch/linked-sum/neighbours.sha256"
+  rm "$scratch/linked-sum/$archive_name.tar.gz.sha256"
+  as_neighbour ln -s neighbours.sha256 "$scratch/linked-sum/$archive_name.tar.gz.sha256"
+  shared_archives mismatched
+  echo "$(printf '%064d' 0)  $archive_name.tar.gz" \
+    >"$scratch/mismatched/$archive_name.tar.gz.sha256"
+fi
+
 # The hosts' Python is the one Ansible's discovery finds, as on an
 # administrator's hosts: not a version manager's shim that the test's own
 # PATH may put first, which costs a shell's start for every task.
@@ -238,7 +278,12 @@ epsilon ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/cut
 zeta ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/big
 eta ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/versions
 $( ((EUID != 0)) || echo "theta ansible_host=127.0.0.1 complex32dynamic_temporary=$scratch/noexec
-iota ansible_host=127.0.0.1 complex32dynamic_temporary=$scratch/full")
+iota ansible_host=127.0.0.1 complex32dynamic_temporary=$scratch/full
+upsilon ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/noting-python complex32dynamic_archives=$scratch/planted
+phi ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/noting-python complex32dynamic_archives=$scratch/neighbours
+chi ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/noting-python complex32dynamic_archives=$scratch/writable
+psi ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/noting-python complex32dynamic_archives=$scratch/linked-sum
+omega ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/noting-python complex32dynamic_archives=$scratch/mismatched")
 kappa ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/stall complex32dynamic_runs=1 complex32dynamic_timeout=1
 lambda ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/hanging-python complex32dynamic_step_timeout=20
 mu ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/quick ansible_python_interpreter=$scratch/growing-python
@@ -370,6 +415,17 @@ if ((EUID == 0)); then
   expect theta "theta: $scratch/noexec is on a file system mounted noexec"
   expect iota "iota: cannot copy $archive_name.tar.gz to \
 $(prefix "$scratch/full" iota)." ": [Errno 28] No space left on device"
+  expect upsilon "upsilon: $scratch/planted/$planted is a link: an archive and \
+its .sha256 must be regular files, not links, owned by root, that no other \
+user may write"
+  expect phi "phi: $scratch/neighbours/$archive_name.tar.gz is another user's"
+  expect chi "chi: $scratch/writable/$archive_name.tar.gz may be written by \
+other users"
+  expect psi "psi: $scratch/linked-sum/$archive_name.tar.gz.sha256 is a link"
+  expect omega "omega: $scratch/mismatched/$archive_name.tar.gz does not match \
+its SHA-256 checksum"
+  [[ ! -e $scratch/copied ]] ||
+    fail "archives that failed their checks were copied to: $(cat "$scratch/copied")"
 fi
 # kappa's deadline: one run of at most 1 s, a second more and 5 s.
 expect kappa "kappa: the series did not end within its deadline of 7 s"
@@ -399,6 +455,8 @@ wait "$stopping"
 left=$(cd "$hosts" && ls -A)
 [[ $left == "$(printf '%s\n' "${left_expected[@]}" | sort)" ]] ||
   fail "left on the hosts: $left"
+! grep -rqsF "the root's own secret" "$hosts" "$scratch/ansible" ||
+  fail "the root's own file was copied to a host: $(grep -rlsF "the root's own secret" "$hosts" "$scratch/ansible")"
 # The noexec and the full file system are the sessions' alone.
 for place in noexec full; do
   # shellcheck disable=SC2086
