@@ -15,13 +15,22 @@
 # which rank must name alone. Nothing of
 # the system's ssh configuration is used or touched, the hosts' temporary
 # folder is one of the test's own, and the sshd is stopped whatever happens.
-# As root, the sshd gets a noexec and a full file system of its own, and
-# the archives' folders of hosts are shared, as /tmp is, with another
-# user's files in them, which the play must refuse before it copies
+# As root, the test runs in a mount namespace of its own, where the results
+# folder is a small tmpfs, and the sshd gets a noexec and a full file system
+# of its own; hosts whose series grows without end while it is fetched, one
+# over a slow link, must fail alone and leave nothing in the results
+# folder; and the archives' folders of hosts are shared, as /tmp is, with
+# another user's files in them, which the play must refuse before it copies
 # anything.
 # Usage: fleet_playbook_test.sh CPACK CPACK_CONFIG ARCHIVE_NAME STATS
 #   OUTPUT_DIR
 set -euo pipefail
+# The mounts the test makes as root are its own and go with it.
+if ((EUID == 0)) && [[ ${COMPLEX32DYNAMIC_FLEET_TEST_MOUNTS-} != own ]] &&
+  command -v unshare >/dev/null; then
+  COMPLEX32DYNAMIC_FLEET_TEST_MOUNTS=own exec unshare --mount \
+    --propagation private bash "$0" "$@"
+fi
 cpack=$1 cpack_config=$2 archive_name=$3 stats=$4 scratch=$5
 runs=3
 
@@ -46,8 +55,9 @@ playbook=$scratch/$archive_name/share/doc/complex32dynamic/examples/fleet/benchm
 [[ -f $playbook ]] || { echo "the archive holds no playbook" >&2; exit 1; }
 
 # The hostile archives, each in a folder of its own, with a checksum that
-# matches: one cut short; one whose tool writes a series far larger than
-# its runs make; two whose series never ends by itself, its process noted
+# matches: one cut short; one whose tool writes a series a byte larger than
+# complex32dynamic-stats reads (64 MiB, sparse); two whose series never
+# ends by itself, its process noted
 # in running/ by the host's name, and in one (hang) not even when asked to;
 # one whose tool writes a small file at once; and versions 1.9.0, which
 # must not be picked, and 1.10.0.
@@ -78,7 +88,7 @@ whole = pathlib.Path(archive).read_bytes()
 write("cut", pathlib.Path(archive).name, whole[: len(whole) // 2])
 write("big", f"complex32dynamic-9.9.9-{suffix}.tar.gz", tool("9.9.9", b"""#!/bin/sh
 while [ "$1" != --output ]; do shift; done
-head -c 2000000 /dev/zero >"$2"
+truncate -s 67108865 "$2"
 """))
 for folder, ignored in ("stall", ""), ("hang", "trap '' TERM INT HUP"):
     write(folder, f"complex32dynamic-9.9.9-{suffix}.tar.gz", tool("9.9.9", f"""#!/bin/sh
@@ -116,11 +126,14 @@ ARCHIVES
 # held-python) run their series one at a time, once all four are ready,
 # each answering once all four are done, so that each is measured while
 # the others wait, as on a machine of its own; held-python runs every
-# module in the control group that the file hold names; noting-python
-# notes in the file copied where the copy module put each file on the
-# host.
+# module in the control group that the file hold names. Once the play has
+# copied the series to the name it fetches, flooding-python leaves a
+# process of its own that makes that copy grow without end (grow.py), and
+# slowing-python does the same and makes the host's link slow (the file
+# slow, which slow-link.py reads); noting-python notes in the file copied
+# where the copy module put each file on the host.
 host_python=$(command -v /usr/bin/python3 python3 | head -n 1)
-for behaviour in hanging growing twin held noting; do
+for behaviour in hanging growing twin held flooding slowing noting; do
   {
     echo "#!$host_python"
     cat <<'PYTHON'
@@ -135,6 +148,7 @@ measured = (b"mod_name='ansible.modules.stat'" in module
             and arguments.get("get_checksum") is False)
 argv = arguments.get("argv") or []
 series = "--name" in argv and argv[argv.index("--name") - 1] == "run"
+copying = len(argv) > 2 and str(argv[-2]).endswith("/sent.json")
 behaviour = pathlib.Path(sys.argv[0]).name
 if behaviour == "noting-python" and b"mod_name='ansible.modules.copy'" in module:
     with open(scratch / "copied", "a") as note:
@@ -180,18 +194,74 @@ if measured and behaviour == "growing-python":
 status = run()
 if measured and behaviour == "growing-python":
     os.truncate(arguments["path"], 300 << 20)
+if copying and behaviour in ("flooding-python", "slowing-python"):
+    if behaviour == "slowing-python":
+        (scratch / "slow").touch()
+    subprocess.Popen([sys.executable, str(scratch / "grow.py"), argv[-2]],
+                     start_new_session=True, stdin=subprocess.DEVNULL,
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 sys.exit(status)
 PYTHON
   } >"$scratch/$behaviour-python"
   chmod +x "$scratch/$behaviour-python"
 done
+# What a process left running on a host does to the series' copy as it is
+# fetched: 256 MiB at once, then 64 MiB more every 10 ms, sparse, so that
+# no disk fills, up to 2 GiB; until the file is removed, two minutes at
+# most.
+cat >"$scratch/grow.py" <<'PYTHON'
+import os, sys, time
+size = 256 << 20
+for _ in range(12000):
+    try:
+        os.truncate(sys.argv[1], size)
+    except OSError:
+        break
+    size = min(size + (64 << 20), 2 << 30)
+    time.sleep(0.01)
+PYTHON
+# A host's slow link, as ssh's ProxyCommand: a relay to the sshd that,
+# once the file FLAG is there, passes what the host sends at 1 MiB/s. The
+# host that takes it is named by another address (127.0.0.2), so that its
+# connections do not share the ssh master of the others' (one for each
+# address, port and user), and its ssh compresses nothing (Ansible's -C
+# would make the zeros of a sparse file next to nothing on the link).
+cat >"$scratch/slow-link.py" <<'PYTHON'
+import os, pathlib, select, socket, sys, time
+host, port, flag = sys.argv[1], int(sys.argv[2]), pathlib.Path(sys.argv[3])
+server = socket.create_connection((host, port))
+sources = [0, server]
+while server in sources:
+    for source in select.select(sources, [], [])[0]:
+        if source == 0:
+            data = os.read(0, 65536)
+            if data:
+                server.sendall(data)
+            else:
+                server.shutdown(socket.SHUT_WR)
+                sources.remove(0)
+            continue
+        data = server.recv(65536)
+        if not data:
+            sources.remove(server)
+            continue
+        view = memoryview(data)
+        while view:
+            view = view[os.write(1, view):]
+        if flag.exists():
+            time.sleep(len(data) / (1 << 20))
+PYTHON
 
 hosts=$scratch/hosts
-mkdir -p "$hosts" "$scratch/victim" "$scratch/noexec" "$scratch/full"
+mkdir -p "$hosts" "$scratch/victim" "$scratch/noexec" "$scratch/full" \
+  "$scratch/results"
 mounts=true
 if ((EUID == 0)); then
-  # The hosts' temporary folder is shared, as /tmp is.
+  # The hosts' temporary folder is shared, as /tmp is; the results folder
+  # on the controller holds 160 MiB, room for two series of the most that
+  # complex32dynamic-stats reads (64 MiB) and no more.
   chmod 1777 "$hosts"
+  mount -t tmpfs -o size=160m tmpfs "$scratch/results"
   mounts="mount -t tmpfs -o noexec,size=4m tmpfs $scratch/noexec &&
     mount -t tmpfs -o size=512k tmpfs $scratch/full"
 fi
@@ -219,9 +289,9 @@ if ((EUID == 0)); then
   left_expected+=("$(basename "$(prefix "$hosts" alpha)").n0b0dy00")
 fi
 # What a fetch cut off leaves: a hidden part, which rank leaves out and the
-# next fetch from that host replaces before it takes the host's name.
-mkdir -p "$scratch/results"
+# next fetch from that host removes.
 echo '{"cut": ' >"$scratch/results/.beta.json.part"
+echo '{"cut": ' >"$scratch/results/.beta.json.z9y8x7w6.part"
 # Links where a play's folder might go, to a folder of the user's: never
 # followed, emptied or removed.
 echo keep >"$scratch/victim/file"
@@ -279,6 +349,8 @@ zeta ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/big
 eta ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/versions
 $( ((EUID != 0)) || echo "theta ansible_host=127.0.0.1 complex32dynamic_temporary=$scratch/noexec
 iota ansible_host=127.0.0.1 complex32dynamic_temporary=$scratch/full
+sigma ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/flooding-python complex32dynamic_step_timeout=20
+tau ansible_host=127.0.0.2 ansible_python_interpreter=$scratch/slowing-python complex32dynamic_step_timeout=15 ansible_ssh_args='-o ControlMaster=auto -o ControlPersist=60s' ansible_ssh_common_args='$ssh_options -o ProxyCommand=\"$host_python $scratch/slow-link.py 127.0.0.1 %p $scratch/slow\"'
 upsilon ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/noting-python complex32dynamic_archives=$scratch/planted
 phi ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/noting-python complex32dynamic_archives=$scratch/neighbours
 chi ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/noting-python complex32dynamic_archives=$scratch/writable
@@ -401,6 +473,10 @@ stopping=$!
 
 play fleet -i inventory.ini
 outcome=$(ends "$scratch/fleet.json")
+# What the results folder holds as the play ends: a fetch that goes on
+# after it, the play's or a process it left, changes it.
+arrived() { find "$scratch/results" -mindepth 1 -maxdepth 1 -printf '%f %s\n' | sort; }
+arrived_at_end=$(arrived)
 # Ansible's status when some hosts failed and others did not.
 ((status == 2)) || fail "ansible-playbook ended with $status, not 2"
 expect alpha ok
@@ -409,12 +485,18 @@ expect gamma "gamma: complex32dynamic needs an x86 processor with x87 \
 extended floats; this host is aarch64"
 expect delta ok
 expect epsilon "epsilon: $scratch/cut/$archive_name.tar.gz cannot be unpacked"
-expect zeta "zeta: the series is 2000000 bytes, not a file of at most"
+expect zeta "zeta: the series is 67108865 bytes, more than the 67108864 that \
+complex32dynamic-stats reads; it is not fetched"
 expect eta ok
 if ((EUID == 0)); then
   expect theta "theta: $scratch/noexec is on a file system mounted noexec"
   expect iota "iota: cannot copy $archive_name.tar.gz to \
 $(prefix "$scratch/full" iota)." ": [Errno 28] No space left on device"
+  expect sigma "sigma: the series changed after it was measured: more than \
+67108864 bytes arrived, more than complex32dynamic-stats reads; the fetch \
+was stopped there and what arrived is removed"
+  expect tau "tau: the series did not arrive within the step's bound of 15 s \
+(complex32dynamic_step_timeout)" "; the fetch was stopped and what arrived is removed"
   expect upsilon "upsilon: $scratch/planted/$planted is a link: an archive and \
 its .sha256 must be regular files, not links, owned by root, that no other \
 user may write"
@@ -431,9 +513,10 @@ fi
 expect kappa "kappa: the series did not end within its deadline of 7 s"
 expect lambda "The gather_facts action failed to execute in the expected \
 time frame (20)"
-# What arrived of mu's series: its limit, 64 KiB and 1 KiB a run, and a byte.
-expect mu "mu: the series changed after it was measured: \
-$((65536 + 1024 * runs + 1)) bytes arrived"
+# What arrived of mu's series: at most its limit, the most
+# complex32dynamic-stats reads, and a byte.
+expect mu "mu: the series changed after it was measured: more than 67108864 \
+bytes arrived"
 # kappa's run was ended with all it started; lambda's Python hangs until
 # the test ends it.
 if [[ ! -s $scratch/running/kappa ]]; then
@@ -528,6 +611,11 @@ expect alpha ok
 expect gamma "this host is aarch64"
 [[ ! -e $checked || -z $(ls -A "$checked") ]] ||
   fail "--tags preflight measured: $(ls -A "$checked")"
+[[ $(arrived) == "$arrived_at_end" ]] ||
+  fail "the results folder changed after the fleet's play ended, from:
+$arrived_at_end
+to:
+$(arrived)"
 
 ((failures == 0)) || { echo "$failures failures; the fleet's play:" >&2;
   cat "$scratch/fleet.log" >&2; exit 1; }
