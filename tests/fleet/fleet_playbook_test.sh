@@ -21,7 +21,8 @@
 # over a slow link, must fail alone and leave nothing in the results
 # folder; and the archives' folders of hosts are shared, as /tmp is, with
 # another user's files in them, which the play must refuse before it copies
-# anything.
+# anything. A host whose copy of the archive arrives damaged must fail with
+# the copy removed.
 # Usage: fleet_playbook_test.sh CPACK CPACK_CONFIG ARCHIVE_NAME STATS
 #   OUTPUT_DIR
 set -euo pipefail
@@ -131,9 +132,11 @@ ARCHIVES
 # process of its own that makes that copy grow without end (grow.py), and
 # slowing-python does the same and makes the host's link slow (the file
 # slow, which slow-link.py reads); noting-python notes in the file copied
-# where the copy module put each file on the host.
+# where the copy module put each file on the host; damaging-python adds a
+# byte to each file the copy module put there, as a disk that fails would
+# change it.
 host_python=$(command -v /usr/bin/python3 python3 | head -n 1)
-for behaviour in hanging growing twin held flooding slowing noting; do
+for behaviour in hanging growing twin held flooding slowing noting damaging; do
   {
     echo "#!$host_python"
     cat <<'PYTHON'
@@ -192,6 +195,9 @@ if measured and behaviour == "growing-python":
     else:
         sys.exit("the good hosts' series did not arrive while this one waited")
 status = run()
+if behaviour == "damaging-python" and b"mod_name='ansible.modules.copy'" in module:
+    with open(os.path.join(arguments["dest"], arguments["_original_basename"]), "ab") as copy:
+        copy.write(b"\0")
 if measured and behaviour == "growing-python":
     os.truncate(arguments["path"], 300 << 20)
 if copying and behaviour in ("flooding-python", "slowing-python"):
@@ -356,6 +362,7 @@ phi ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/noting-python com
 chi ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/noting-python complex32dynamic_archives=$scratch/writable
 psi ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/noting-python complex32dynamic_archives=$scratch/linked-sum
 omega ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/noting-python complex32dynamic_archives=$scratch/mismatched")
+sampi ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/damaging-python
 kappa ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/stall complex32dynamic_runs=1 complex32dynamic_timeout=1
 lambda ansible_host=127.0.0.1 ansible_python_interpreter=$scratch/hanging-python complex32dynamic_step_timeout=20
 mu ansible_host=127.0.0.1 complex32dynamic_archives=$scratch/quick ansible_python_interpreter=$scratch/growing-python
@@ -517,6 +524,8 @@ time frame (20)"
 # complex32dynamic-stats reads, and a byte.
 expect mu "mu: the series changed after it was measured: more than 67108864 \
 bytes arrived"
+expect sampi "sampi: $archive_name.tar.gz did not arrive whole: its copy does \
+not match its SHA-256 checksum; it is removed"
 # kappa's run was ended with all it started; lambda's Python hangs until
 # the test ends it.
 if [[ ! -s $scratch/running/kappa ]]; then
