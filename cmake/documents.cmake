@@ -6,9 +6,10 @@ set(companion_document docs/tolvane_complex_dynamic_32_readme.htm)
 # The fleet's files, from fleet/; the package tests expect these and no
 # others.
 set(fleet_files benchmark.yml README.md inventory.example.ini)
-foreach(file defaults/main.yml meta/argument_specs.yml meta/main.yml
-    tasks/archive.yml tasks/folder.yml tasks/main.yml tasks/preflight.yml
-    tasks/series.yml tasks/unpack.yml vars/main.yml)
+foreach(file action_plugins/complex32dynamic_fetch.py defaults/main.yml
+    meta/argument_specs.yml meta/main.yml tasks/archive.yml tasks/folder.yml
+    tasks/main.yml tasks/preflight.yml tasks/series.yml tasks/unpack.yml
+    vars/main.yml)
   list(APPEND fleet_files roles/complex32dynamic/${file})
 endforeach()
 list(APPEND fleet_files slurm/README.md slurm/benchmark.sbatch

@@ -81,14 +81,15 @@ mkdir -p -- "$results" || refuse "cannot make the results folder $results"
 # under a hidden name, which rank leaves out, and renamed when whole. A
 # signal (scancel, the job's time limit) stops the runs and removes the
 # hidden files (the tool writes its own beside the output, then renames it)
-# before the task ends; a run that fails leaves nothing either.
+# before the task ends; a run that fails leaves nothing either. The task's
+# scratch folder is made by mktemp under a name no one can foresee: a name
+# from the job's number in a shared folder such as /tmp may be a link that
+# another user made there beforehand, and the task would write through it.
 # shellcheck disable=SC2016 # expanded by the task's own shell, on its node
 node_task='
 node=$SLURMD_NODENAME
 part=$RESULTS/.$node.json.part
-JOB_TMP=${TMPDIR:-/tmp}/slurm-$SLURM_JOB_ID
-mkdir -p -- "$JOB_TMP" || exit 1
-scratch=$(mktemp -d "$JOB_TMP/$node.XXXXXX") || exit 1
+scratch=$(mktemp -d --tmpdir "complex32dynamic-$SLURM_JOB_ID-$node.XXXXXXXX") || exit 1
 tool=
 # The messages of run, held until the series has its name, so that its
 # hint ("read it with: ... show FILE") names the file that stays.
@@ -109,7 +110,6 @@ finish() {
   say_messages "$part"
   rm -f -- "$part" "$part".tmp*
   rm -rf -- "$scratch"
-  rmdir -- "$JOB_TMP" 2>/dev/null
 }
 trap "finish; exit 143" TERM INT HUP
 rm -f -- "$RESULTS/$node.json" "$part" "$part".tmp*
@@ -196,10 +196,19 @@ fi
 echo
 # The missing nodes are named in the ranking's notes too (--expect), on
 # the page as in the text; rank then ends with 4, and this job with 1.
+# The page is named only when this job wrote it: rank writes a page whole
+# under another name and renames it, so a file that is still the one
+# found before (an earlier job's, or another user's that rank refused to
+# write through) is not this job's page.
+page_found=$(stat -c '%d %i %y' -- "$page" 2>/dev/null)
 "$programs/complex32dynamic-stats" rank --expect "$expected" --html "$page" "$results"
 rank_status=$?
 cleanup
 echo
-echo "complex32dynamic: the page: $page"
+if [[ -f $page && $(stat -c '%d %i %y' -- "$page" 2>/dev/null) != "$page_found" ]]; then
+  echo "complex32dynamic: the page: $page"
+else
+  echo "complex32dynamic: no page written (rank's message above says why)"
+fi
 ((status)) || status=$rank_status
 exit "$status"

@@ -9,8 +9,11 @@
 # ranked, and its series and hidden part of an earlier job gone. Then drain-slower.sh prints, holds back and applies the drain; a
 # job whose n3 hangs, deaf to SIGTERM, must end at its deadline with n3
 # named and the others ranked; a job cancelled mid-run must leave no
-# partial series; and of four twins, n1 to n4, n4 held to half a processor
-# by a control group of the test's own must be named alone and drained.
+# partial series; a job whose page rank refuses to write must not name
+# it; and of four twins, n1 to n4, n4 held to half a processor by a
+# control group of the test's own must be named alone and drained. Every
+# job's temporary folder is shared, where a neighbour's links wait under
+# the names of the next job numbers: no job may write through them.
 #
 # Usage: slurm_cluster_test.sh STATS_TOOL BENCHMARK SCRATCH_FOLDER
 set -uo pipefail
@@ -27,7 +30,7 @@ source "$here/../support/cpu_hold.sh"
 slurmctld=$(command -v slurmctld-wlm || command -v slurmctld) || skip "no slurmctld (apt-get install slurmctld)"
 slurmd=$(command -v slurmd-wlm || command -v slurmd) || skip "no slurmd (apt-get install slurmd)"
 slurmstepd=$(command -v slurmstepd-wlm || command -v slurmstepd) || skip "no slurmstepd"
-for tool in munged mungekey sbatch srun scontrol sinfo squeue scancel taskset flock python3; do
+for tool in munged mungekey sbatch srun scontrol sinfo squeue scancel taskset flock setpriv python3; do
   command -v "$tool" >/dev/null || skip "no $tool (apt-get install munge slurm-client)"
 done
 ((EUID == 0)) || skip "slurmd starts jobs as their users: it needs root"
@@ -236,7 +239,38 @@ wait_for() {
   echo running
 }
 
+# The jobs' temporary folder is shared, as /tmp is: sticky and writable
+# by everyone. A neighbour (nobody) has linked there the names of the next
+# job numbers, slurm-1 to slurm-40, to a folder of the user's own: no job
+# may make, remove or change anything in it, nor touch the links.
 export TMPDIR=$work/tmp
+chmod 1777 "$TMPDIR"
+victim=$work/victim
+mkdir -m 700 "$victim"
+for id in $(seq 40); do
+  setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    ln -s "$victim" "$TMPDIR/slurm-$id" || exit 1
+done
+touch -d '2000-01-01 00:00:00 UTC' "$victim"
+# What the jobs left in the temporary folder, besides the neighbour's links.
+left_in_tmp() {
+  local path name
+  for path in "$TMPDIR"/* "$TMPDIR"/.*; do
+    name=${path##*/}
+    [[ ( -e $path || -L $path ) && $name != . && $name != .. ]] || continue
+    [[ -L $path && $(stat -c %U "$path") == nobody ]] && continue
+    echo "$name"
+  done
+}
+# Says how a job went through a link of the neighbour's, if it did: a name
+# made or removed in the victim's folder changes the folder's time.
+neighbour_untouched() { # JOB
+  local links
+  links=$(find "$TMPDIR" -maxdepth 1 -type l -user nobody -name 'slurm-*' | wc -l)
+  ((links == 40)) || fail "$1 removed links of the neighbour's: $links of 40 are left"
+  [[ $(stat -c %Y "$victim") == 946684800 && -z $(ls -A "$victim") ]] ||
+    fail "$1 wrote through the neighbour's link into $victim (changed $(stat -c %y "$victim")): $(ls -A "$victim")"
+}
 export COMPLEX32DYNAMIC_PROGRAMS=$work/programs COMPLEX32DYNAMIC_CPU=0
 results=$work/results
 
@@ -310,7 +344,10 @@ done
 leftovers=$(names_besides "$results" '^n[1-7]\.json$')
 [[ -z $leftovers ]] || fail "the results folder holds more: $leftovers"
 [[ -s $results.html ]] || fail "no page $results.html"
-[[ -z $(ls -A "$work/tmp") ]] || fail "the job's temporary folders are left: $(ls -A "$work/tmp")"
+[[ -z $(left_in_tmp) ]] || fail "the job's temporary folders are left: $(left_in_tmp)"
+neighbour_untouched "the job"
+grep -q "^complex32dynamic: the page: $results.html\$" "$work/job.out" ||
+  fail "the job's output does not name its page $results.html"
 [[ $names == n1,n2,n3,n4,n5,n6,n7 ]] || fail "the series are named $names, not n1 to n7"
 ((rank_status == 3)) && [[ $slower == n7 && $steady == yes ]] ||
   fail "slower than peers: $slower (rank's exit status $rank_status), not n7 alone; the healthy nodes a factor of $spread apart, steady: $steady"
@@ -411,7 +448,8 @@ grep -q '^Note: no series from 1 of the 3 machines expected: n3$' "$work/hung.ou
 left=$(names_besides "$work/hung" '^n[12]\.json$')
 [[ -z $left && -f $work/hung/n1.json && -f $work/hung/n2.json ]] ||
   fail "the hung job's results folder holds $(ls -A "$work/hung"), not n1.json and n2.json alone"
-[[ -z $(ls -A "$work/tmp") ]] || fail "the hung job left temporary folders: $(ls -A "$work/tmp")"
+[[ -z $(left_in_tmp) ]] || fail "the hung job left temporary folders: $(left_in_tmp)"
+neighbour_untouched "the hung job"
 if ((failures)); then
   echo "--- the hung job's output"
   cat "$work/hung.out"
@@ -435,7 +473,36 @@ done
 [[ -z $(squeue --noheader --jobs="$job" 2>/dev/null) ]] || fail "the cancelled job did not end"
 left=$(ls -A "$work/cancelled")
 [[ -z $left ]] || fail "the cancelled job left: $left"
-[[ -z $(ls -A "$work/tmp") ]] || fail "the cancelled job left temporary folders: $(ls -A "$work/tmp")"
+[[ -z $(left_in_tmp) ]] || fail "the cancelled job left temporary folders: $(left_in_tmp)"
+neighbour_untouched "the cancelled job"
+
+# A page that rank cannot write: an older one of another user's in a
+# shared folder, which the tool never writes through. The series arrive
+# and are ranked, the job fails with rank's status, and its output names
+# no page, since this job wrote none.
+mkdir -m 1777 "$work/shared"
+echo "<p>an older page" | setpriv --reuid=nobody --regid=nogroup \
+  --clear-groups tee "$work/shared/page.html" >/dev/null || exit 1
+job=$(sbatch --parsable --nodes=2 --nodelist='n[1-2]' --output="$work/unpaged.out" \
+  "$fleet/benchmark.sbatch" --results "$work/unpaged" --page "$work/shared/page.html" \
+  --runs 2 --warmup 0 --timeout 5)
+job_status=$(wait_for "$job")
+[[ $job_status == 1 ]] || fail "the job whose page cannot be written exited $job_status, not 1"
+[[ -f $work/unpaged/n1.json && -f $work/unpaged/n2.json ]] ||
+  fail "the job whose page cannot be written has no series of n1 and n2"
+grep -q 'page.html: .*file of another user in a shared folder' "$work/unpaged.out" ||
+  fail "rank's reason for the page it did not write is not in the job's output"
+! grep -q 'the page:' "$work/unpaged.out" ||
+  fail "the job names a page it did not write: $(grep 'the page:' "$work/unpaged.out")"
+grep -q '^complex32dynamic: no page written' "$work/unpaged.out" ||
+  fail "the job does not say that it wrote no page"
+[[ $(cat "$work/shared/page.html") == "<p>an older page" ]] ||
+  fail "the older page of another user's was changed"
+neighbour_untouched "the job whose page cannot be written"
+if ((failures)); then
+  echo "--- the output of the job whose page cannot be written"
+  cat "$work/unpaged.out"
+fi
 
 if ((failures)); then
   echo "--- the job's output"
@@ -477,6 +544,8 @@ output=$(bash "$fleet/drain-slower.sh" "$work/twins" --programs "$work/programs"
 if ! grep -q '^drain-slower: drained n4$' <<<"$output" || ! drained n4; then
   fail "drain-slower.sh over the twins said:"$'\n'"$output"
 fi
+[[ -z $(left_in_tmp) ]] || fail "the twins' job left temporary folders: $(left_in_tmp)"
+neighbour_untouched "the twins' job"
 if ((failures)); then
   echo "--- the twins' job's output"
   cat "$work/twins.out"
