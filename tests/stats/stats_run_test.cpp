@@ -5,8 +5,8 @@
 
 #include "model/series.hpp"
 #include "read/inputs.hpp"
+#include "read/sha256.hpp"
 #include "run/progress.hpp"
-#include "run/sha256.hpp"
 #include "support/stats_tool.hpp"
 #include "text/shell_word.hpp"
 
