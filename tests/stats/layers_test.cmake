@@ -3,7 +3,7 @@
 # builds on it (such as the analysis into the wording of reports).
 # SOURCE_DIR: src/stats.
 
-set(layers errors text model read analyse pictures report files run command)
+set(layers errors text model read history analyse pictures report files run command)
 set(faults "")
 foreach(layer IN LISTS layers)
   list(FIND layers ${layer} own_level)

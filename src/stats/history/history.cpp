@@ -1,0 +1,73 @@
+#include "history/history.hpp"
+
+#include "errors/input_error.hpp"
+#include "history/schema.hpp"
+
+#include <sqlite3.h>
+
+#include <optional>
+
+namespace complex32dynamic_stats {
+
+namespace {
+
+// A file made elsewhere is outside input as a series file is: SQLite's
+// defences against such a file, from its own advice (defensive mode, no
+// functions of side effects called from its schema, no triggers or
+// views, which the history has none of), and a bound on every value.
+void defend(const Connection &connection) {
+  sqlite3 *database = connection.get();
+  const int settings[][2] = {{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                             {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                             {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+                             {SQLITE_DBCONFIG_ENABLE_VIEW, 0}};
+  for (const auto &[setting, value] : settings)
+    if (const int code = sqlite3_db_config(database, setting, value, nullptr);
+        code != SQLITE_OK)
+      connection.fail(code, "cannot be opened");
+  sqlite3_limit(database, SQLITE_LIMIT_LENGTH, longest_history_value);
+  sqlite3_busy_timeout(database, history_wait_milliseconds);
+}
+
+// Every page of the file read and checked: the structure of its tables
+// and indexes, every record's form, every constraint but UNIQUE. It is
+// linear in the file's size, which an open can afford every time;
+// integrity_check also compares every index with its table, which takes
+// longer than adding a series does, for a fault that a kill cannot make.
+void check_integrity(const Connection &connection) {
+  Statement check(connection, "PRAGMA quick_check");
+  if (!check.step() || !check.is_text(0))
+    throw InputError(connection.name(),
+                     "a broken history file: SQLite cannot check it");
+  const std::string verdict = check.text(0);
+  if (verdict != "ok")
+    throw InputError(connection.name(),
+                     "a broken history file: SQLite finds " + verdict);
+}
+
+} // namespace
+
+History::History(const std::string &path, Missing missing)
+    : checked_(check_history_file(path, missing)), connection_(path, path) {
+  defend(connection_);
+  connection_.execute("PRAGMA foreign_keys = ON");
+  // The log is flushed at every commit: an ingest that is done survives
+  // a power cut too, not only a kill.
+  connection_.execute("PRAGMA synchronous = FULL");
+  check_integrity(connection_);
+  // The file SQLite opened, by the path it resolved, is the one checked:
+  // nothing was put in its place between.
+  const char *opened = sqlite3_db_filename(connection_.get(), "main");
+  if (opened == nullptr || identity_of(opened) != checked_)
+    throw InputError(path, "changed while it was opened");
+  if (single_text(connection_, "PRAGMA journal_mode = WAL") != "wal")
+    throw HistoryError(path, "cannot keep SQLite's write-ahead log: is "
+                             "it on a network file system?");
+  // The log and its index now exist, made by SQLite: under the same rules
+  // as the history's own name.
+  if (check_history_file(path, Missing::refuse) != checked_)
+    throw InputError(path, "changed while it was opened");
+  bring_up_to_date(connection_);
+}
+
+} // namespace complex32dynamic_stats
