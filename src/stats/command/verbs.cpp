@@ -6,7 +6,7 @@
 
 namespace complex32dynamic_stats {
 
-const std::array<Verb, 4> verbs{{
+const std::array<Verb, 5> verbs{{
     {"run", "Run the benchmark many times into a series file", add_run_options,
      run_series_verb},
     {"show", "Summarise series: medians, their intervals, spread",
@@ -15,6 +15,8 @@ const std::array<Verb, 4> verbs{{
      add_compare_options, compare_verb},
     {"rank", "Rank machines test by test against a baseline", add_rank_options,
      rank_verb},
+    {"history", "Keep series files in a history: history add",
+     add_history_options, history_verb},
 }};
 
 std::string verb_names_text() {

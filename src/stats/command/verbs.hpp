@@ -25,9 +25,9 @@ struct Verb {
   int (*run)(const Options &options);
 };
 
-extern const std::array<Verb, 4> verbs;
+extern const std::array<Verb, 5> verbs;
 
-// "run, show, compare or rank".
+// "run, show, compare, rank or history".
 std::string verb_names_text();
 
 // Each verb's options and body.
@@ -39,5 +39,8 @@ void add_compare_options(CLI::App &verb, Options &options);
 int compare_verb(const Options &options);
 void add_rank_options(CLI::App &verb, Options &options);
 int rank_verb(const Options &options);
+// A build without SQLite has the verb too, which says so.
+void add_history_options(CLI::App &verb, Options &options);
+int history_verb(const Options &options);
 
 } // namespace complex32dynamic_stats
