@@ -60,6 +60,7 @@ History::History(const std::string &path, Missing missing)
   const char *opened = sqlite3_db_filename(connection_.get(), "main");
   if (opened == nullptr || identity_of(opened) != checked_)
     throw InputError(path, "changed while it was opened");
+  check_history_kind(connection_);
   if (single_text(connection_, "PRAGMA journal_mode = WAL") != "wal")
     throw HistoryError(path, "cannot keep SQLite's write-ahead log: is "
                              "it on a network file system?");

@@ -67,10 +67,7 @@ bool is_empty(const Connection &connection) {
 
 } // namespace
 
-void bring_up_to_date(const Connection &connection) {
-  // The version is read within the transaction, so that of two processes
-  // that open a new file at once the second finds the first's tables.
-  Transaction transaction(connection, Transaction::Kind::write);
+void check_history_kind(const Connection &connection) {
   const std::int64_t version =
       single_integer(connection, "PRAGMA user_version");
   const std::int64_t application =
@@ -90,6 +87,15 @@ void bring_up_to_date(const Connection &connection) {
                                ", made by a later complex32dynamic-stats "
                                "(this one reads versions 1 to " +
                                std::to_string(history_version) + ")");
+}
+
+void bring_up_to_date(const Connection &connection) {
+  // The version is read within the transaction, so that of two processes
+  // that open a new file at once the second finds the first's tables.
+  Transaction transaction(connection, Transaction::Kind::write);
+  check_history_kind(connection);
+  const std::int64_t version =
+      single_integer(connection, "PRAGMA user_version");
   for (std::int64_t step = version; step < history_version; ++step)
     connection.execute(schema_steps[static_cast<std::size_t>(step)]);
   transaction.commit();

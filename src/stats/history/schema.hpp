@@ -23,11 +23,16 @@ extern const std::array<const char *, 1> schema_steps;
 
 inline constexpr std::int64_t history_version = schema_steps.size();
 
+// Throws an InputError naming the file for one of a later version, one of
+// another program, or a SQLite file that is not a history; an empty file
+// is a history of no version yet. It only reads, so that a file refused is
+// left as it was.
+void check_history_kind(const Connection &connection);
+
 // Brings the file's tables to history_version within one transaction, so
 // that a kill part way leaves the version it had: an empty file gets every
-// step, a file of this version none. A file of a later version, one of
-// another program, or a SQLite file that is not a history throws an
-// InputError naming it.
+// step, a file of this version none. Checks the file's kind again within
+// it first, as another process may have made the file meanwhile.
 void bring_up_to_date(const Connection &connection);
 
 } // namespace complex32dynamic_stats
