@@ -30,10 +30,12 @@ void defend(const Connection &connection) {
 }
 
 // Every page of the file read and checked: the structure of its tables
-// and indexes, every record's form, every constraint but UNIQUE. It is
-// linear in the file's size, which an open can afford every time;
-// integrity_check also compares every index with its table, which takes
-// longer than adding a series does, for a fault that a kill cannot make.
+// and indexes, every record's form, every constraint but UNIQUE. Every open
+// pays for it, a report's and each add's, in proportion to the file's size;
+// integrity_check also matches every index with its table, half as long
+// again (bench/history_bench.cpp), for a fault that neither a kill nor a
+// power cut makes under the write-ahead log, only a failing disk or an
+// edit; an index's page that they spoil fails quick_check too.
 void check_integrity(const Connection &connection) {
   Statement check(connection, "PRAGMA quick_check");
   if (!check.step() || !check.is_text(0))
