@@ -7,8 +7,9 @@
 namespace complex32dynamic_stats {
 
 int history_verb(const Options &) {
-  throw InputError("this build of complex32dynamic-stats has no history: it "
-                   "was built without SQLite (Debian's libsqlite3-dev)");
+  throw InputError("this build has no history: the portable and Windows "
+                   "builds leave it out, and so does a build without SQLite "
+                   "(Debian's libsqlite3-dev)");
 }
 
 } // namespace complex32dynamic_stats
