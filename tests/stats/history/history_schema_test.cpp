@@ -175,8 +175,9 @@ void overwrite(const std::string &file, std::streamoff at,
 TEST_F(HistoryTest, RefusesToOpenWhatIsNotAWholeHistory) {
   struct Case {
     const char *name;
-    // Spoils the history or makes another file in its place.
-    void (*make)(const std::string &history, const std::string &scratch);
+    // Spoils a copy of a whole history, FILLED, or makes another file in
+    // its place.
+    void (*make)(const std::string &history, const std::string &filled);
     const char *message;
   };
   const Case cases[] = {
@@ -197,20 +198,20 @@ TEST_F(HistoryTest, RefusesToOpenWhatIsNotAWholeHistory) {
        },
        "not a history file: a SQLite database of another program"},
       {"later version",
-       [](const std::string &history, const std::string &scratch) {
-         filled_history(history, scratch);
+       [](const std::string &history, const std::string &filled) {
+         fs::copy_file(filled, history);
          execute_sql(history, "PRAGMA user_version = 2");
        },
        "a history of version 2, made by a later complex32dynamic-stats"},
       {"header",
-       [](const std::string &history, const std::string &scratch) {
-         filled_history(history, scratch);
+       [](const std::string &history, const std::string &filled) {
+         fs::copy_file(filled, history);
          overwrite(history, 0, "SQLite format 2");
        },
        "not a history file: not a SQLite database"},
       {"page of runs",
-       [](const std::string &history, const std::string &scratch) {
-         filled_history(history, scratch);
+       [](const std::string &history, const std::string &filled) {
+         fs::copy_file(filled, history);
          // A page past the first ones (the tables' description and
          // roots), among the runs: its header first.
          overwrite(history, std::streamoff{40} * 4096,
@@ -218,16 +219,18 @@ TEST_F(HistoryTest, RefusesToOpenWhatIsNotAWholeHistory) {
        },
        "a broken history file"},
       {"cut short",
-       [](const std::string &history, const std::string &scratch) {
-         filled_history(history, scratch);
+       [](const std::string &history, const std::string &filled) {
+         fs::copy_file(filled, history);
          fs::resize_file(history, fs::file_size(history) / 2);
        },
        "a broken history file"},
   };
+  const std::string filled = path_of("filled.sqlite");
+  filled_history(filled, path_of("series.json"));
   for (const Case &refused : cases) {
     SCOPED_TRACE(refused.name);
     const std::string history = path_of(std::string(refused.name) + ".sqlite");
-    refused.make(history, path_of("series.json"));
+    refused.make(history, filled);
     const std::string before = test_support::read_file(history);
     const std::string message = message_of_opening(history);
     EXPECT_NE(message.find(history + ": " + refused.message), std::string::npos)
