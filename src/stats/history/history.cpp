@@ -5,7 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <string>
+#include <thread>
 
 namespace complex32dynamic_stats {
 
@@ -47,6 +51,42 @@ void check_integrity(const Connection &connection) {
                      "a broken history file: SQLite finds " + verdict);
 }
 
+// A new history is switched to the write-ahead log by the first process
+// that opens it. SQLite does not wait for another process through the busy
+// handler there, as it does elsewhere: processes that open a new history
+// at once would fail, so the switch is tried again until the wait is over.
+void keep_write_ahead_log(const Connection &connection) {
+  if (single_text(connection, "PRAGMA journal_mode") == "wal")
+    return;
+  const auto given_up = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(history_wait_milliseconds);
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    std::string mode;
+    const int code = sqlite3_exec(
+        connection.get(), "PRAGMA journal_mode = WAL",
+        [](void *mode_of, int, char **values, char **) {
+          *static_cast<std::string *>(mode_of) =
+              values[0] != nullptr ? values[0] : "";
+          return 0;
+        },
+        &mode, nullptr);
+    if ((code & 0xff) == SQLITE_BUSY &&
+        std::chrono::steady_clock::now() < given_up) {
+      std::this_thread::sleep_for(pause);
+      pause = std::min(2 * pause, std::chrono::milliseconds(50));
+      continue;
+    }
+    if (code != SQLITE_OK)
+      connection.fail(code, "cannot be opened");
+    if (mode != "wal")
+      throw HistoryError(connection.name(),
+                         "cannot keep SQLite's write-ahead log: is it on a "
+                         "network file system?");
+    return;
+  }
+}
+
 } // namespace
 
 History::History(const std::string &path, Missing missing)
@@ -62,10 +102,14 @@ History::History(const std::string &path, Missing missing)
   const char *opened = sqlite3_db_filename(connection_.get(), "main");
   if (opened == nullptr || identity_of(opened) != checked_)
     throw InputError(path, "changed while it was opened");
-  check_history_kind(connection_);
-  if (single_text(connection_, "PRAGMA journal_mode = WAL") != "wal")
-    throw HistoryError(path, "cannot keep SQLite's write-ahead log: is "
-                             "it on a network file system?");
+  {
+    // Its three reads of one state of the file: another process may be
+    // making the tables of a new history meanwhile.
+    Transaction reading(connection_, Transaction::Kind::read);
+    check_history_kind(connection_);
+    reading.commit();
+  }
+  keep_write_ahead_log(connection_);
   // The log and its index now exist, made by SQLite: under the same rules
   // as the history's own name.
   if (check_history_file(path, Missing::refuse) != checked_)

@@ -26,7 +26,8 @@ inline constexpr std::int64_t history_version = schema_steps.size();
 // Throws an InputError naming the file for one of a later version, one of
 // another program, or a SQLite file that is not a history; an empty file
 // is a history of no version yet. It only reads, so that a file refused is
-// left as it was.
+// left as it was; within a transaction, so that its reads are of one state
+// of the file.
 void check_history_kind(const Connection &connection);
 
 // Brings the file's tables to history_version within one transaction, so

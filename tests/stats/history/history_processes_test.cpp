@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -43,16 +44,20 @@ protected:
   }
 
   // The adder, adding the files to the history, its output in a folder of
-  // its own.
+  // its own; once the file GO exists, if one is named.
   test_support::ChildSpec adder(const std::string &history,
                                 const std::vector<std::string> &files,
-                                const std::string &name) const {
+                                const std::string &name,
+                                const std::string &go = "") const {
     const fs::path scratch = root_ / ("io-" + name);
     fs::create_directories(scratch);
     test_support::ChildSpec spec{
-        {test_support::program_path("stats_history_adder").string(), history},
+        {test_support::program_path("stats_history_adder").string()},
         root_,
         scratch};
+    if (!go.empty())
+      spec.command.insert(spec.command.end(), {"--start-when", go});
+    spec.command.push_back(history);
     spec.command.insert(spec.command.end(), files.begin(), files.end());
     return spec;
   }
@@ -94,8 +99,10 @@ TEST_F(HistoryProcesses, TwoWritersAtOnceBothFinish) {
   const std::string history = path_of("history.sqlite");
   const std::vector<std::string> first(files.begin(), files.begin() + 60);
   const std::vector<std::string> second(files.rbegin(), files.rbegin() + 60);
-  test_support::Child one(adder(history, first, "one"));
-  test_support::Child other(adder(history, second, "other"));
+  const std::string go = path_of("go");
+  test_support::Child one(adder(history, first, "one", go));
+  test_support::Child other(adder(history, second, "other", go));
+  write("go", "");
   const test_support::ChildResult results[] = {one.wait(), other.wait()};
   std::size_t added = 0;
   std::size_t there = 0;
@@ -110,6 +117,31 @@ TEST_F(HistoryProcesses, TwoWritersAtOnceBothFinish) {
   EXPECT_EQ(there, 30u);
   EXPECT_EQ(whole_series_in(history),
             std::set<std::string>(files.begin(), files.end()));
+}
+
+TEST_F(HistoryProcesses, ProcessesThatOpenANewHistoryAtOnceAllFinish) {
+  // The first to open a new history switches it to the write-ahead log,
+  // where SQLite makes the others wait in no busy handler of its own.
+  const std::vector<std::string> file = write_series_files(1, 30);
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string history =
+        path_of("history-" + std::to_string(round) + ".sqlite");
+    const std::string go = path_of("go-" + std::to_string(round));
+    std::vector<std::unique_ptr<test_support::Child>> adders;
+    for (int k = 0; k < 8; ++k)
+      adders.push_back(std::make_unique<test_support::Child>(adder(
+          history, file, std::to_string(round) + "-" + std::to_string(k), go)));
+    write("go-" + std::to_string(round), "");
+    int added = 0;
+    for (const auto &one : adders) {
+      const test_support::ChildResult result = one->wait();
+      EXPECT_EQ(result.exit_code, 0) << result.error;
+      for (const auto &[path, outcome] : finished_adds(result.output))
+        added += outcome == "added" ? 1 : 0;
+    }
+    EXPECT_EQ(added, 1);
+  }
 }
 
 TEST_F(HistoryProcesses,
