@@ -134,6 +134,30 @@ TEST_F(HistoryTest, StoresNothingOfASeriesItRefuses) {
   EXPECT_EQ(run_rows(history), 0);
 }
 
+TEST_F(HistoryTest, AReaderNeitherHoldsUpAnAddNorSeesOneHalfDone) {
+  const std::string history = path_of("history.sqlite");
+  const History writer(history, Missing::create);
+  add_series_file(writer, write_series("a.json", made_series("lab-1", "", 3)),
+                  added_at);
+  // A report's reading, held open across another process's add: the add
+  // goes ahead, and the reading goes on seeing the file as it began.
+  const History reader(history, Missing::refuse);
+  auto series_count = [&reader] {
+    return single_integer(reader.connection(), "SELECT count(*) FROM series");
+  };
+  {
+    const Transaction reading(reader.connection(), Transaction::Kind::read);
+    EXPECT_EQ(series_count(), 1);
+    EXPECT_EQ(add_series_file(
+                  writer,
+                  write_series("b.json", made_series("lab-1", "", 3, 0.002)),
+                  added_at),
+              Added::added);
+    EXPECT_EQ(series_count(), 1);
+  }
+  EXPECT_EQ(series_count(), 2);
+}
+
 TEST_F(HistoryTest, ListsMachinesAndEachOnesSeriesOldestFirst) {
   const std::string history = path_of("history.sqlite");
   const History opened(history, Missing::create);
