@@ -8,7 +8,7 @@
 # into a verb; the layers above include both.
 # SOURCE_DIR: src/stats.
 
-set(layers errors text model read analyse pictures report files run command)
+set(layers errors text model read history analyse pictures report files run command)
 set(apart report/build report/render)
 
 # The part of src/stats a path lies in: one of the folders kept apart, or

@@ -47,6 +47,9 @@ struct Options {
   // The two series of compare.
   std::string base;
   std::string candidate;
+  // history add: the history's file, empty if no action was named; the
+  // paths added are the inputs.
+  std::string history;
 };
 
 } // namespace complex32dynamic_stats

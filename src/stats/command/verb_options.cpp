@@ -188,4 +188,18 @@ void add_rank_options(CLI::App &verb, Options &options) {
   add_jobs_option(verb, options);
 }
 
+// Its one action yet; the verb alone says what it takes (history_verb).
+void add_history_options(CLI::App &verb, Options &options) {
+  CLI::App *add = verb.add_subcommand(
+      "add", "Add series files to the history, each file once");
+  add->add_option("HISTORY", options.history,
+                  "the history's file, made if it is missing")
+      ->required()
+      ->type_name("");
+  add->add_option("PATH", options.inputs,
+                  "series files or folders of series files")
+      ->required()
+      ->type_name("");
+}
+
 } // namespace complex32dynamic_stats

@@ -17,6 +17,8 @@ const Verb verb_table[] = {
      add_compare_options, compare_verb},
     {"rank", "Rank machines test by test against a baseline", add_rank_options,
      rank_verb},
+    {"history", "Keep series files in a history: history add",
+     add_history_options, history_verb},
 };
 
 } // namespace

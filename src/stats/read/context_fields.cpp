@@ -1,6 +1,7 @@
 #include "read/context_fields.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <type_traits>
 
 namespace complex32dynamic_stats {
@@ -28,6 +29,7 @@ const ContextField fields[] = {
     {"settings", "cpu", "pinned_cpu", &SeriesContext::pinned_cpu},
     {"", "interrupted", "interrupted", &SeriesContext::interrupted},
 };
+static_assert(std::size(fields) == context_field_count);
 
 } // namespace
 

@@ -37,7 +37,9 @@ struct ContextField {
   ContextMember member;
 };
 
-// In the order of the series file.
+// In the order of the series file; as many as the series file has fields
+// of context, which a history keeps a column each.
+inline constexpr std::size_t context_field_count = 17;
 extern const std::span<const ContextField> context_fields;
 
 FieldKind kind_of(const ContextField &field);

@@ -184,11 +184,13 @@ Series parse_series_file(std::string_view text, const std::string &file_name) {
   return series;
 }
 
+std::string read_series_file_bytes(const std::string &path) {
+  return read_input_file(path, path, largest_series_file,
+                         "not a series file: larger than 64 MiB");
+}
+
 Series read_series_file(const std::string &path) {
-  return parse_series_file(read_input_file(path, path, largest_series_file,
-                                           "not a series file: larger than "
-                                           "64 MiB"),
-                           path);
+  return parse_series_file(read_series_file_bytes(path), path);
 }
 
 } // namespace complex32dynamic_stats

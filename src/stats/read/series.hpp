@@ -16,6 +16,11 @@ namespace complex32dynamic_stats {
 // whatever it holds.
 Series parse_series_file(std::string_view text, const std::string &file_name);
 
+// The bytes of the series file at the path, which names it, with the
+// refusals of reading one before it is parsed: not a regular file, larger
+// than a series file may be.
+std::string read_series_file_bytes(const std::string &path);
+
 // Reads and parses the series file at the path, which names it.
 Series read_series_file(const std::string &path);
 

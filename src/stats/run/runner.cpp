@@ -3,10 +3,10 @@
 #include "errors/input_error.hpp"
 #include "read/input_file.hpp"
 #include "read/result_file.hpp"
+#include "read/sha256.hpp"
 #include "run/progress.hpp"
 #include "run/run_folder.hpp"
 #include "run/run_process.hpp"
-#include "run/sha256.hpp"
 #include "run/system_info.hpp"
 #include "text/control_characters.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "model/series.hpp"
 #include "read/inputs.hpp"
-#include "run/sha256.hpp"
+#include "read/sha256.hpp"
 #include "support/stats_tool.hpp"
 #include "text/shell_word.hpp"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// SHA-256, to tell whether two series ran the same program file.
+// SHA-256, to tell whether two series ran the same program file, and
+// whether a history holds a series file already.
 
 #include <filesystem>
 #include <string>

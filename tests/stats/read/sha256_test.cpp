@@ -1,6 +1,6 @@
 // SHA-256 against the published test vectors, across block boundaries.
 
-#include "run/sha256.hpp"
+#include "read/sha256.hpp"
 
 #include <gtest/gtest.h>
 

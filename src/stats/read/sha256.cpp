@@ -1,4 +1,4 @@
-#include "run/sha256.hpp"
+#include "read/sha256.hpp"
 
 #include "read_file.hpp"
 
