@@ -624,9 +624,9 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
     std::string message;
   };
   const Case cases[] = {
-      {{}, "name a verb: run, show, compare or rank"},
+      {{}, "name a verb: run, show, compare, rank or drain-plan"},
       {{"frobnicate"},
-       "unknown verb \"frobnicate\" (run, show, compare or rank)"},
+       "unknown verb \"frobnicate\" (run, show, compare, rank or drain-plan)"},
       {{"show", "--colour", "base"}, "--colour"},
       {{"show", "--format", "xml", "base"}, "xml"},
       {{"show"}, "series is required"},

@@ -17,6 +17,8 @@ const Verb verb_table[] = {
      add_compare_options, compare_verb},
     {"rank", "Rank machines test by test against a baseline", add_rank_options,
      rank_verb},
+    {"drain-plan", "Plan which nodes of a cluster to drain, and why",
+     add_drain_plan_options, drain_plan_verb},
 };
 
 } // namespace

@@ -28,7 +28,7 @@ struct Verb {
 // In the order the help lists them.
 extern const std::span<const Verb> verbs;
 
-// "run, show, compare or rank".
+// "run, show, compare, rank or drain-plan".
 std::string verb_names_text();
 
 // Each verb's options and body.
@@ -40,5 +40,7 @@ void add_compare_options(CLI::App &verb, Options &options);
 int compare_verb(const Options &options);
 void add_rank_options(CLI::App &verb, Options &options);
 int rank_verb(const Options &options);
+void add_drain_plan_options(CLI::App &verb, Options &options);
+int drain_plan_verb(const Options &options);
 
 } // namespace complex32dynamic_stats
