@@ -67,26 +67,34 @@ std::vector<ColumnOf<PlannedNode>> node_columns() {
   return columns;
 }
 
-Section nodes_section(const DrainPlan &plan) {
-  std::vector<PlannedNode> rows;
-  for (const NodePlan &node : plan.nodes)
-    rows.push_back({&plan, &node});
+// What the plan comes to, above its table.
+Section summary_section(const DrainPlan &plan) {
+  const std::string listed = std::to_string(plan.nodes.size());
   Section section;
-  section.title = "Plan: drain " +
-                  (plan.drains == 0
-                       ? std::string("none") + " of the " +
-                             std::to_string(plan.nodes.size()) + " nodes listed"
-                       : count_text(plan.drains, "node", "nodes") + " of the " +
-                             std::to_string(plan.nodes.size()) + " listed");
-  section.key = nodes_key;
+  section.title = plan.drains == 0
+                      ? "Plan: drain none of the " + listed + " nodes listed"
+                      : "Plan: drain " +
+                            count_text(plan.drains, "node", "nodes") +
+                            " of the " + listed + " listed";
+  section.key = "plan";
   section.headline = true;
   section.lines = {std::to_string(plan.series.size()) +
-                   " of the nodes' series vouched " + "for, " +
+                   " of the nodes' series vouched for, " +
                    count_text(plan.left_out.size(), "file", "files") +
                    " of the results left out; " +
                    count_text(plan.out_of_service, "node", "nodes") +
                    " drained or down already, " +
                    std::to_string(plan.most_out) + " at most at once."};
+  return section;
+}
+
+Section nodes_section(const DrainPlan &plan) {
+  std::vector<PlannedNode> rows;
+  for (const NodePlan &node : plan.nodes)
+    rows.push_back({&plan, &node});
+  Section section;
+  section.key = nodes_key;
+  section.headline = true;
   section.table = table_of(node_columns(), rows);
   return section;
 }
@@ -194,6 +202,7 @@ Document drain_plan_document(const DrainPlan &plan, const std::string &results,
   document.origins_called = {"node", "nodes"};
   if (!plan.left_out.empty())
     document.sections.push_back(left_out_section(plan, rules));
+  document.sections.push_back(summary_section(plan));
   document.sections.push_back(nodes_section(plan));
   document.unit = "A node's figures: its overall figure over the mean of its "
                   "peers' (below 1, slower), with the interval of the peers' "
