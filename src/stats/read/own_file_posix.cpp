@@ -42,7 +42,7 @@ OwnFile read_own_file(const std::filesystem::path &path, std::size_t largest) {
                   std::to_string(geteuid());
   } else if (static_cast<std::uintmax_t>(status.st_size) > largest) {
     file.distrust = Distrust::not_a_series;
-    file.detail = "larger than 64 MiB";
+    file.detail = "not a series file: larger than 64 MiB";
   }
   if (!file.distrust) {
     file.modified = status.st_mtime;

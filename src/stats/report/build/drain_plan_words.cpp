@@ -208,8 +208,11 @@ Prose left_out_text(const LeftOut &left_out, const Vouching &rules) {
                                     : "a hard link, a file of " + detail);
   case Distrust::other_owner:
   case Distrust::unreadable:
-  case Distrust::not_a_series:
     return left_out.detail.empty() ? text : text + ": " + detail;
+  case Distrust::not_a_series:
+    // The reader's words begin with these.
+    return left_out.detail.empty() ? text
+                                   : marked_name(left_out.path) + ": " + detail;
   case Distrust::modified_before_since:
     return text + " (" + detail + ", before " + since + ")";
   case Distrust::no_date:
