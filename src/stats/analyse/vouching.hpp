@@ -18,7 +18,7 @@ namespace complex32dynamic_stats {
 
 // How far past the tool's clock a series may be dated: the nodes' clocks
 // and the tool's stray a little apart.
-inline constexpr std::int64_t clock_allowance_seconds = 5 * 60;
+inline constexpr std::int64_t clock_allowance_seconds = std::int64_t{5} * 60;
 
 struct Vouching {
   // The job's start, and now, in seconds since 1970-01-01T00:00:00Z.

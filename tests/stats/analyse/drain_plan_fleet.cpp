@@ -42,6 +42,25 @@ Series node_series(const std::string &node, double speed, std::size_t runs) {
   return series;
 }
 
+Series two_cluster_series(const std::string &node, std::size_t runs) {
+  Series series = node_series(node, 1, runs);
+  const Series fast = node_series(node, 2, runs);
+  for (std::size_t k = 0; k < series.runs.size(); k += 2)
+    series.runs[k] = fast.runs[k];
+  return series;
+}
+
+Series unstable_series(const std::string &node) {
+  return two_cluster_series(node, 30);
+}
+
+Series interrupted_series(const std::string &node) {
+  Series series = node_series(node);
+  series.context->interrupted = true;
+  series.context->runs_requested = 40;
+  return series;
+}
+
 Fleet::Fleet(fs::path where) : folder(std::move(where)) {
   fs::create_directories(folder);
   for (int k = 1; k <= 16; ++k) {

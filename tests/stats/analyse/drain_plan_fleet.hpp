@@ -30,12 +30,23 @@ inline constexpr const char *series_date = "2026-12-18T03:10:00Z";
 complex32dynamic_stats::Series
 node_series(const std::string &node, double speed = 1, std::size_t runs = 30);
 
+// A series whose runs fall in two clusters, one twice as fast as the
+// other: its median's interval spans both, a third of the median either
+// side, which 30 runs x (0.33 / 0.05)^2 = 1334 runs would bring within 5 %,
+// more than the 1000 a warning advises: unstable. Of 12 runs, 534 would:
+// a wide interval, which more runs mend.
+complex32dynamic_stats::Series two_cluster_series(const std::string &node,
+                                                  std::size_t runs);
+complex32dynamic_stats::Series unstable_series(const std::string &node);
+// Thirty runs of forty asked for, cut short.
+complex32dynamic_stats::Series interrupted_series(const std::string &node);
+
 class Fleet {
 public:
   // Sixteen nodes n01 to n16, all idle, of which n01 to n08 have series
   // of one model (Xeon, 8 logical processors), n05's 0.8 times as fast as
   // the others: the one to drain, alone, under the default share of 10 %.
-  explicit Fleet(std::filesystem::path folder);
+  explicit Fleet(std::filesystem::path where);
 
   std::filesystem::path folder;
   std::map<std::string, complex32dynamic_stats::Series> series;
@@ -49,7 +60,7 @@ public:
   // writes it.
   void write(const std::string &file, const std::string &text) const;
   void write(const std::string &file,
-             const complex32dynamic_stats::Series &series) const;
+             const complex32dynamic_stats::Series &one) const;
   // The file's last change set to the seconds given.
   void touch(const std::string &file, std::int64_t seconds) const;
 

@@ -5,7 +5,6 @@
 
 #include "analyse/drain_plan_fleet.hpp"
 
-#include "analyse/analysis.hpp"
 #include "support/subprocess.hpp"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 #include <map>
 #include <ostream>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace complex32dynamic_stats {
@@ -24,30 +22,6 @@ using namespace test_support;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A series whose runs fall in two clusters, one twice as fast as the
-// other: its median's interval spans both, a third of the median either
-// side, which 30 runs x (0.33 / 0.05)^2 = 1334 runs would bring within 5 %,
-// more than the 1000 a warning advises: unstable. Of 12 runs, 534 would:
-// a wide interval, which more runs mend.
-Series two_cluster_series(const std::string &node, std::size_t runs) {
-  Series series = node_series(node, 1, runs);
-  const Series fast = node_series(node, 2, runs);
-  for (std::size_t k = 0; k < series.runs.size(); k += 2)
-    series.runs[k] = fast.runs[k];
-  return series;
-}
-
-Series unstable_series(const std::string &node) {
-  return two_cluster_series(node, 30);
-}
-
-Series interrupted_series(const std::string &node) {
-  Series series = node_series(node);
-  series.context->interrupted = true;
-  series.context->runs_requested = 40;
-  return series;
-}
 
 Series other_processor(const std::string &node, std::size_t runs = 30) {
   Series series = node_series(node, 1.3, runs);
@@ -187,7 +161,7 @@ const PlanCase plan_cases[] = {
      {}},
     {"ASeriesMoreThanADayOlderThanTheNewestIsHeld",
      [](Fleet &f) {
-       f.rules.since = job_start - 3 * 86400;
+       f.rules.since = job_start - std::int64_t{3} * 86400;
        f.series["n05"].context->date = "2026-12-17T03:09:59Z";
      },
      none_drained,
@@ -195,7 +169,7 @@ const PlanCase plan_cases[] = {
      {}},
     {"ASeriesADayOlderThanTheNewestIsDrained",
      [](Fleet &f) {
-       f.rules.since = job_start - 3 * 86400;
+       f.rules.since = job_start - std::int64_t{3} * 86400;
        f.series["n05"].context->date = "2026-12-17T03:10:00Z";
      },
      n05_drained,
@@ -270,47 +244,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, Plan, testing::ValuesIn(plan_cases),
                          [](const testing::TestParamInfo<PlanCase> &row) {
                            return std::string(row.param.name);
                          });
-
-// The figures a node is drained for, n05's speed over its peers' exactly,
-// and the share: 16 nodes at 10 %, 1 out at most.
-TEST(DrainPlan, GivesEachNodeItsFiguresAgainstItsPeers) {
-  const fs::path root = create_scratch_directory();
-  Fleet fleet(root / "results");
-  fleet.write_series();
-  const DrainPlan plan = fleet.plan();
-  fs::remove_all(root);
-  EXPECT_EQ(plan.most_out, 1u);
-  EXPECT_EQ(plan.out_of_service, 0u);
-  const NodePlan &slower = node_in(plan, "n05");
-  ASSERT_TRUE(slower.comparison);
-  EXPECT_NEAR(slower.comparison->overall.ratio, 0.8, 1e-12);
-  EXPECT_LT(slower.comparison->overall.ratio_interval.high, 1);
-  EXPECT_EQ(slower.peers, 7u);
-  const NodePlan &healthy = node_in(plan, "n01");
-  ASSERT_TRUE(healthy.comparison);
-  // Against the mean of n02 to n08 less n05, set aside: 1 exactly.
-  EXPECT_NEAR(healthy.comparison->overall.ratio, 1, 1e-12);
-  EXPECT_EQ(node_in(plan, "n12").machine, std::nullopt);
-}
-
-TEST(DrainPlan, TakesASeriesForUnreliableWhereMoreRunsWouldNotMendIt) {
-  EXPECT_TRUE(unreliable(describe_series(unstable_series("n03"))));
-  EXPECT_FALSE(unreliable(describe_series(two_cluster_series("n03", 12))));
-  EXPECT_TRUE(unreliable(describe_series(node_series("n03", 1, 9))));
-  EXPECT_FALSE(unreliable(describe_series(node_series("n03", 1, 10))));
-  EXPECT_TRUE(unreliable(describe_series(interrupted_series("n03"))));
-  Series varying = node_series("n03");
-  varying.context->machine.cpu_governor = "powersave";
-  EXPECT_FALSE(unreliable(describe_series(varying)));
-}
-
-TEST(DrainPlan, ChecksTheStatesThatTakeNoJobs) {
-  for (const char *out :
-       {"drain", "drng", "drained", "down", "fail", "failg", "maint"})
-    EXPECT_TRUE(out_of_service(out)) << out;
-  for (const char *in : {"idle", "mix", "alloc", "comp", "resv", "drai"})
-    EXPECT_FALSE(out_of_service(in)) << in;
-}
 
 } // namespace
 

@@ -289,24 +289,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, Trust, testing::ValuesIn(trust_cases),
                            return std::string(row.param.name);
                          });
 
-// Three thousand series of twins under names of no node: were they ranked,
-// the level of each comparison would be 0.05/3008, not 0.05/8.
-TEST(ThreeThousandUnrelatedSeries, NeitherDiluteTheLevelNorJoinAGroup) {
-  const fs::path root = create_scratch_directory();
-  Fleet fleet(root / "results");
-  fleet.write_series();
-  const std::string twin = series_file_text(node_series("u"));
-  for (int k = 0; k < 3000; ++k)
-    fleet.write("u" + std::to_string(k) + ".json", twin);
-  const DrainPlan plan = fleet.plan();
-  fs::remove_all(root);
-  EXPECT_EQ(plan.left_out.size(), 3000u);
-  ASSERT_TRUE(plan.ranking);
-  EXPECT_EQ(plan.ranking->peers.compared, 8u);
-  EXPECT_DOUBLE_EQ(plan.ranking->peers.tail, 0.05 / 8);
-  EXPECT_EQ(node_in(plan, "n05").action, NodeAction::drain);
-}
-
 } // namespace
 
 } // namespace complex32dynamic_stats

@@ -124,7 +124,7 @@ TEST_F(PlanReport, SaysWhyEachNodeIsHeld) {
        "] of 7 peers)"},
       {"n05",
        [](Fleet &f) {
-         f.rules.since = job_start - 3 * 86400;
+         f.rules.since = job_start - std::int64_t{3} * 86400;
          f.series["n05"].context->date = "2026-12-16T23:00:00Z";
        },
        "was measured on 2026-12-16, more than a day before the newest series "
