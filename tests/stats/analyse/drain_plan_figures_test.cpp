@@ -24,6 +24,10 @@ namespace {
 // The figures a node is drained for, n05's speed over its peers' exactly,
 // and the share: 16 nodes at 10 %, 1 out at most.
 TEST(DrainPlan, GivesEachNodeItsFiguresAgainstItsPeers) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "a file's owner is not told on Windows: nothing is vouched for";
+#endif
   const fs::path root = create_scratch_directory();
   Fleet fleet(root / "results");
   fleet.write_series();
@@ -65,6 +69,10 @@ TEST(DrainPlan, ChecksTheStatesThatTakeNoJobs) {
 // Three thousand series of twins under names of no node: were they ranked,
 // the level of each comparison would be 0.05/3008, not 0.05/8.
 TEST(ThreeThousandUnrelatedSeries, NeitherDiluteTheLevelNorJoinAGroup) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "a file's owner is not told on Windows: nothing is vouched for";
+#endif
   const fs::path root = create_scratch_directory();
   Fleet fleet(root / "results");
   fleet.write_series();

@@ -53,6 +53,10 @@ protected:
 };
 
 TEST_F(DrainPlanCommand, EndsWithThreeWhenANodeIsSlowerThanItsPeers) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "a file's owner is not told on Windows: nothing is vouched for";
+#endif
   for (int k = 1; k <= 8; ++k)
     write_node(k, k == 5 ? 0.00125 : 0.001);
   const ChildResult slower = plan({"--format", "csv", "--most-share", "20"});
@@ -70,6 +74,10 @@ TEST_F(DrainPlanCommand, EndsWithThreeWhenANodeIsSlowerThanItsPeers) {
 }
 
 TEST_F(DrainPlanCommand, NamesTheFilesLeftOutUpToAScreenful) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "a file's owner is not told on Windows: nothing is vouched for";
+#endif
   for (int k = 1; k <= 8; ++k)
     write_node(k, 0.001);
   for (int k = 0; k < 25; ++k)
