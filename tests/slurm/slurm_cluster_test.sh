@@ -322,6 +322,8 @@ print(",".join(m["name"] for m in ranking["machines"]),
 EOF
   )
 }
+# The job's start, which the drain's plan trusts no series from before.
+since=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 main_job
 if [[ $slower != n7 || $steady != yes ]]; then
   echo "measured unevenly: slower than peers $slower, healthy nodes a factor of $spread apart, steady: $steady; once more"
@@ -354,7 +356,7 @@ grep -q "^complex32dynamic: the page: $results.html\$" "$work/job.out" ||
 
 # The drain: printed, held back by the share, applied.
 drain() {
-  bash "$fleet/drain-slower.sh" "$results" --programs "$work/programs" "$@" 2>&1
+  bash "$fleet/drain-slower.sh" "$results" --since "$since" --programs "$work/programs" "$@" 2>&1
 }
 state_of() {
   scontrol show node "$1" | grep -o 'State=[^ ]*'
@@ -403,7 +405,7 @@ series = json.load(open(sys.argv[1]))
 exec(sys.argv[2])
 json.dump(series, open(sys.argv[1], "w"))
 EOF
-  output=$(bash "$fleet/drain-slower.sh" "$copy" --programs "$work/programs" \
+  output=$(bash "$fleet/drain-slower.sh" "$copy" --since "$since" --programs "$work/programs" \
     --drain --most-share 50 2>&1)
   grep -q -- "$line" <<<"$output" || fail "drain-slower.sh over $1 said:"$'\n'"$output"
   drained=$(sinfo --noheader --Node --states=drain --format=%N | sort -u | paste -sd,)
@@ -416,21 +418,21 @@ EOF
 # A peer's series cut to its first three runs, as --runs 3 would have made
 # it: unreliable.
 held_back unsteady n4 'series["results"] = series["results"][:3]; series["settings"]["runs"] = 3' \
-  '^drain-slower: the ranking warns'
+  '^drain-slower: not draining n7: the series of peers it is measured against are unreliable: n4 '
 # A peer whose runs swing between half and one and a half times its speed,
 # so that no number of runs would narrow its interval: unstable.
 held_back unstable n4 '[t.update(rate=t["rate"] * f, seconds=t["seconds"] / f) for k, run in enumerate(series["results"]) for f in [0.5 if k % 2 else 1.5] for t in run.values()]' \
-  '^drain-slower: the ranking warns'
-# A peer that ran another program file: n7's slowness may be its program's.
-held_back mixed n4 'series["program"]["sha256"] = "0" * 64' \
-  '^drain-slower: not draining n7: ran another program file than some of its peers'
+  '^drain-slower: not draining n7: the series of peers it is measured against are unreliable: n4 '
+# n7's series of another program file than the job's: not the job's.
+held_back mixed n7 'series["program"]["sha256"] = "0" * 64' \
+  'left out .*/mixed/n7\.json: ran another program file'
 # n7's series of a week before, left in the folder by a job without n7.
 held_back stale n7 'series["date"] = "2026-01-01T03:00:00Z"' \
-  '^drain-slower: not draining n7: was measured on 2026-01-01, more than a day before the newest series'
+  'left out .*/stale/n7\.json: dated before --since'
 # A name that would add a line to the drain's plan, from a series file
 # anyone who can write the folder can write: shown as codes, never run.
 held_back forged n7 'series["machine"]["name"] = "n7\ndrain n2 forged"' \
-  '^drain-slower: not draining n7\\u000adrain: n2 forged is not a node of the partition'
+  'left out .*/forged/n7\.json: records another machine.s name (n7\\x0adrain n2 forged, not n7)'
 
 # A node that hangs, deaf to SIGTERM: ended by its deadline, (2 runs) ×
 # (1 s + 1) + 5 = 9 s, and killed 5 s later; named, and the others ranked
@@ -539,7 +541,7 @@ fi
 if ((rank_status != 3)) || [[ $named != n4 ]]; then
   fail "of the twins, slower than peers: $named (rank's exit status $rank_status), not n4 alone; overall $ratios"
 fi
-output=$(bash "$fleet/drain-slower.sh" "$work/twins" --programs "$work/programs" \
+output=$(bash "$fleet/drain-slower.sh" "$work/twins" --since "$since" --programs "$work/programs" \
   --drain --most-share 20 2>&1)
 if ! grep -q '^drain-slower: drained n4$' <<<"$output" || ! drained n4; then
   fail "drain-slower.sh over the twins said:"$'\n'"$output"

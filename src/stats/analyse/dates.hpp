@@ -17,4 +17,8 @@ inline constexpr std::int64_t far_apart_seconds = std::int64_t{24} * 60 * 60;
 // nothing for any other text.
 std::optional<std::int64_t> utc_seconds(const std::string &date);
 
+// The date of seconds since 1970-01-01T00:00:00Z as run writes one, for the
+// years 0 to 9999; the earliest or the latest of them beyond.
+std::string utc_date_text(std::int64_t seconds);
+
 } // namespace complex32dynamic_stats

@@ -199,30 +199,29 @@ void describe_group(PeerGroup &group, const GroupColumn &overall,
                   group.spread * std::sqrt(1 + 1 / peers)));
 }
 
-// The machines of group g slower than their peers overall, each with its
-// tests.
-std::vector<PeerComparison> slower_in_group(const PeerReport &report,
-                                            std::size_t g,
-                                            const MeasuredGroups &measured,
-                                            StudentPoints &points) {
+// Every machine of group g against its peers overall, and the tests of
+// each one slower than its peers overall.
+std::vector<PeerComparison> compare_group(const PeerReport &report,
+                                          std::size_t g,
+                                          const MeasuredGroups &measured,
+                                          StudentPoints &points) {
   const PeerGroup &group = report.groups[g];
-  std::vector<PeerComparison> slower;
+  std::vector<PeerComparison> compared;
   for (std::size_t k = 0; k < group.machines.size(); ++k) {
     PeerComparison comparison;
+    comparison.machine = group.machines[k];
+    comparison.group = g;
     comparison.overall =
         peer_figure(measured.columns[overall_measure][g], k, report.prior,
                     report.tail, points, report.smallest_slowdown);
-    if (!comparison.overall.slower)
-      continue;
-    comparison.machine = group.machines[k];
-    comparison.group = g;
-    for (std::size_t test = 0; test < test_count; ++test)
-      comparison.tests[test] =
-          peer_figure(measured.columns[test][g], k, measured.priors[test],
-                      report.tail, points, report.smallest_slowdown);
-    slower.push_back(comparison);
+    if (comparison.overall.slower)
+      for (std::size_t test = 0; test < test_count; ++test)
+        comparison.tests[test] =
+            peer_figure(measured.columns[test][g], k, measured.priors[test],
+                        report.tail, points, report.smallest_slowdown);
+    compared.push_back(comparison);
   }
-  return slower;
+  return compared;
 }
 
 } // namespace
@@ -252,13 +251,18 @@ PeerReport compare_peers(const std::vector<Series> &series,
     describe_group(report.groups[g], measured.columns[overall_measure][g],
                    report, points);
     for (const PeerComparison &comparison :
-         slower_in_group(report, g, measured, points))
-      report.slower.push_back(comparison);
+         compare_group(report, g, measured, points)) {
+      report.compared_machines.push_back(comparison);
+      if (comparison.overall.slower)
+        report.slower.push_back(comparison);
+    }
   }
-  std::sort(report.slower.begin(), report.slower.end(),
-            [](const PeerComparison &a, const PeerComparison &b) {
-              return a.machine < b.machine;
-            });
+  const auto by_machine = [](const PeerComparison &a, const PeerComparison &b) {
+    return a.machine < b.machine;
+  };
+  std::sort(report.slower.begin(), report.slower.end(), by_machine);
+  std::sort(report.compared_machines.begin(), report.compared_machines.end(),
+            by_machine);
   return report;
 }
 

@@ -86,6 +86,10 @@ struct PeerReport {
   SpreadPrior prior;
   // The machines slower than their peers, in the order of the series.
   std::vector<PeerComparison> slower;
+  // Every machine compared, in the order of the series, with its overall
+  // figure (each test's only where it is slower): how far a machine not
+  // named stands from its peers.
+  std::vector<PeerComparison> compared_machines;
   // Machines that record no processor or no number of logical processors,
   // machines whose processor fewer than smallest_peer_group share, and
   // machines of one run, whose own uncertainty cannot be measured: no peers

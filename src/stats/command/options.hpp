@@ -39,8 +39,16 @@ struct Options {
   // rank: a file of the machines expected, one name a line.
   std::string expect;
   bool skip_invalid = false;
-  // compare and rank: the threads of the bootstrap; unset, one for each
-  // logical processor.
+  // drain-plan: the results folder, the file of the partition's nodes and
+  // their states, the job's start (as a series records its date), and the
+  // most nodes out of service at once, in per cent. --program names the
+  // program file the series must have run.
+  std::string results;
+  std::string nodes;
+  std::string since;
+  unsigned most_share = 10;
+  // compare, rank and drain-plan: the threads of the bootstrap; unset, one for
+  // each logical processor.
   std::optional<unsigned> jobs;
   // The series of show, the machines of rank.
   std::vector<std::string> inputs;

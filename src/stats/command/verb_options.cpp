@@ -2,6 +2,7 @@
 // names, help, ranges and checks. The parser's header is read here and in
 // command_line.cpp alone.
 
+#include "analyse/dates.hpp"
 #include "command/options.hpp"
 #include "command/verbs.hpp"
 #include "model/series.hpp"
@@ -67,6 +68,18 @@ CLI::Validator per_cent(double low, double high) {
 // longest_machine_name bytes, for the reports that show it.
 CLI::Validator machine_name() {
   return {[](std::string &text) { return machine_name_fault(text); }, ""};
+}
+
+// A date as a series records one, 2026-12-18T03:00:00Z, in UTC.
+CLI::Validator utc_date() {
+  return {[](std::string &text) {
+            if (utc_seconds(text))
+              return std::string();
+            return "must be a date and time in UTC as 2026-12-18T03:00:00Z "
+                   "(date -u +%Y-%m-%dT%H:%M:%SZ), not " +
+                   text;
+          },
+          ""};
 }
 
 // A format of standard output by its name, as an index into
@@ -200,6 +213,35 @@ void add_history_options(CLI::App &verb, Options &options) {
                   "series files or folders of series files")
       ->required()
       ->type_name("");
+}
+
+void add_drain_plan_options(CLI::App &verb, Options &options) {
+  verb.add_option("RESULTS", options.results,
+                  "the folder of the nodes' series, NODE.json each")
+      ->required()
+      ->type_name("");
+  verb.add_option("--nodes", options.nodes,
+                  "the nodes and states, as sinfo --Node '%N %t'")
+      ->required()
+      ->type_name("FILE");
+  verb.add_option("--since", options.since,
+                  "the job's start: older series are left out")
+      ->required()
+      ->check(utc_date())
+      ->type_name("TIME");
+  verb.add_option("--program", options.program,
+                  "leave out series that ran another program file")
+      ->type_name("FILE");
+  verb.add_option("--most-share", options.most_share,
+                  "at most this many nodes out at once (10)")
+      ->check(whole_number(0, 100))
+      ->type_name("PERCENT");
+  verb.add_option("--slower-by", options.slower_by,
+                  "name a node this much slower than peers (3)")
+      ->check(per_cent(0, 100))
+      ->type_name("PERCENT");
+  add_format_option(verb, options);
+  add_jobs_option(verb, options);
 }
 
 } // namespace complex32dynamic_stats

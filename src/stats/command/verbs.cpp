@@ -19,6 +19,8 @@ const Verb verb_table[] = {
      rank_verb},
     {"history", "Keep series files in a history: history add",
      add_history_options, history_verb},
+    {"drain-plan", "Plan which nodes of a cluster to drain, and why",
+     add_drain_plan_options, drain_plan_verb},
 };
 
 } // namespace

@@ -28,7 +28,7 @@ struct Verb {
 // In the order the help lists them.
 extern const std::span<const Verb> verbs;
 
-// "run, show, compare, rank or history".
+// "run, show, compare, rank, history or drain-plan".
 std::string verb_names_text();
 
 // Each verb's options and body.
@@ -43,5 +43,7 @@ int rank_verb(const Options &options);
 // A build without SQLite has the verb too, which says so.
 void add_history_options(CLI::App &verb, Options &options);
 int history_verb(const Options &options);
+void add_drain_plan_options(CLI::App &verb, Options &options);
+int drain_plan_verb(const Options &options);
 
 } // namespace complex32dynamic_stats

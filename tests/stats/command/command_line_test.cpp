@@ -62,9 +62,9 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
     std::string message;
   };
   const Case cases[] = {
-      {{}, "name a verb: run, show, compare, rank or history"},
+      {{}, "name a verb: run, show, compare, rank, history or drain-plan"},
       {{"frobnicate"},
-       "unknown verb \"frobnicate\" (run, show, compare, rank or history)"},
+       "unknown verb \"frobnicate\" (run, show, compare, rank, history or drain-plan)"},
       {{"show", "--colour", "base"}, "--colour"},
       {{"show", "--format", "xml", "base"}, "xml"},
       {{"show"}, "series is required"},

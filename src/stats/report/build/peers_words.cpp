@@ -9,7 +9,7 @@
 
 namespace complex32dynamic_stats {
 
-Prose peers_rule_text(const PeerReport &peers) {
+Prose peers_rule_text(const PeerReport &peers, bool beside_baseline_tables) {
   const std::string compared = std::to_string(peers.compared);
   std::string text =
       "Peers: machines whose processor (compared without case, repeated "
@@ -36,7 +36,7 @@ Prose peers_rule_text(const PeerReport &peers) {
       significant_text(100 * peers.smallest_slowdown, 3) +
       " % or more below its peers' (--slower-by). A ranking of healthy twins "
       "names one at most about 5 % of the time.";
-  if (!peers.slower.empty())
+  if (beside_baseline_tables && !peers.slower.empty())
     text += " The tables' verdicts compare a machine with the baseline alone, "
             "not with its peers: a machine slower than its peers may show no "
             "clear difference from the baseline.";

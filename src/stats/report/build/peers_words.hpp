@@ -13,8 +13,10 @@
 namespace complex32dynamic_stats {
 
 // How machines are found slower than their peers, with the settings and
-// the number of comparisons of this ranking.
-Prose peers_rule_text(const PeerReport &peers);
+// the number of comparisons of this ranking; beside tables of verdicts
+// against a baseline, what sets the two apart.
+Prose peers_rule_text(const PeerReport &peers,
+                      bool beside_baseline_tables = true);
 
 // One machine slower than its peers: "lab7: 0.830 [0.800, 0.860] of its 11
 // peers (Intel Xeon Gold 6248, 40 logical processors)", then the tests
