@@ -11,10 +11,10 @@
 #include "errors/input_error.hpp"
 #include "read/cluster_results.hpp"
 #include "read/node_list.hpp"
+#include "read/sha256.hpp"
 #include "report/build/drain_plan.hpp"
 #include "report/build/drain_plan_words.hpp"
 #include "report/render/formats.hpp"
-#include "read/sha256.hpp"
 
 #include <algorithm>
 #include <ctime>
