@@ -64,7 +64,8 @@ TEST_F(Reports, BadInputGivesOneLineAndStatusTwo) {
   const Case cases[] = {
       {{}, "name a verb: run, show, compare, rank, history or drain-plan"},
       {{"frobnicate"},
-       "unknown verb \"frobnicate\" (run, show, compare, rank, history or drain-plan)"},
+       "unknown verb \"frobnicate\" (run, show, compare, rank, history or "
+       "drain-plan)"},
       {{"show", "--colour", "base"}, "--colour"},
       {{"show", "--format", "xml", "base"}, "xml"},
       {{"show"}, "series is required"},
