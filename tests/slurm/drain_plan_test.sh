@@ -1,79 +1,102 @@
 #!/bin/bash
-# drain-slower.sh's plan without a cluster: the real tool ranks made-up
-# series of eight twins, n1 to n8, n7 a quarter slower, and sinfo and
-# scontrol are the tests' own (fakes/), which list the nodes a case gives
-# and note each drain asked for. Each case of the table below changes the
-# series or the nodes' states, runs the script and checks what it drains,
-# what it holds back and why, and its exit status. Runs anywhere the tool
+# drain-slower.sh without a cluster: the real tool plans over made-up
+# series of eight twins, n1 to n8, measured a few minutes ago with the
+# program beside the tool, n7 a quarter slower; sinfo and scontrol are the
+# tests' own (fakes/), which list the nodes a case gives and note each
+# drain asked for. The plan's rules are the tool's, tested in its own
+# tests (tests/stats/analyse/); the cases below test what the script does
+# with the plan: the commands it prints, those it runs, the holds it
+# passes on, its arguments and its exit status. Runs anywhere the tool
 # runs, without Slurm, ssh or root.
 #
 # Usage: drain_plan_test.sh STATS_TOOL SCRATCH_FOLDER
 set -uo pipefail
 stats=$1 work=$2
+[[ $stats == /* ]] || stats=$PWD/$stats
 here=$(cd "$(dirname "$0")" && pwd)
 drain_slower=$here/../../fleet/slurm/drain-slower.sh
 
 # shellcheck source=tests/support/script_test.sh
 source "$here/../support/script_test.sh"
-command -v python3 >/dev/null || skip "no python3, which drain-slower.sh needs"
 
 work=$(fresh_folder "$work") || exit 1
+results=$work/results
 mkdir -p "$work/programs" || exit 1
 ln -s "$stats" "$work/programs/complex32dynamic-stats"
+# The job's program: the plan only reads its SHA-256.
+echo "the benchmark every node ran" >"$work/programs/complex32dynamic"
+program_sha256=$(sha256sum "$work/programs/complex32dynamic") || exit 1
+program_sha256=${program_sha256%% *}
 export PATH=$here/fakes:$PATH FAKE_SLURM=$work/slurm
 unset COMPLEX32DYNAMIC_PROGRAMS
+# The job started ten minutes ago and its series were written two minutes
+# ago: the plan takes only series dated from --since to its now.
+since=$(date -u -d '10 minutes ago' +%Y-%m-%dT%H:%M:%SZ) || exit 1
+measured=$(date -u -d '2 minutes ago' +%Y-%m-%dT%H:%M:%SZ) || exit 1
+after_now=$(date -u -d '1 hour' +%Y-%m-%dT%H:%M:%SZ) || exit 1
 
-# The series of the eight twins, as benchmark.sbatch leaves them: 30 runs
-# each within 0.2 % of its node's speed, the nodes 0.3 % apart, n7 at 0.75,
-# all measured on one morning with one program file.
-python3 - "$work/twins" <<'EOF'
-import json, pathlib, sys
-folder = pathlib.Path(sys.argv[1])
-folder.mkdir()
-for node in ["n%d" % k for k in range(1, 9)]:
-    speed = 0.75 if node == "n7" else 1 + 0.003 * (int(node[1:]) - 4)
-    results = []
-    for k in range(30):
-        scatter = 1 + 0.002 * ((k * 7) % 11 - 5) / 5
-        results.append({test: {"seconds": 32768 / (rate * speed * scatter) / 1e6,
-                               "rate": rate * speed * scatter}
-                        for test, rate in (("integer", 9.0), ("float", 28.0),
-                                           ("dna", 69.0))})
-    series = {
-        "format_version": 1,
-        "tool": {"name": "complex32dynamic-stats", "version": "1.0.0"},
-        "date": "2027-01-04T09:%02d:00Z" % int(node[1:]),
-        "program": {"path": "/cluster/bin/complex32dynamic", "sha256": "a" * 64},
-        "machine": {"cpu": "Example Processor", "logical_processors": 8,
-                    "os": "Linux", "os_version": "6.1", "c_library": "glibc",
-                    "c_library_version": "2.36", "cpu_governor": None,
-                    "host_name": node, "name": node},
-        "settings": {"runs": 30, "warmup": 1, "cpu": 0},
-        "interrupted": False,
-        "results": results}
-    (folder / (node + ".json")).write_text(json.dumps(series, indent=1))
-EOF
+# A series as benchmark.sbatch leaves it for NODE: 30 runs at SPEED times
+# the twins' rates, within 1 % of each other, recording the machine NAME
+# (JSON text) and the program SHA256.
+series() {
+  node=$1 speed=$2 name=$3 sha256=$4 date=$measured awk 'BEGIN {
+    printf "{\"format_version\": 1, \"date\": \"%s\",\n", ENVIRON["date"]
+    printf " \"tool\": {\"name\": \"complex32dynamic-stats\", \"version\": \"1.0.0\"},\n"
+    printf " \"program\": {\"path\": \"/cluster/bin/complex32dynamic\", \"sha256\": \"%s\"},\n", ENVIRON["sha256"]
+    printf " \"machine\": {\"cpu\": \"Example Processor\", \"logical_processors\": 8,"
+    printf " \"os\": \"Linux\", \"host_name\": \"%s\", \"name\": \"%s\"},\n", ENVIRON["node"], ENVIRON["name"]
+    printf " \"settings\": {\"runs\": 30, \"warmup\": 1, \"cpu\": 0},"
+    printf " \"interrupted\": false, \"results\": ["
+    split("integer float dna", test, " ")
+    split("9 28 69", rate, " ")
+    for (k = 0; k < 30; k++) {
+      printf "%s\n {", (k ? "," : "")
+      for (t = 1; t <= 3; t++) {
+        r = rate[t] * ENVIRON["speed"] * (1 + 0.001 * (k * 37 % 11))
+        printf "%s\"%s\": {\"seconds\": %.9g, \"rate\": %.9g}",
+          (t > 1 ? ", " : ""), test[t], 32768 / r / 1e6, r
+      }
+      printf "}"
+    }
+    print "]}"
+  }'
+}
+
+# Whether a line of TEXT starts with START.
+starts_a_line() {
+  local start=$1 text=$2 line
+  while IFS= read -r line; do
+    [[ $line == "$start"* ]] && return 0
+  done <<<"$text"
+  return 1
+}
 
 # Runs one case: NAME, then what it changes and expects:
-#   --change PYTHON  statements on `series`, a dict of each node's series
-#                    (a node removed from it sends no file)
-#   --file NAME=TEXT a file of the results folder besides the series
-#   --states LIST    the nodes' states, "n1:down* n7:drain", all idle else;
-#                    -NODE leaves the node out of the partition, NODE+ lists
-#                    it twice (a node of two partitions)
-#   --refuse yes     scontrol refuses every drain
-#   --options ARGS   drain-slower.sh's options, after the results folder
-#   --status N       its exit status
-#   --drained LIST   the nodes it asks scontrol to drain, "n7" or "-"
-#   --says TEXT      a line of its output starts with TEXT (repeatable)
-plan() {
-  local name=$1 change="" file="" states="" refuse=no options="" status=0
-  local drained=-
-  local says=() output now asked line ok
+#   --slower LIST  the nodes slower than the others and their speeds,
+#                  "n7:0.75" unless given ("" for none)
+#   --name N=TEXT  the machine name node N's series records, as JSON text
+#   --another N    node N ran another program file
+#   --file NAME    a copy of n1's series by this name besides
+#   --states LIST  the nodes' states, "n1:down* n7:drain", idle else; N+
+#                  lists N twice (a node of two partitions); the partition
+#                  bench is every node but n8
+#   --refuse yes   scontrol refuses every drain
+#   --options ARGS drain-slower.sh's arguments after the results folder
+#   --status N     its exit status
+#   --drained TEXT what scontrol is asked, a line of arguments each (none
+#                  unless given)
+#   --says TEXT    a line of its output (and errors) starts with TEXT
+#   --lacks TEXT   no line starts with TEXT (both repeatable)
+drain() {
+  local name=$1 slower="n7:0.75" names=() another="" file="" states=""
+  local refuse=no options="" status=0 drained="" says=() lacks=()
+  local node speed machine sha256 state change output now asked line
   shift
   while (($#)); do
     case $1 in
-    --change) change=$2 ;;
+    --slower) slower=$2 ;;
+    --name) names+=("$2") ;;
+    --another) another=$2 ;;
     --file) file=$2 ;;
     --states) states=$2 ;;
     --refuse) refuse=$2 ;;
@@ -81,48 +104,44 @@ plan() {
     --status) status=$2 ;;
     --drained) drained=$2 ;;
     --says) says+=("$2") ;;
-    *) echo "plan: unknown $1" >&2 && exit 1 ;;
+    --lacks) lacks+=("$2") ;;
+    *) echo "drain: unknown $1" >&2 && exit 1 ;;
     esac
     shift 2
   done
-  rm -rf "$work/results" "$FAKE_SLURM"
-  mkdir -p "$FAKE_SLURM"
-  python3 - "$work/twins" "$work/results" "$change" <<'EOF' || { fail "$name: the change failed"; return; }
-import json, pathlib, sys
-twins, results, change = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), sys.argv[3]
-series = {path.stem: json.loads(path.read_text()) for path in sorted(twins.iterdir())}
-exec(change)
-results.mkdir()
-for node, one in series.items():
-    (results / (node + ".json")).write_text(json.dumps(one))
-EOF
-  [[ -z $file ]] || printf '%s\n' "${file#*=}" >"$work/results/${file%%=*}"
-  python3 - "$states" >"$FAKE_SLURM/nodes" <<'EOF'
-import sys
-changes = sys.argv[1].split()
-for k in range(1, 9):
-    node = "n%d" % k
-    if "-" + node in changes:
-        continue
-    state = next((c.split(":")[1] for c in changes if c.startswith(node + ":")), "idle")
-    print(node, state)
-    if node + "+" in changes:
-        print(node, state)
-EOF
-  cp "$FAKE_SLURM/nodes" "$FAKE_SLURM/partition-bench"
+  rm -rf "$results" "$FAKE_SLURM"
+  mkdir -p "$results" "$FAKE_SLURM"
+  for node in n1 n2 n3 n4 n5 n6 n7 n8; do
+    speed=1 machine=$node sha256=$program_sha256 state=idle
+    for change in $slower; do
+      [[ $change == "$node:"* ]] && speed=${change#*:}
+    done
+    for change in "${names[@]}"; do
+      [[ $change == "$node="* ]] && machine=${change#*=}
+    done
+    [[ $node == "$another" ]] && sha256=$(printf '0%.0s' {1..64})
+    series "$node" "$speed" "$machine" "$sha256" >"$results/$node.json"
+    for change in $states; do
+      [[ $change == "$node:"* ]] && state=${change#*:}
+    done
+    echo "$node $state" >>"$FAKE_SLURM/nodes"
+    [[ " $states " == *" $node+ "* ]] && echo "$node $state" >>"$FAKE_SLURM/nodes"
+  done
+  [[ -z $file ]] || cp "$results/n1.json" "$results/$file"
+  grep -v '^n8 ' "$FAKE_SLURM/nodes" >"$FAKE_SLURM/partition-bench"
   [[ $refuse == no ]] || touch "$FAKE_SLURM/refuse"
   # shellcheck disable=SC2086 # the options are words
-  output=$(bash "$drain_slower" "$work/results" --programs "$work/programs" $options 2>&1)
+  output=$(bash "$drain_slower" "$results" --programs "$work/programs" $options 2>&1)
   now=$?
   ((now == status)) || fail "$name: exit status $now, not $status"
-  asked=$(sed -n 's/^nodename=\([^ ]*\) state=drain .*/\1/p' "$FAKE_SLURM/updates" 2>/dev/null | paste -sd,)
-  [[ ${asked:--} == "$drained" ]] || fail "$name: drained ${asked:-none}, not $drained"
+  asked=$(cat "$FAKE_SLURM/updates" 2>/dev/null)
+  [[ $asked == "$drained" ]] ||
+    fail "$name: scontrol was asked"$'\n'"${asked:-nothing}"$'\n'"not"$'\n'"${drained:-nothing}"
   for line in "${says[@]}"; do
-    ok=false
-    while IFS= read -r said; do
-      [[ $said == "$line"* ]] && ok=true
-    done <<<"$output"
-    $ok || fail "$name: no line starts with \"$line\""
+    starts_a_line "$line" "$output" || fail "$name: no line starts with \"$line\""
+  done
+  for line in "${lacks[@]}"; do
+    ! starts_a_line "$line" "$output" || fail "$name: a line starts with \"$line\""
   done
   if ((failures)); then
     echo "--- $name: drain-slower.sh $options said:"
@@ -133,102 +152,86 @@ EOF
 }
 failures_seen=0
 
-# The drain's share of the partition: 8 nodes, so 10 % allows none and
-# 20 % one, those drained or down already counted first.
-scontrol_line='scontrol update nodename=n7 state=drain reason="complex32dynamic: 0.75 [0.'
-plan "printed, not run, without --drain" --options "--most-share 20" \
-  --status 3 --says "$scontrol_line" \
-  --says "drain-slower: nothing drained: add --drain to run the command above"
-plan "drained within the share" --options "--drain --most-share 20" \
-  --status 3 --drained n7 --says "$scontrol_line" \
-  --says "drain-slower: drained n7"
-plan "held back by the default share, 10 % of 8 nodes" --options --drain \
-  --status 3 \
-  --says "drain-slower: not draining n7: would make 1 of the 8 nodes drained, more than 10 %"
-plan "a node down already counts against the share" --states "n2:down*" \
-  --options "--drain --most-share 20" --status 3 \
-  --says "drain-slower: not draining n7: would make 2 of the 8 nodes drained, more than 20 %"
-plan "two slower nodes and room for one" \
-  --change '[t.update(rate=t["rate"] * 0.75, seconds=t["seconds"] / 0.75) for run in series["n3"]["results"] for t in run.values()]' \
-  --options "--drain --most-share 20" --status 3 --drained n3 \
-  --says "drain-slower: drained n3" \
-  --says "drain-slower: not draining n7: would make 2 of the 8 nodes drained, more than 20 %"
-plan "drained already" --states "n7:drain" --options "--drain --most-share 20" \
-  --status 3 --says "drain-slower: not draining n7: is drained or down already"
-plan "a node of two partitions counted once" --states "n3+" \
-  --options "--drain --most-share 20" --status 3 --drained n7 \
+# What the script prints and runs. n7's figures, as the plan words them.
+n7="complex32dynamic: 0.75 [0.70, 0.81] of 7 peers"
+drain "printed, not run, without --drain" --options "--since $since --most-share 20" \
+  --status 3 --says "drain-slower: 8 nodes, at most 20 % drained at once; planned from $results" \
+  --says "scontrol update nodename=n7 state=drain reason=\"$n7\"" \
+  --says "drain-slower: nothing drained: add --drain to run the command above" \
+  --lacks "drain-slower: drained" --lacks "drain-slower: not draining" \
+  --lacks "drain-slower: not compared"
+drain "run with --drain" --options "--since $since --drain --most-share 20" \
+  --status 3 --drained "nodename=n7|state=drain|reason=$n7" \
+  --says "scontrol update nodename=n7 state=drain reason=\"$n7\"" \
+  --says "drain-slower: drained n7" --lacks "drain-slower: nothing drained"
+drain "two drained, each reported" --slower "n3:0.8 n7:0.75" \
+  --options "--since $since --drain --most-share 25" --status 3 \
+  --drained "nodename=n3|state=drain|reason=complex32dynamic: 0.80 [0.74, 0.86] of 7 peers
+nodename=n7|state=drain|reason=complex32dynamic: 0.75 [0.69, 0.81] of 7 peers" \
+  --says "drain-slower: drained n3" --says "drain-slower: drained n7"
+
+# The holds the plan words, passed on; the not slower held silently.
+drain "held by the default share, 10 % of 8 nodes" --options "--since $since --drain" \
+  --status 3 --says "drain-slower: 8 nodes, at most 10 % drained at once" \
+  --says "drain-slower: not draining n7: would make 1 of the 8 nodes drained, more than 10 % ($n7)"
+drain "the slowest drained, the other past the share" --slower "n3:0.8 n7:0.75" \
+  --options "--since $since --drain --most-share 20" --status 3 \
+  --drained "nodename=n7|state=drain|reason=complex32dynamic: 0.75 [0.69, 0.81] of 7 peers" \
+  --says "drain-slower: not draining n3: would make 2 of the 8 nodes drained, more than 20 % (complex32dynamic: 0.80 [0.74, 0.86] of 7 peers)"
+drain "down already" --states "n7:down*" --options "--since $since --drain --most-share 50" \
+  --status 3 --says "drain-slower: not draining n7: is drained or down already ($n7)"
+drain "another program file than the one beside the tool" --another n7 \
+  --options "--since $since --drain --most-share 50" --status 0 \
+  --says "drain-slower: not compared: n7: no series vouched for: its n7.json" \
+  --says "drain-slower: no node is slower than its peers"
+drain "no node slower" --slower "" --options "--since $since --drain" --status 0 \
+  --says "drain-slower: no node is slower than its peers" \
+  --lacks "drain-slower: not draining" --lacks "drain-slower: not compared"
+
+# The nodes sinfo lists: a node of two partitions is one node; a partition
+# named is asked for by its name.
+drain "a node of two partitions counted once" --states "n3+" \
+  --options "--since $since --drain --most-share 20" --status 3 \
+  --drained "nodename=n7|state=drain|reason=$n7" \
   --says "drain-slower: 8 nodes, at most 20 % drained at once"
-plan "not a node of the partition" --states "-n7" \
-  --options "--drain --most-share 50" --status 3 \
-  --says "drain-slower: not draining n7: is not a node of the partition"
-plan "the partition named" --options "--drain --most-share 20 --partition bench" \
-  --status 3 --drained n7
-plan "a partition sinfo does not know" --options "--drain --partition other" \
+drain "the partition named" --options "--since $since --drain --most-share 20 --partition bench" \
+  --status 3 --drained "nodename=n7|state=drain|reason=complex32dynamic: 0.75 [0.70, 0.81] of 6 peers" \
+  --says "drain-slower: 7 nodes, at most 20 % drained at once"
+drain "a partition sinfo does not know" --options "--since $since --drain --partition other" \
   --status 2 --says "drain-slower: sinfo could not list partition other"
 
-# Series that the ranking warns are unreliable, on a peer of n7's: nothing
-# is drained. On the slower node's own, it is drained all the same.
-unstable='[t.update(rate=t["rate"] * f, seconds=t["seconds"] / f) for k, run in enumerate(series["NODE"]["results"]) for f in [0.5 if k % 2 else 1.5] for t in run.values()]'
-plan "a peer's series of three runs" \
-  --change 'series["n4"]["results"] = series["n4"]["results"][:3]; series["n4"]["settings"]["runs"] = 3' \
-  --options "--drain --most-share 50" --status 3 \
-  --says "drain-slower: the ranking warns that series it compares with are unreliable" \
-  --says "drain-slower: n4: only 3 runs" \
-  --says "drain-slower: not draining n7: complex32dynamic: 0.75"
-plan "a peer's unstable series" --change "${unstable//NODE/n4}" \
-  --options "--drain --most-share 50" --status 3 \
-  --says "drain-slower: the ranking warns that series it compares with are unreliable" \
-  --says "drain-slower: n4: " \
-  --says "drain-slower: not draining n7: complex32dynamic: 0."
-plan "a peer's series interrupted" \
-  --change 'series["n4"]["interrupted"] = True; series["n4"]["settings"]["runs"] = 40' \
-  --options "--drain --most-share 50" --status 3 \
-  --says "drain-slower: the ranking warns that series it compares with are unreliable"
-# n7 at a fifth of its peers' speed, so far below them that its own
-# scatter leaves it named.
-plan "the slower node's own series unstable" \
-  --change "[t.update(rate=t['rate'] * 0.27, seconds=t['seconds'] / 0.27) for run in series['n7']['results'] for t in run.values()]; ${unstable//NODE/n7}" \
-  --options "--drain --most-share 50" --status 3 --drained n7
-plan "a peer that ran another program file" \
-  --change 'series["n4"]["program"]["sha256"] = "0" * 64' \
-  --options "--drain --most-share 50" --status 3 \
-  --says "drain-slower: not draining n7: ran another program file than some of its peers"
-plan "the slower node measured a week before the others" \
-  --change 'series["n7"]["date"] = "2026-12-28T09:00:00Z"' \
-  --options "--drain --most-share 50" --status 3 \
-  --says "drain-slower: not draining n7: was measured on 2026-12-28, more than a day before the newest series (2027-01-04)"
-plan "the slower node a day before the newest, to the minute" \
-  --change 'series["n7"]["date"] = "2027-01-03T09:08:00Z"' \
-  --options "--drain --most-share 50" --status 3 --drained n7
-plan "the slower node's series undated" --change 'del series["n7"]["date"]' \
-  --options "--drain --most-share 50" --status 3 \
-  --says "drain-slower: not draining n7: records no date: measure it again"
-# A name that would add a line to the plan, from a series file anyone who
-# can write the folder can write: shown as codes, never run.
-plan "a name that forges a line of the plan" \
-  --change 'series["n7"]["machine"]["name"] = "n7\ndrain n2 forged"' \
-  --options "--drain --most-share 50" --status 3 \
-  --says 'drain-slower: not draining n7\u000adrain: n2 forged is not a node of the partition'
+# Names any node can write, a series' machine name and a file's name,
+# holding a quote and a line end and then a row of the plan's that would
+# drain n1: n2's series is left out, n7 is drained of its 6 other peers,
+# and the row reaches neither scontrol nor the start of a line.
+forged='n1,idle,drain,slower,7,0.5,0.4,0.6,forged'
+drain "forged names" --name "n2=n2\\\"\\n$forged" --file $'n3.json"\n'"$forged.json" \
+  --options "--since $since --drain --most-share 20" --status 3 \
+  --drained "nodename=n7|state=drain|reason=complex32dynamic: 0.75 [0.70, 0.81] of 6 peers" \
+  --says "drain-slower: not compared: n2: no series vouched for: its n2.json" \
+  --lacks "$forged" --lacks "scontrol update nodename=n1" --lacks "drain-slower: drained n1"
 
-# No node slower, the ranking's failures, scontrol's and the arguments'.
-healthy='[t.update(rate=t["rate"] / 0.75, seconds=t["seconds"] * 0.75) for run in series["n7"]["results"] for t in run.values()]'
-plan "no node slower" --change "$healthy" --options "--drain --most-share 50" \
-  --status 0 --says "drain-slower: no node is slower than its peers"
-plan "no node slower, a file of the folder unreadable" --change "$healthy" \
-  --file "new.json={\"format_version\": 2}" --options --drain --status 0 \
-  --says "drain-slower: some files of $work/results could not be read (above); the others are ranked"
-plan "a node slower, a file of the folder unreadable" \
-  --file "new.json={\"format_version\": 2}" --options "--drain --most-share 20" \
-  --status 3 --drained n7
-plan "nothing to rank" --change 'series.clear()' --options --drain \
-  --status 2 --says "drain-slower: the ranking of $work/results failed (exit status 2)"
-plan "scontrol refuses" --refuse yes --options "--drain --most-share 20" \
-  --status 2 --drained n7 --says "drain-slower: scontrol could not drain n7"
-plan "a share beyond 100 %" --options "--most-share 101" --status 2 \
+# Exit status 2: a wrong argument, a plan that fails, scontrol refusing.
+usage="usage: drain-slower.sh RESULTS --since TIME [--drain]"
+drain "no --since" --options "--drain" --status 2 \
+  --says "drain-slower: --since TIME is needed, the benchmark job's start; $usage"
+drain "--since without its time" --options "--drain --since" --status 2 \
+  --says "drain-slower: --since needs a value"
+drain "an unknown option" --options "--since $since --drian" --status 2 \
+  --says "drain-slower: unknown option --drian"
+drain "a share beyond 100 %" --options "--since $since --most-share 101" --status 2 \
   --says "drain-slower: --most-share must be a whole percentage from 0 to 100, not '101'"
+drain "a second results folder" --options "--since $since $work/programs" --status 2 \
+  --says "drain-slower: one results folder only, not also $work/programs"
+drain "the plan fails: --since after now" --options "--since $after_now --drain" --status 2 \
+  --says "complex32dynamic-stats: --since: $after_now lies after now" \
+  --says "drain-slower: the plan of $results failed (exit status 2)"
+drain "scontrol refuses" --refuse yes --options "--since $since --drain --most-share 20" \
+  --status 2 --drained "nodename=n7|state=drain|reason=$n7" \
+  --says "drain-slower: scontrol could not drain n7" --lacks "drain-slower: drained n7"
 
 if ((failures_seen)); then
   echo "$failures_seen failures" >&2
   exit 1
 fi
-echo "drain-slower.sh: every case's plan, drain and status as expected"
+echo "drain-slower.sh: every case's commands, holds and status as expected"
