@@ -148,7 +148,7 @@ TEST_F(PlanReport, SaysWhyEachNodeIsHeld) {
        "processor count",
        "count"},
       {"n09", [](Fleet &f) { f.write("n09.json", "[]"); },
-       "no series vouched for: its n09.json is not a series file", "file"},
+       "no series vouched for: its n09.json: not a series file", "file"},
   };
   for (const Case &row : cases) {
     const nlohmann::json plan =

@@ -189,7 +189,9 @@ Prose node_reason_text(const DrainPlan &plan, const NodePlan &node) {
   case NodeReason::no_peers:
     return "no peers to be compared with: " + unpeered_text(node.unpeered);
   case NodeReason::left_out:
-    return "no series vouched for: its " + node_file + " is " +
+    // The words of why are a phrase of their own ("a link", "ran another
+    // program file"), after a colon.
+    return "no series vouched for: its " + node_file + ": " +
            distrust_words(plan.left_out[*node.left_out].why);
   case NodeReason::no_series:
     break;
