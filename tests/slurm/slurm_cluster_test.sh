@@ -171,9 +171,12 @@ done
 
 # The programs' folder as every node sees it. This machine stands for all
 # eight nodes, so their series take turns (a lock), before the other work of
-# the machine, as each node would have its processor to itself; n7 shares
-# processor 0 with three busy loops in its session, which take three
-# quarters of it; n8 names a benchmark that is not there; a node with a
+# the machine, as each node would have its processor to itself; n7 runs in
+# the control group of tests/support/cpu_hold.sh, held to half a processor,
+# where one can be made, and else shares processor 0 with three busy loops
+# in its session, which take three quarters of it but fall on some tests
+# of a run and not on others, so that its medians can land on either side;
+# n8 names a benchmark that is not there; a node with a
 # file hang-<node> hangs, deaf to SIGTERM; one with a file held-<node> runs
 # its series in the control group whose cgroup.procs the file names.
 ln -s "$benchmark" "$work/programs/complex32dynamic"
@@ -192,6 +195,7 @@ touch "$work/marks/\$SLURMD_NODENAME"
 [[ ! -f $work/held-\$SLURMD_NODENAME ]] || echo \$\$ >"\$(<"$work/held-\$SLURMD_NODENAME")"
 case \$SLURMD_NODENAME in
 n7)
+  [[ ! -f $work/held-n7 ]] || exec "$stats" "\$@"
   loops=()
   for _ in 1 2 3; do
     taskset -c 0 bash -c 'while :; do :; done' 9>&- &
@@ -322,6 +326,10 @@ print(",".join(m["name"] for m in ranking["machines"]),
 EOF
   )
 }
+if [[ -z $(cpu_hold_missing) ]]; then
+  start_cpu_hold "c32d-slurm-$$" "$COMPLEX32DYNAMIC_CPU" || { echo "could not make a control group" >&2; exit 1; }
+  echo "$hold_procs" >"$work/held-n7"
+fi
 # The job's start, which the drain's plan trusts no series from before.
 since=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 main_job
@@ -519,7 +527,7 @@ echo "slurm cluster: the job, the ranking, the drain and a cancelled job as they
 # ranking not, the job runs once more, as the first job does.
 reason=$(cpu_hold_missing)
 [[ -z $reason ]] || skip "the four twins, one held to half a processor: $reason"
-start_cpu_hold "c32d-slurm-$$" "$COMPLEX32DYNAMIC_CPU" || { echo "could not make a control group" >&2; exit 1; }
+rm -f "$work/held-n7"
 echo "$hold_procs" >"$work/held-n4"
 twins_job() {
   rm -rf "$work/twins"

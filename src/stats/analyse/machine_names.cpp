@@ -23,6 +23,12 @@ std::string recorded_name(const Series &series) {
   return series.context->machine.host_name;
 }
 
+bool is_json_file(const std::string &path) {
+  std::error_code error;
+  return fs::path(path).extension() == ".json" &&
+         !fs::is_directory(path, error);
+}
+
 } // namespace
 
 std::string name_from_path(const std::string &path) {
@@ -80,9 +86,15 @@ std::vector<std::string> machine_names(const std::vector<Series> &series) {
   // The next count to try after each name, so that ten thousand machines
   // of one name are named in linear time.
   std::unordered_map<std::string, std::size_t> next_count;
-  for (std::size_t k = 0; k < series.size(); ++k) {
-    if (named[k])
-      continue;
+  // Series files as run names them, NAME.json, before other files and
+  // folders of the same name: a file lab1 beside lab1.json, which comes
+  // first in the order of files, must not take the name from it.
+  std::vector<std::size_t> order;
+  for (const bool json_files : {true, false})
+    for (std::size_t k = 0; k < series.size(); ++k)
+      if (!named[k] && is_json_file(series[k].name) == json_files)
+        order.push_back(k);
+  for (const std::size_t k : order) {
     const std::string name = name_from_path(series[k].name);
     const std::string shown = shown_name(name);
     std::string unique = name;

@@ -22,9 +22,10 @@ struct ContestedName {
 // Each series' name for the ranking: the name run recorded for its machine,
 // else its host name, else its file's or folder's name; a name that two
 // series or more claim is none of theirs, and each is named by its file
-// instead. A name recorded by one series alone is that series' own; a
-// name from a file that is already given takes "#2", "#3"..., so that a
-// file named after a machine cannot take the machine's name.
+// instead. A name recorded by one series alone is that series' own; names
+// from files are given to files named NAME.json first, then to others; a
+// name already given takes "#2", "#3"..., so that a file named after a
+// machine cannot take the machine's name.
 std::vector<std::string> machine_names(const std::vector<Series> &series);
 
 // The name of the file or folder a series was read from (its path's last

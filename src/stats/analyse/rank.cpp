@@ -5,9 +5,11 @@
 #include "text/name_text.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <unordered_set>
 
 namespace complex32dynamic_stats {
@@ -178,8 +180,15 @@ std::vector<std::string>
 missing_machines(const std::vector<std::string> &expected,
                  const std::vector<Series> &series) {
   std::unordered_set<std::string> present;
-  for (const Series &one : series)
-    present.insert(shown_name(name_from_path(one.name)));
+  for (const Series &one : series) {
+    // A file of another name than NAME.json, such as a file lab4 beside
+    // the others, is nobody's series as a fleet keeps them.
+    std::error_code error;
+    const std::filesystem::path path(one.name);
+    if (path.extension() == ".json" ||
+        std::filesystem::is_directory(path, error))
+      present.insert(shown_name(name_from_path(one.name)));
+  }
   std::vector<std::string> missing;
   for (const std::string &name : expected)
     if (!present.contains(shown_name(name)))

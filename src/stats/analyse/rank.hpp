@@ -69,8 +69,8 @@ struct RankReport {
 };
 
 // The expected machines from which no series arrived, in the order given:
-// a machine's series is one read from a file or folder of its name (as a
-// fleet's play and job keep each one's), whatever name the series records,
+// a machine's series is one read from a file NAME.json or a folder NAME (as
+// a fleet's play and job keep each one's), whatever name the series records,
 // so that a series cannot stand in for a machine that sent nothing by
 // recording its name. Names are matched as the reports show them.
 std::vector<std::string>

@@ -238,6 +238,13 @@ load_machines(const std::vector<std::string> &paths,
       tell();
       break;
     case InputKind::result_folder:
+      // A ranking reads a folder of series whatever else it holds: result
+      // files that a node of a shared folder adds cannot outnumber the
+      // fleet's series and lose its ranking.
+      if (!input.series_files.empty()) {
+        read_series_folder(input, read, tell);
+        break;
+      }
       read.machines.push_back(
           load_result_folder(input, InvalidFiles::refuse).series);
       tell();

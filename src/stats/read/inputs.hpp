@@ -89,8 +89,9 @@ struct MachinesRead {
 };
 
 // As rank takes them: a series file, a folder of result files, or each file
-// of a folder of series files. read_one, if given, is told how many series
-// have been read so far.
+// of a folder that holds a series file, as a folder of series files,
+// whatever else it holds, its other files left out. read_one, if given, is
+// told how many series have been read so far.
 MachinesRead
 load_machines(const std::vector<std::string> &paths,
               const std::function<void(std::size_t read)> &read_one = {});

@@ -126,7 +126,6 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
       {{"rank", "empty"}, "empty: no result files in the folder"},
       {{"rank", "mixed"},
        "mixed/run.txt: not a series file (a series file is JSON, an object)"},
-      {{"rank", "runs", "ok.json"}, "runs/a.json: not a result file"},
       {{"rank", "series"},
        "broken.json: not a series file: it ends before its end: was the play "
        "interrupted?"},

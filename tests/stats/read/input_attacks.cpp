@@ -125,6 +125,31 @@ std::vector<Attack> input_attacks() {
              EXPECT_THAT(output, HasSubstr("pc1 = fleet/pc1.json"));
              EXPECT_THAT(output, HasSubstr("pc2 = fleet/pc2.json"));
            }},
+      {.name = "more result files than series in a fleet's folder",
+       .plant =
+           [](const Hostile &test) {
+             const fs::path fleet = test.root() / "fleet";
+             fs::create_directory(fleet);
+             write_series_of_host(test, "fleet/pc1.json", "pc1");
+             write_series_of_host(test, "fleet/pc2.json", "pc2");
+             for (const char *name : {"a.txt", "b.txt", "c.json"})
+               std::ofstream(fleet / name)
+                   << test_support::result_file_with(0.001, 0.001, 0.001);
+             return std::vector<std::string>{"rank", "fleet"};
+           },
+       // rank reads a folder of series whatever else it holds.
+       .exit_code = 4,
+       .message = "left out fleet/a.txt: not a series file (a series file is "
+                  "JSON, an object)\n"
+                  "complex32dynamic-stats: left out fleet/b.txt: not a series "
+                  "file (a series file is JSON, an object)\n"
+                  "complex32dynamic-stats: left out fleet/c.json: not a "
+                  "series file (a series file is JSON, an object)",
+       .check_output =
+           [](const std::string &output) {
+             EXPECT_THAT(output, HasSubstr("pc1 = fleet/pc1.json"));
+             EXPECT_THAT(output, HasSubstr("pc2 = fleet/pc2.json"));
+           }},
       {.name = "a file named after a machine, beside the machine's series",
        .plant =
            [](const Hostile &test) {

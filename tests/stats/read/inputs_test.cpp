@@ -169,6 +169,8 @@ TEST_F(Rank, NamesTheExpectedMachinesThatSentNoSeries) {
   write("results/lab4a.json", series_of("lab4", 0.00100, 30));
   write("results/lab4b.json", series_of("lab4", 0.00100, 30));
   write("results/other.json", series_of("lab6", 0.00100, 30));
+  // Nor is lab5 there by a file of its name without the extension.
+  write("results/lab5", series_of("lab5", 0.00100, 30));
   write("expected", "\xef\xbb\xbflab1\n  lab2\t\r\n\nlab5\nlab3\nlab4\nlab1\n"
                     "lab6\nnode 6\n");
   const ChildResult ranked =
