@@ -66,12 +66,10 @@ else
 fi
 # The series must have run the job's program: one run by hand with another
 # build takes no part.
-program=()
-if [[ -f $benchmark ]]; then
-  program=(--program "$benchmark")
-else
-  echo "drain-slower: no complex32dynamic beside the tool: the series' program is not checked"
-fi
+# Without it a series of another program would hold back its whole group.
+[[ -f $benchmark ]] ||
+  refuse "no complex32dynamic beside the tool or on PATH, which the series must have run: name its folder with --programs"
+program=(--program "$benchmark")
 
 nodes=$(mktemp) || exit 2
 trap 'rm -f "$nodes"' EXIT
@@ -126,8 +124,10 @@ while IFS=, read -r node _ action why _ _ _ _ reason; do
       fi
     fi
     ;;
-  hold:not_slower | hold:no_series) ;;
-  hold:no_peers | hold:left_out) echo "drain-slower: not compared: $node: $reason" ;;
+  hold:not_slower) ;;
+  # A node of the partition whose series did not arrive is named too: it
+  # may be the sick one.
+  hold:no_peers | hold:left_out | hold:no_series) echo "drain-slower: not compared: $node: $reason" ;;
   *) echo "drain-slower: not draining $node: $reason" ;;
   esac
 done < <(tail -n +2 <<<"$plan")

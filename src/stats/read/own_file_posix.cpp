@@ -32,10 +32,6 @@ OwnFile read_own_file(const std::filesystem::path &path, std::size_t largest) {
     file.detail = std::strerror(errno);
   } else if (!S_ISREG(status.st_mode)) {
     file.distrust = Distrust::not_a_file;
-  } else if (status.st_nlink != 1) {
-    // A series is written under a temporary name and renamed: one name.
-    file.distrust = Distrust::link;
-    file.detail = std::to_string(status.st_nlink) + " names";
   } else if (status.st_uid != geteuid()) {
     file.distrust = Distrust::other_owner;
     file.detail = "user " + std::to_string(status.st_uid) + ", not " +

@@ -210,14 +210,15 @@ const TrustCase trust_cases[] = {
      n05_drained,
      no_reasons,
      false},
-    {"AHardLinkInANodesNameIsLeftOut",
-     [](Fleet &f) { f.series.erase("n03"); },
+    // A second name says nothing of what the file holds: a node that could
+    // give the slow node's file one could write any file in its place, and
+    // would only keep the slow node from being drained.
+    {"ASecondNameOfTheSlowNodesFileChangesNothing",
+     as_written,
      [](Fleet &f) {
-       f.write("../elsewhere.json", framing());
-       fs::create_hard_link(f.folder / "../elsewhere.json",
-                            f.folder / "n03.json");
+       fs::create_hard_link(f.folder / "n05.json", f.folder / "../kept.json");
      },
-     {{"n03.json", Distrust::link}},
+     {},
      n05_drained,
      no_reasons,
      false},

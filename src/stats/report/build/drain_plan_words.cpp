@@ -205,9 +205,7 @@ Prose left_out_text(const LeftOut &left_out, const Vouching &rules) {
   const Prose detail = marked_name(left_out.detail);
   switch (left_out.why) {
   case Distrust::link:
-    return marked_name(left_out.path) + ": " +
-           (left_out.detail.empty() ? std::string("a symbolic link")
-                                    : "a hard link, a file of " + detail);
+    return marked_name(left_out.path) + ": a symbolic link";
   case Distrust::other_owner:
   case Distrust::unreadable:
     return left_out.detail.empty() ? text : text + ": " + detail;
