@@ -644,8 +644,8 @@ cat "$scratch/rank.csv"
 # test, which may run beside this one, measures on the first); rank names
 # rho alone, on its overall figure. Should it not (other work of the
 # machine that came and went between the series, or a hold that fell
-# unevenly on rho's own), the play runs once more; a second time is a
-# failure that says why.
+# unevenly on rho's own), the play runs again, up to four times in all;
+# four times is a failure that says why.
 reason=$(cpu_hold_missing)
 [[ -z $reason ]] || skip "the four twins, one held to half a processor: $reason"
 cpu=$(($(nproc) - 1))
@@ -679,10 +679,11 @@ twins_play() {
   read -r named ratios < <(named_and_ratios "$scratch/twins.json")
 }
 twins_play
-if ((status != 3)) || [[ $named != rho ]]; then
+for _ in 1 2 3; do
+  ((status != 3)) || [[ $named != rho ]] || break
   echo "measured unevenly: slower than peers $named, overall $ratios; once more"
   twins_play
-fi
+done
 if ((status != 3)) || [[ $named != rho ]]; then
   echo "of the twins, slower than peers: $named (rank's exit status $status), not rho alone; overall $ratios" >&2
   exit 1

@@ -285,7 +285,10 @@ results=$work/results
 # nodes' series and not on others': the job runs beside neighbours of the
 # test's own (start_neighbours). Should the healthy nodes still disagree, or one's series be
 # unsteady (rank, rightly, names no one then, and the drain holds back),
-# the job runs once more; a second time is a failure that says why.
+# the job runs again, up to four times in all: a hold of half a processor
+# falls on a test of a millisecond or less (dna's) in some runs and not in
+# others, so that a held node's median can land on either side of its two
+# modes; four times without n7 named alone is a failure that says why.
 main_job() {
   local idle job
   # What an earlier job left of n8, which fails in this one: its series of
@@ -333,10 +336,11 @@ fi
 # The job's start, which the drain's plan trusts no series from before.
 since=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 main_job
-if [[ $slower != n7 || $steady != yes ]]; then
+for _ in 1 2 3; do
+  [[ $slower != n7 || $steady != yes ]] || break
   echo "measured unevenly: slower than peers $slower, healthy nodes a factor of $spread apart, steady: $steady; once more"
   main_job
-fi
+done
 [[ $job_status == 1 ]] || fail "the job with n8 failed exited $job_status, not 1"
 grep -q 'n8: task 7: Exited with exit code' "$work/job.out" ||
   fail "srun's status of n8 is not in the job's output"
@@ -524,7 +528,7 @@ echo "slurm cluster: the job, the ranking, the drain and a cancelled job as they
 # Four twins, n1 to n4, n4's series in a control group that holds it to
 # half a processor: the ranking names n4 alone, on its overall figure, and
 # the drain drains it (1 of the 8 nodes, under --most-share 20). Should the
-# ranking not, the job runs once more, as the first job does.
+# ranking not, the job runs again, up to four times, as the first job does.
 reason=$(cpu_hold_missing)
 [[ -z $reason ]] || skip "the four twins, one held to half a processor: $reason"
 rm -f "$work/held-n7"
@@ -541,10 +545,11 @@ twins_job() {
   read -r named ratios < <(named_and_ratios "$work/twins.json")
 }
 twins_job
-if ((rank_status != 3)) || [[ $named != n4 ]]; then
+for _ in 1 2 3; do
+  ((rank_status != 3)) || [[ $named != n4 ]] || break
   echo "measured unevenly: slower than peers $named, overall $ratios; once more"
   twins_job
-fi
+done
 [[ $job_status == 0 ]] || fail "the twins' job exited $job_status, not 0"
 if ((rank_status != 3)) || [[ $named != n4 ]]; then
   fail "of the twins, slower than peers: $named (rank's exit status $rank_status), not n4 alone; overall $ratios"
