@@ -23,6 +23,7 @@ std::string recorded_name(const Series &series) {
   return series.context->machine.host_name;
 }
 
+// A file named as run names a series file: NAME.json.
 bool is_json_file(const std::string &path) {
   std::error_code error;
   return fs::path(path).extension() == ".json" &&

@@ -29,9 +29,9 @@ bool looks_like_series_file(std::string_view start) {
   return at < start.size() && start[at] == '{';
 }
 
-// A result file opens with the benchmark's banner, also when an editor
-// saved it with a byte-order mark or as UTF-16 (a zero byte beside each
-// letter); start holds the file's first bytes, to the banner's length.
+// A result file opens with the benchmark's banner, whole, also when an
+// editor saved it with a byte-order mark or as UTF-16 (a zero byte beside
+// each letter); start holds the file's first bytes, to the banner's length.
 bool looks_like_result_file(std::string_view start) {
   std::string letters;
   for (const char c : start)
@@ -41,9 +41,7 @@ bool looks_like_result_file(std::string_view start) {
   for (const std::string_view mark : {"\xef\xbb\xbf", "\xff\xfe", "\xfe\xff"})
     if (text.starts_with(mark))
       text.remove_prefix(mark.size());
-  const std::string_view banner = complex32dynamic::banner;
-  return !text.empty() && banner.starts_with(text.substr(
-                              0, std::min(text.size(), banner.size())));
+  return text.starts_with(complex32dynamic::banner);
 }
 
 // The first bytes of a file that tell its kind: a UTF-16 banner and its

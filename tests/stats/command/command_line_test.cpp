@@ -125,7 +125,7 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
       {{"rank", "ok.json", "nowhere"}, "nowhere: no such file or folder"},
       {{"rank", "empty"}, "empty: no result files in the folder"},
       {{"rank", "mixed"},
-       "mixed/run.txt: not a series file (a series file is JSON, an object)"},
+       "run.txt: not a series file (a series file is JSON, an object)"},
       {{"rank", "series"},
        "broken.json: not a series file: it ends before its end: was the play "
        "interrupted?"},
@@ -153,8 +153,8 @@ TEST_F(Rank, BadInputGivesOneLineAndStatusTwoWhateverTheVerb) {
       // cannot read it names the one that can.
       {{"show", "empty"}, "empty: no result files in the folder"},
       {{"show", "mixed"}, "mixed: holds 1 series file: name it"},
-      {{"show", "runs"}, "runs/a.json: not a result file"},
-      {{"compare", "ok.json", "runs"}, "runs/a.json: not a result file"},
+      {{"show", "runs"}, "a.json: not a result file"},
+      {{"compare", "ok.json", "runs"}, "a.json: not a result file"},
       {{"show", "series"}, "series: holds 2 series files: rank them with "},
       {{"compare", "lone", "ok.json"},
        "lone: holds 1 series file: name it, as lone/only.json"},
