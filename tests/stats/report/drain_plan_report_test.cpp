@@ -87,16 +87,25 @@ TEST_F(PlanReport, GivesEachNodeOneRowOfCsvWhateverTheSeriesHold) {
                        "in the results");
 }
 
-TEST_F(PlanReport, GivesEachNodeOneLineOfText) {
+// A row a node, its reason, too long for a terminal beside the rest, on
+// the lines under it: no line passes 80 columns, where a terminal would
+// wrap a reason into what reads as a row of its own.
+TEST_F(PlanReport, GivesEachNodeARowNoWiderThanATerminal) {
   const std::vector<std::string> lines =
       lines_of(report(hostile_words, "text"));
   const auto header =
-      std::find(lines.begin(), lines.end(), "node  state  action  reason");
+      std::find(lines.begin(), lines.end(), "node  state  action");
   ASSERT_NE(header, lines.end());
-  ASSERT_EQ(lines.end() - header, 17);
-  EXPECT_EQ(header[5].rfind("n05   idle   drain   complex32dynamic: 0.80 [", 0),
-            0u)
-      << header[5];
+  const auto n05 =
+      std::find_if(header, lines.end(), [](const std::string &line) {
+        return line.rfind("n05 ", 0) == 0;
+      });
+  ASSERT_NE(n05, lines.end());
+  EXPECT_EQ(*n05, "n05   idle   drain");
+  ASSERT_NE(n05 + 1, lines.end());
+  EXPECT_EQ(n05[1].rfind("     complex32dynamic: 0.80 [", 0), 0u) << n05[1];
+  for (auto line = header; line != lines.end() && !line->empty(); ++line)
+    EXPECT_LE(line->size(), 80u) << *line;
   // The file's name is shown escaped, on one line of its own.
   for (const std::string &line : lines)
     EXPECT_NE(line.rfind("n02,", 0), 0u) << line;

@@ -95,7 +95,11 @@ Section nodes_section(const DrainPlan &plan) {
   Section section;
   section.key = nodes_key;
   section.headline = true;
-  section.table = table_of(node_columns(), rows);
+  const std::vector<ColumnOf<PlannedNode>> columns = node_columns();
+  section.table = table_of(columns, rows);
+  // The reason, the longest cell, on a line of its own where a row would
+  // pass a terminal's width.
+  section.table->fold_at = column_at(columns, "reason");
   return section;
 }
 

@@ -239,8 +239,8 @@ Prose left_out_text(const LeftOut &left_out, const Vouching &rules) {
 
 Prose vouching_rule_text(const Vouching &rules) {
   return "Only the series the cluster vouches for take part: a file "
-         "RESULTS/NODE.json of a listed node, regular, of one name and no "
-         "link, owned by the user running the plan, modified at or after "
+         "RESULTS/NODE.json of a listed node, not a link, "
+         "owned by the user running the plan, modified at or after "
          "--since (" +
          utc_date_text(rules.since) +
          "), whose series records the machine name NODE and a date from "

@@ -76,7 +76,8 @@ std::string under_headers(const Slice &before, const Slice &after) {
 }
 
 // The folded slice of a row as a line of its own: each figure after its
-// header, each word alone, what is empty left out.
+// header, each word alone, what is empty left out; wrapped, indented,
+// where a long word such as a reason passes a terminal's width.
 std::string labelled_line(const Slice &after, const Row &row) {
   std::string line = "   ";
   for (std::size_t k = 0; k < row.size(); ++k) {
@@ -85,7 +86,7 @@ std::string labelled_line(const Slice &after, const Row &row) {
     line += "  ";
     line += after.words[k] ? row[k] : after.header[k] + " " + row[k];
   }
-  return line + "\n";
+  return wrapped(line);
 }
 
 std::string labelled(const Slice &before, const Slice &after) {
