@@ -25,7 +25,8 @@ stats=build/default/complex32dynamic-stats
   cmake --build --preset clang --target complex32dynamic
 } >&2
 
-echo "$(. /etc/os-release && echo "$PRETTY_NAME"), $(uname -m)," \
+echo "$(# shellcheck source=/dev/null
+  . /etc/os-release && echo "$PRETTY_NAME"), $(uname -m)," \
   "$(nproc) logical processors, load average" \
   "$(cut -d ' ' -f 1 /proc/loadavg) at the start, $(date -u +%F)"
 "$stats" run --cpu 0 --program build/default/complex32dynamic \

@@ -32,7 +32,7 @@ other_core=1
 names=(workloads shares remainder clock spread platforms overhead hardening rank)
 regions=$(sed -n 's/^<!-- table \([a-z]*\) -->$/\1/p' "$readme" | sort)
 if [[ $regions != "$(printf '%s\n' "${names[@]}" | sort)" ]]; then
-  echo "$readme has regions for the tables: $(echo $regions);" \
+  echo "$readme has regions for the tables: ${regions//$'\n'/ };" \
     "this script makes: ${names[*]}" >&2
   exit 1
 fi
@@ -62,12 +62,14 @@ cmake --build --preset default --target complex32dynamic workloads_bench \
 # average when the measuring began (the machine may be shared).
 glibc=$(ldd --version | awk 'NR == 1 { print $NF }')
 processor=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
-machine="$(. /etc/os-release && echo "$PRETTY_NAME"), glibc $glibc, $(uname -m),\
+machine="$(# shellcheck source=/dev/null
+  . /etc/os-release && echo "$PRETTY_NAME"), glibc $glibc, $(uname -m),\
  $processor, $(nproc) cores, load average $(cut -d' ' -f1 /proc/loadavg) at the start"
 today=$(date -u +%F)
 
 # Writes a table's heading: the machine, the date and the commands.
 heading() {
+  # shellcheck disable=SC2016 # the backquotes are Markdown's
   printf '%s, %s. `bench/tables.sh %s`, which ran %s.\n\n' \
     "$machine" "$today" "$runs" "$1"
 }
@@ -82,6 +84,7 @@ run_benchmark() {
     2>/dev/null
 }
 benchmark_command() {
+  # shellcheck disable=SC2016 # the backquotes are Markdown's
   printf '`build/default/%s --benchmark_repetitions=5`' "$1"
 }
 
@@ -228,6 +231,7 @@ table_platforms() {
 # --- What complex32dynamic-stats adds to a run, and what the hardening flags
 # change in the loops: the output of their own scripts.
 table_overhead() {
+  # shellcheck disable=SC2016 # the backquotes are Markdown's
   heading '`bench/stats_overhead.sh build/default 200 3`'
   echo '```'
   bench/stats_overhead.sh build/default 200 3

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the fleet's test and example: an sshd of their own on
 # 127.0.0.1, with a host key and a client key made in a scratch folder, so
 # that nothing of the system's ssh configuration is used or touched; and

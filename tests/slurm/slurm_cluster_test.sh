@@ -363,8 +363,9 @@ neighbour_untouched "the job"
 grep -q "^complex32dynamic: the page: $results.html\$" "$work/job.out" ||
   fail "the job's output does not name its page $results.html"
 [[ $names == n1,n2,n3,n4,n5,n6,n7 ]] || fail "the series are named $names, not n1 to n7"
-((rank_status == 3)) && [[ $slower == n7 && $steady == yes ]] ||
+if ((rank_status != 3)) || [[ $slower != n7 || $steady != yes ]]; then
   fail "slower than peers: $slower (rank's exit status $rank_status), not n7 alone; the healthy nodes a factor of $spread apart, steady: $steady"
+fi
 
 # The drain: printed, held back by the share, applied.
 drain() {

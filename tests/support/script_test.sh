@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the tests written in bash share, sourced by each: a skip that ctest
 # reports as one (their SKIP_REGULAR_EXPRESSION is "-- skipped: "), faults
 # counted rather than ending the test at the first, so that one run names
