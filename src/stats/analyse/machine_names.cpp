@@ -23,14 +23,13 @@ std::string recorded_name(const Series &series) {
   return series.context->machine.host_name;
 }
 
-// A file named as run names a series file: NAME.json.
+} // namespace
+
 bool is_json_file(const std::string &path) {
   std::error_code error;
   return fs::path(path).extension() == ".json" &&
          !fs::is_directory(path, error);
 }
-
-} // namespace
 
 std::string name_from_path(const std::string &path) {
   fs::path normal = fs::path(path).lexically_normal();

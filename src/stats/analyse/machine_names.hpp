@@ -28,6 +28,9 @@ struct ContestedName {
 // machine cannot take the machine's name.
 std::vector<std::string> machine_names(const std::vector<Series> &series);
 
+// Whether the path names a file as run names a series file, NAME.json.
+bool is_json_file(const std::string &path);
+
 // The name of the file or folder a series was read from (its path's last
 // part): a file without its extension, a folder whatever its path ends
 // with.

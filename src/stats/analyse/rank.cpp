@@ -184,9 +184,8 @@ missing_machines(const std::vector<std::string> &expected,
     // A file of another name than NAME.json, such as a file lab4 beside
     // the others, is nobody's series as a fleet keeps them.
     std::error_code error;
-    const std::filesystem::path path(one.name);
-    if (path.extension() == ".json" ||
-        std::filesystem::is_directory(path, error))
+    if (is_json_file(one.name) ||
+        std::filesystem::is_directory(one.name, error))
       present.insert(shown_name(name_from_path(one.name)));
   }
   std::vector<std::string> missing;

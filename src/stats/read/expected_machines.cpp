@@ -2,10 +2,12 @@
 
 #include "errors/input_error.hpp"
 #include "read/input_file.hpp"
+#include "text/lines.hpp"
 #include "text/name_text.hpp"
 
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace complex32dynamic_stats {
 
@@ -19,17 +21,13 @@ read_expected_machines(const std::filesystem::path &path,
       path, name, largest, "is too large for a list of machines");
   std::vector<std::string> names;
   std::unordered_set<std::string_view> seen;
-  std::size_t line_number = 0;
   // A byte-order mark, as some editors save a list, is no part of the
   // first name.
-  const std::size_t first_byte = text.starts_with("\xef\xbb\xbf") ? 3 : 0;
-  for (std::size_t start = first_byte; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    std::string_view line(text.data() + start, end - start);
-    start = end + 1;
-    ++line_number;
+  const std::vector<std::string_view> lines =
+      split_lines(without_byte_order_mark(text));
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::string_view line = lines[k];
+    const std::size_t line_number = k + 1;
     constexpr std::string_view space = " \t\r";
     const std::size_t first = line.find_first_not_of(space);
     if (first == std::string_view::npos)

@@ -5,6 +5,7 @@
 #include "read/input_file.hpp"
 #include "read/result_file.hpp"
 #include "result_format.hpp"
+#include "text/lines.hpp"
 #include "text/shell_word.hpp"
 
 #include <algorithm>
@@ -22,11 +23,9 @@ namespace {
 // benchmark's banner. A byte-order mark and blank space come first in
 // files that an editor has saved.
 bool looks_like_series_file(std::string_view start) {
-  std::size_t at = start.starts_with("\xef\xbb\xbf") ? 3 : 0;
-  while (at < start.size() && (start[at] == ' ' || start[at] == '\t' ||
-                               start[at] == '\r' || start[at] == '\n'))
-    ++at;
-  return at < start.size() && start[at] == '{';
+  const std::string_view text = without_byte_order_mark(start);
+  const std::size_t at = text.find_first_not_of(" \t\r\n");
+  return at != std::string_view::npos && text[at] == '{';
 }
 
 // A result file opens with the benchmark's banner, whole, also when an

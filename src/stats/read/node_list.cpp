@@ -2,6 +2,7 @@
 
 #include "errors/input_error.hpp"
 #include "read/input_file.hpp"
+#include "text/lines.hpp"
 #include "text/name_text.hpp"
 
 #include <set>
@@ -62,20 +63,16 @@ std::vector<ListedNode> read_node_list(const std::filesystem::path &path,
       read_input_file(path, name, largest, "is too large for a list of nodes");
   std::vector<ListedNode> nodes;
   std::set<std::pair<std::string, std::string>> seen;
-  std::size_t line_number = 0;
-  std::size_t lines = 0;
-  const std::size_t first_byte = text.starts_with("\xef\xbb\xbf") ? 3 : 0;
-  for (std::size_t start = first_byte; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    const std::string_view line(text.data() + start, end - start);
-    start = end + 1;
-    ++line_number;
+  std::size_t listed = 0;
+  const std::vector<std::string_view> lines =
+      split_lines(without_byte_order_mark(text));
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    const std::size_t line_number = k + 1;
     const std::vector<std::string_view> words = words_of(line);
     if (words.empty())
       continue;
-    if (++lines > most_listed_nodes)
+    if (++listed > most_listed_nodes)
       throw InputError(name, "lists more than " +
                                  std::to_string(most_listed_nodes) + " nodes");
     if (words.size() != 2)

@@ -1,6 +1,7 @@
 #include "read/result_file.hpp"
 
 #include "errors/input_error.hpp"
+#include "text/lines.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -20,26 +21,6 @@ static_assert(complex32dynamic::section_titles.size() ==
 // A result file is under 500 bytes; anything far larger is something else,
 // and is not read whole into lines.
 constexpr std::size_t largest_result_file = 4096;
-
-// Lines end in LF, or CR LF as Windows writes them; the last line may lack
-// its end. What a person's editor adds is let go: spaces at the end of a
-// line, and empty lines after the last.
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    while (line.ends_with('\r') || line.ends_with(' ') || line.ends_with('\t'))
-      line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos)
-      break;
-    text.remove_prefix(end + 1);
-  }
-  while (!lines.empty() && lines.back().empty())
-    lines.pop_back();
-  return lines;
-}
 
 // UTF-16, as PowerShell 5's ">" and Notepad's "Unicode" save text: a byte
 // order mark, or a zero byte beside each letter of the banner.
@@ -138,10 +119,8 @@ RunFigures parse_result_file(std::string_view text,
                      "UTF-16 text, as PowerShell 5's > saves it; use the "
                      "benchmark's own file, or save it as UTF-8 "
                      "(Out-File -Encoding utf8)");
-  // Notepad starts a UTF-8 file with a byte order mark.
-  if (text.starts_with("\xef\xbb\xbf"))
-    text.remove_prefix(3);
-  std::vector<std::string_view> lines = split_lines(text);
+  std::vector<std::string_view> lines =
+      split_lines(without_byte_order_mark(text));
   for (std::size_t k = 0; k < lines.size(); ++k)
     if (!is_text(lines[k]))
       throw InputError(file_name, k + 1, "not a result file: not a text file");
