@@ -21,6 +21,36 @@
 
 namespace complex32dynamic_stats::hostile {
 
+namespace {
+
+// A fleet's folder of two honest series, pc1's and pc2's, and what else the
+// attack puts there.
+fs::path fleet_of_two(const Hostile &test) {
+  const fs::path fleet = test.root() / "fleet";
+  fs::create_directory(fleet);
+  write_series_of_host(test, "fleet/pc1.json", "pc1");
+  write_series_of_host(test, "fleet/pc2.json", "pc2");
+  return fleet;
+}
+
+// rank's lines on standard error for the files of fleet/ that it left out
+// as no series, in the order of their names.
+std::string not_series_lines(const std::vector<std::string> &files) {
+  std::string lines;
+  for (const std::string &file : files)
+    lines += (lines.empty() ? "" : "\ncomplex32dynamic-stats: ") +
+             std::string("left out fleet/") + file +
+             ": not a series file (a series file is JSON, an object)";
+  return lines;
+}
+
+void expect_the_two_ranked(const std::string &output) {
+  EXPECT_THAT(output, testing::HasSubstr("pc1 = fleet/pc1.json"));
+  EXPECT_THAT(output, testing::HasSubstr("pc2 = fleet/pc2.json"));
+}
+
+} // namespace
+
 std::vector<Attack> input_attacks() {
   using testing::HasSubstr;
   return {
@@ -98,10 +128,7 @@ std::vector<Attack> input_attacks() {
                "a note, a sparse gigabyte of zeros, a result file",
        .plant =
            [](const Hostile &test) {
-             const fs::path fleet = test.root() / "fleet";
-             fs::create_directory(fleet);
-             write_series_of_host(test, "fleet/pc1.json", "pc1");
-             write_series_of_host(test, "fleet/pc2.json", "pc2");
+             const fs::path fleet = fleet_of_two(test);
              std::ofstream(fleet / "empty.json");
              std::ofstream(fleet / "README") << "the fleet's results\n";
              std::ofstream(fleet / "zeros");
@@ -112,26 +139,13 @@ std::vector<Attack> input_attacks() {
            },
        // The honest series are ranked; each stray file is named.
        .exit_code = 4,
-       .message = "left out fleet/README: not a series file (a series file is "
-                  "JSON, an object)\n"
-                  "complex32dynamic-stats: left out fleet/empty.json: not a "
-                  "series file (a series file is JSON, an object)\n"
-                  "complex32dynamic-stats: left out fleet/run.txt: not a "
-                  "series file (a series file is JSON, an object)\n"
-                  "complex32dynamic-stats: left out fleet/zeros: not a series "
-                  "file (a series file is JSON, an object)",
-       .check_output =
-           [](const std::string &output) {
-             EXPECT_THAT(output, HasSubstr("pc1 = fleet/pc1.json"));
-             EXPECT_THAT(output, HasSubstr("pc2 = fleet/pc2.json"));
-           }},
+       .message =
+           not_series_lines({"README", "empty.json", "run.txt", "zeros"}),
+       .check_output = expect_the_two_ranked},
       {.name = "more result files than series in a fleet's folder",
        .plant =
            [](const Hostile &test) {
-             const fs::path fleet = test.root() / "fleet";
-             fs::create_directory(fleet);
-             write_series_of_host(test, "fleet/pc1.json", "pc1");
-             write_series_of_host(test, "fleet/pc2.json", "pc2");
+             const fs::path fleet = fleet_of_two(test);
              for (const char *name : {"a.txt", "b.txt", "c.json"})
                std::ofstream(fleet / name)
                    << test_support::result_file_with(0.001, 0.001, 0.001);
@@ -139,17 +153,8 @@ std::vector<Attack> input_attacks() {
            },
        // rank reads a folder of series whatever else it holds.
        .exit_code = 4,
-       .message = "left out fleet/a.txt: not a series file (a series file is "
-                  "JSON, an object)\n"
-                  "complex32dynamic-stats: left out fleet/b.txt: not a series "
-                  "file (a series file is JSON, an object)\n"
-                  "complex32dynamic-stats: left out fleet/c.json: not a "
-                  "series file (a series file is JSON, an object)",
-       .check_output =
-           [](const std::string &output) {
-             EXPECT_THAT(output, HasSubstr("pc1 = fleet/pc1.json"));
-             EXPECT_THAT(output, HasSubstr("pc2 = fleet/pc2.json"));
-           }},
+       .message = not_series_lines({"a.txt", "b.txt", "c.json"}),
+       .check_output = expect_the_two_ranked},
       {.name = "a file named after a machine, beside the machine's series",
        .plant =
            [](const Hostile &test) {
