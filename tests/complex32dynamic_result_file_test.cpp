@@ -38,6 +38,11 @@ struct UnwritableFile {
   void (*check)(const fs::path &work) = nullptr;
 };
 
+// The file a link or a second name led to holds what it held.
+void expect_kept_file_untouched(const fs::path &work) {
+  EXPECT_EQ(read_file(kept_file(work)), kept_text);
+}
+
 // Windows has no full device, no FIFO, no sticky folder, and a folder's
 // read-only attribute does not keep files from being created in it.
 const UnwritableFile unwritable_files[] = {
@@ -89,10 +94,7 @@ const UnwritableFile unwritable_files[] = {
      .message = "cannot create results_complex_dynamic_32.txt: link of "
                 "another user in a shared folder",
      .needs_root = true,
-     .check =
-         [](const fs::path &work) {
-           EXPECT_EQ(read_file(kept_file(work)), kept_text);
-         }},
+     .check = expect_kept_file_untouched},
     // ... a link to where root would create a file of the other user's
     // choosing, ...
     {.name = "shared folder, link of another user to a missing file",
@@ -138,10 +140,7 @@ const UnwritableFile unwritable_files[] = {
      .message = "cannot create results_complex_dynamic_32.txt: link of "
                 "another user in a shared folder",
      .needs_root = true,
-     .check =
-         [](const fs::path &work) {
-           EXPECT_EQ(read_file(kept_file(work)), kept_text);
-         }},
+     .check = expect_kept_file_untouched},
     // ... and at every link of the folders on its way: the user's own link
     // into a folder reached through another user's link, ...
     {.name = "shared folder, link of the user through a link of another "
@@ -173,10 +172,7 @@ const UnwritableFile unwritable_files[] = {
      .message = "cannot create results_complex_dynamic_32.txt: file of "
                 "another user in a shared folder",
      .needs_root = true,
-     .check =
-         [](const fs::path &work) {
-           EXPECT_EQ(read_file(kept_file(work)), kept_text);
-         }},
+     .check = expect_kept_file_untouched},
     // ... and a second name of a file of root's.
     {.name = "shared folder, hard link to a file of the user",
      .prepare =
@@ -187,10 +183,7 @@ const UnwritableFile unwritable_files[] = {
          },
      .message = "cannot create results_complex_dynamic_32.txt: file with "
                 "another name in a shared folder",
-     .check =
-         [](const fs::path &work) {
-           EXPECT_EQ(read_file(kept_file(work)), kept_text);
-         }},
+     .check = expect_kept_file_untouched},
 #endif
 };
 
