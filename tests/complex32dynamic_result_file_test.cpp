@@ -38,10 +38,12 @@ struct UnwritableFile {
   void (*check)(const fs::path &work) = nullptr;
 };
 
+#ifndef _WIN32
 // The file a link or a second name led to holds what it held.
 void expect_kept_file_untouched(const fs::path &work) {
   EXPECT_EQ(read_file(kept_file(work)), kept_text);
 }
+#endif
 
 // Windows has no full device, no FIFO, no sticky folder, and a folder's
 // read-only attribute does not keep files from being created in it.
